@@ -1,0 +1,83 @@
+#include "states/halation.h"
+
+#include <gtest/gtest.h>
+
+#include "json_test_util.h"
+
+namespace talvoren::states {
+namespace {
+
+using cereal::make_nvp;
+
+TEST(HalationRecord, DefaultsAreTheFactorySettings) {
+    const Halation h;
+    EXPECT_TRUE(h.available);
+    EXPECT_FALSE(h.enabled);
+    EXPECT_EQ(h.basic_size, 1080.0f);
+    EXPECT_EQ(h.mask_view, (MaskView{false, 1.0f}));
+    EXPECT_EQ(h.exposure.threshold, (RangedValue{80, 0, 100, 0, 1}));
+    EXPECT_EQ(h.exposure.low, (RangedValue{0, 0, 100, 0, 0.95f}));
+    EXPECT_EQ(h.exposure.high, (RangedValue{80, 0, 100, 0.05f, 1}));
+    EXPECT_EQ(h.local_diffusion, (RangedValue{15, 0, 100, 0, 16}));
+    EXPECT_EQ(h.hue, (RangedValue{50, 0, 100, 0, 1}));
+    EXPECT_EQ(h.power, (RangedValue{40, 0, 100, -0.5f, 2}));
+    EXPECT_EQ(h.smoothness, (RangedValue{0, 0, 100, 0, 1}));
+    EXPECT_EQ(h.blue_compensation, (RangedValue{0, 0, 100, 0, 1}));
+    EXPECT_EQ(h.global_diffusion, (RangedValue{15, 0, 100, 0, 1.5f}));
+    EXPECT_EQ(h.opacity, (RangedValue{80, 0, 100, 0, 1}));
+}
+
+TEST(HalationRecord, DefaultDocumentMatchesTheHandWrittenOne) {
+    EXPECT_EQ(testing::write_json(make_nvp("halation_options", Halation{})),
+              testing::read_fixture("records/halation.json"));
+}
+
+TEST(HalationRecord, DocumentLoadsBackIntoAnEqualRecord) {
+    Halation loaded;
+    loaded.hue.value = 1;
+    loaded.smoothness.value = 9;
+    ASSERT_FALSE(testing::read_json(testing::read_fixture("records/halation.json"),
+                                    make_nvp("halation_options", loaded)));
+    EXPECT_EQ(loaded, Halation{});
+}
+
+const char* const smoothness_key =
+    ",\n        \"smoothness\": {\n            \"value\": 0.0,\n            \"min\": 0.0,\n"
+    "            \"max\": 100.0\n        }";
+
+TEST(HalationRecord, VersionOneDocumentKeepsTheRecordsSmoothness) {
+    std::string text = testing::read_fixture("records/halation.json");
+    text = testing::replace_once(text, smoothness_key, "");
+    text =
+        testing::replace_once(text, "\"cereal_class_version\": 3", "\"cereal_class_version\": 1");
+    Halation loaded;
+    loaded.smoothness.value = 42;
+    const Error error = testing::read_json(text, make_nvp("halation_options", loaded));
+    ASSERT_FALSE(error) << error.message();
+    EXPECT_EQ(loaded.smoothness.value, 42.0f);
+}
+
+TEST(HalationRecord, VersionTwoDocumentNeedsSmoothness) {
+    std::string text = testing::read_fixture("records/halation.json");
+    text = testing::replace_once(text, smoothness_key, "");
+    text =
+        testing::replace_once(text, "\"cereal_class_version\": 3", "\"cereal_class_version\": 2");
+    Halation loaded;
+    EXPECT_EQ(testing::read_json(text, make_nvp("halation_options", loaded)).message(),
+              "JSON Parsing failed - provided NVP (smoothness) not found");
+}
+
+TEST(HalationRecord, LoadKeepsTheRemapRangeOfPower) {
+    std::string text = testing::replace_once(
+        testing::read_fixture("records/halation.json"),
+        "\"power\": {\n            \"value\": 40.0,\n            \"min\": 0.0,\n"
+        "            \"max\": 100.0",
+        "\"power\": {\n            \"value\": 5,\n            \"min\": -10,\n"
+        "            \"max\": 10");
+    Halation loaded;
+    ASSERT_FALSE(testing::read_json(text, make_nvp("halation_options", loaded)));
+    EXPECT_EQ(loaded.power, (RangedValue{5, -10, 10, -0.5f, 2}));
+}
+
+}  // namespace
+}  // namespace talvoren::states
