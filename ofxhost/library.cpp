@@ -1,0 +1,85 @@
+#include "ofxhost/library.h"
+
+#include <dlfcn.h>
+
+#include <cstring>
+
+#include "ofxhost/host.h"
+#include "ofxhost/host_error.h"
+#include "ofxsupport/ofx_names.h"
+
+namespace ofxhost {
+namespace {
+
+template <class FunctionT>
+FunctionT find_entry(void* handle, const char* name) {
+    return reinterpret_cast<FunctionT>(dlsym(handle, name));
+}
+
+}  // namespace
+
+Library::Library(Host& host, const std::filesystem::path& binary,
+                 const std::filesystem::path& bundle)
+    : binary_(binary) {
+    handle_ = dlopen(binary.c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle_) {
+        const char* reason = dlerror();
+        throw HostError("cannot load " + binary.string() + ": " + (reason ? reason : "unknown"));
+    }
+    try {
+        auto count_plugins =
+            find_entry<OfxGetNumberOfPluginsFunction>(handle_, "OfxGetNumberOfPlugins");
+        auto get_plugin = find_entry<OfxGetPluginFunction>(handle_, "OfxGetPlugin");
+        if (!count_plugins || !get_plugin) {
+            throw HostError(binary.string() +
+                            " lacks the entry points OfxGetNumberOfPlugins and OfxGetPlugin");
+        }
+        ActingHost acting(&host);
+        if (auto set_host = find_entry<OfxSetHostFunction>(handle_, "OfxSetHost")) {
+            const OfxStatus status = set_host(host.record());
+            if (status != kOfxStatOK) {
+                throw HostError(binary.string() + " refused the host in OfxSetHost with status " +
+                                std::to_string(status));
+            }
+        }
+        const int count = count_plugins();
+        if (count < 0) {
+            throw HostError(binary.string() + " reports " + std::to_string(count) + " plug-ins");
+        }
+        for (int nth = 0; nth < count; ++nth) {
+            OfxPlugin* record = get_plugin(nth);
+            if (!record || !record->pluginApi || !record->pluginIdentifier || !record->mainEntry) {
+                throw HostError(binary.string() + " lists a malformed plug-in record at index " +
+                                std::to_string(nth));
+            }
+            if (std::strcmp(record->pluginApi, kOfxImageEffectPluginApi) != 0 ||
+                record->apiVersion != kOfxImageEffectPluginApiVersion) {
+                continue;
+            }
+            if (record->setHost) {
+                record->setHost(host.record());
+            }
+            plugins_.push_back(std::make_unique<Plugin>(host, *record, bundle.string()));
+        }
+    } catch (...) {
+        plugins_.clear();
+        dlclose(handle_);
+        throw;
+    }
+}
+
+Library::~Library() {
+    plugins_.clear();
+    dlclose(handle_);
+}
+
+Plugin& Library::plugin(const std::string& identifier) {
+    for (const auto& plugin : plugins_) {
+        if (plugin->identifier() == identifier) {
+            return *plugin;
+        }
+    }
+    throw HostError(binary_.string() + " lists no plug-in " + identifier);
+}
+
+}  // namespace ofxhost

@@ -1,0 +1,56 @@
+#include "ofxhost/param_set.h"
+
+#include "ofxhost/property_defaults.h"
+
+namespace ofxhost {
+
+ParamSet::ParamSet(bool definable, const std::set<std::string>& unknown_properties)
+    : definable_(definable), unknown_properties_(unknown_properties) {
+    define_param_set_properties(properties_);
+}
+
+OfxStatus ParamSet::define(const std::string& type, const std::string& name, Param*& param) {
+    if (!definable_) {
+        return kOfxStatErrUnsupported;
+    }
+    if (find(name)) {
+        return kOfxStatErrExists;
+    }
+    auto defined = std::make_unique<Param>();
+    defined->name = name;
+    defined->type = type;
+    if (!define_param_properties(defined->properties, type, name)) {
+        return kOfxStatErrUnknown;
+    }
+    defined->properties.forget(unknown_properties_);
+    param = defined.get();
+    params_.push_back(std::move(defined));
+    return kOfxStatOK;
+}
+
+Param* ParamSet::find(const std::string& name) {
+    for (const auto& param : params_) {
+        if (param->name == name) {
+            return param.get();
+        }
+    }
+    return nullptr;
+}
+
+const Param* ParamSet::find(const std::string& name) const {
+    return const_cast<ParamSet*>(this)->find(name);
+}
+
+void ParamSet::copy_from(const ParamSet& other) {
+    properties_.copy_from(other.properties_);
+    params_.clear();
+    for (const auto& source : other.params_) {
+        auto copy = std::make_unique<Param>();
+        copy->name = source->name;
+        copy->type = source->type;
+        copy->properties.copy_from(source->properties);
+        params_.push_back(std::move(copy));
+    }
+}
+
+}  // namespace ofxhost

@@ -1,0 +1,55 @@
+#pragma once
+
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "ofxhost/property_set.h"
+#include "ofxsupport/ofx_core.h"
+
+namespace ofxhost {
+
+// One parameter: its type and its property set. Parameter values, kept per instance, join
+// here when the host serves the value calls.
+struct Param {
+    std::string name;
+    std::string type;
+    PropertySet properties;
+
+    OfxParamHandle handle() { return reinterpret_cast<OfxParamHandle>(this); }
+    static Param* from_handle(OfxParamHandle handle) { return reinterpret_cast<Param*>(handle); }
+};
+
+// The parameters of one descriptor or instance, in definition order, found by name.
+class ParamSet {
+  public:
+    // definable: whether paramDefine may add parameters (descriptors only). Parameters are
+    // defined without the host's unknown properties; the set must outlive this one.
+    ParamSet(bool definable, const std::set<std::string>& unknown_properties);
+    ParamSet(const ParamSet&) = delete;
+    ParamSet& operator=(const ParamSet&) = delete;
+
+    OfxParamSetHandle handle() { return reinterpret_cast<OfxParamSetHandle>(this); }
+    static ParamSet* from_handle(OfxParamSetHandle handle) {
+        return reinterpret_cast<ParamSet*>(handle);
+    }
+
+    PropertySet& properties() { return properties_; }
+    // paramDefine: kOfxStatErrExists for a name in use, kOfxStatErrUnknown for a type the host
+    // does not keep, kOfxStatErrUnsupported on a set that takes no definitions.
+    OfxStatus define(const std::string& type, const std::string& name, Param*& param);
+    Param* find(const std::string& name);
+    const Param* find(const std::string& name) const;
+    const std::vector<std::unique_ptr<Param>>& params() const { return params_; }
+    // Copies the other set's parameters and their properties (an instance from its descriptor).
+    void copy_from(const ParamSet& other);
+
+  private:
+    bool definable_;
+    const std::set<std::string>& unknown_properties_;
+    PropertySet properties_;
+    std::vector<std::unique_ptr<Param>> params_;
+};
+
+}  // namespace ofxhost
