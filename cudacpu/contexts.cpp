@@ -1,0 +1,225 @@
+#include "cudacpu/contexts.h"
+
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "cudacpu/devices.h"
+#include "cudacpu/handles.h"
+#include "cudacpu/hooks.h"
+#include "cudacpu/runtime_errors.h"
+#include "cudacpu/streams.h"
+
+namespace cudacpu {
+namespace {
+
+HandleTable<Context>& contexts() {
+    static HandleTable<Context> table(3);
+    return table;
+}
+
+struct PrimaryContexts {
+    std::mutex mutex;
+    std::vector<CUcontext> by_device;
+};
+
+PrimaryContexts& primaries() {
+    static PrimaryContexts instance;
+    return instance;
+}
+
+CUcontext primary_context(int device) {
+    if (!valid_device(device)) {
+        return nullptr;
+    }
+    PrimaryContexts& all = primaries();
+    std::lock_guard lock(all.mutex);
+    const auto index = static_cast<std::size_t>(device);
+    if (all.by_device.size() <= index) {
+        all.by_device.resize(index + 1, nullptr);
+    }
+    if (all.by_device[index] == nullptr) {
+        all.by_device[index] =
+            contexts().add<CUcontext>(std::make_shared<Context>(Context{device, true}));
+    }
+    return all.by_device[index];
+}
+
+thread_local std::vector<CUcontext> current_stack;
+thread_local int runtime_device = 0;
+
+}  // namespace
+
+CUcontext runtime_context() {
+    if (current_stack.empty()) {
+        const CUcontext primary = primary_context(runtime_device);
+        if (primary == nullptr) {
+            return nullptr;
+        }
+        current_stack.push_back(primary);
+    }
+    const CUcontext current = current_stack.back();
+    return contexts().find(current) != nullptr ? current : nullptr;
+}
+
+int context_device(CUcontext context) {
+    const std::shared_ptr<Context> found = contexts().find(context);
+    return found != nullptr ? found->device : -1;
+}
+
+std::size_t created_context_count() {
+    std::size_t primary_count = 0;
+    {
+        PrimaryContexts& all = primaries();
+        std::lock_guard lock(all.mutex);
+        for (const CUcontext c : all.by_device) {
+            primary_count += c != nullptr ? 1 : 0;
+        }
+    }
+    return contexts().size() - primary_count;
+}
+
+}  // namespace cudacpu
+
+using cudacpu::testing::Call;
+
+// ---- driver API: contexts ----
+
+CUresult cuCtxCreate(CUcontext* context, CUctxCreateParams* /*parameters*/, unsigned int /*flags*/,
+                     CUdevice device) {
+    if (const int e = cudacpu::intercept(Call::ctx_create)) {
+        return static_cast<CUresult>(e);
+    }
+    if (context == nullptr) {
+        return CUDA_ERROR_INVALID_VALUE;
+    }
+    if (!cudacpu::valid_device(device)) {
+        return CUDA_ERROR_INVALID_DEVICE;
+    }
+    *context = cudacpu::contexts().add<CUcontext>(
+        std::make_shared<cudacpu::Context>(cudacpu::Context{device, false}));
+    cudacpu::current_stack.push_back(*context);
+    return CUDA_SUCCESS;
+}
+
+CUresult cuCtxDestroy(CUcontext context) {
+    if (const int e = cudacpu::intercept(Call::ctx_destroy)) {
+        return static_cast<CUresult>(e);
+    }
+    const std::shared_ptr<cudacpu::Context> found = cudacpu::contexts().find(context);
+    if (found == nullptr || found->primary) {
+        return CUDA_ERROR_INVALID_CONTEXT;
+    }
+    cudacpu::destroy_context_streams(context);
+    cudacpu::contexts().remove(context);
+    std::erase(cudacpu::current_stack, context);
+    return CUDA_SUCCESS;
+}
+
+CUresult cuCtxPushCurrent(CUcontext context) {
+    if (const int e = cudacpu::intercept(Call::ctx_push_current)) {
+        return static_cast<CUresult>(e);
+    }
+    if (cudacpu::contexts().find(context) == nullptr) {
+        return CUDA_ERROR_INVALID_CONTEXT;
+    }
+    cudacpu::current_stack.push_back(context);
+    return CUDA_SUCCESS;
+}
+
+CUresult cuCtxPopCurrent(CUcontext* context) {
+    if (const int e = cudacpu::intercept(Call::ctx_pop_current)) {
+        return static_cast<CUresult>(e);
+    }
+    if (cudacpu::current_stack.empty()) {
+        return CUDA_ERROR_INVALID_CONTEXT;
+    }
+    if (context != nullptr) {
+        *context = cudacpu::current_stack.back();
+    }
+    cudacpu::current_stack.pop_back();
+    return CUDA_SUCCESS;
+}
+
+CUresult cuCtxGetCurrent(CUcontext* context) {
+    if (context == nullptr) {
+        return CUDA_ERROR_INVALID_VALUE;
+    }
+    *context = cudacpu::current_stack.empty() ? nullptr : cudacpu::current_stack.back();
+    return CUDA_SUCCESS;
+}
+
+CUresult cuCtxSetCurrent(CUcontext context) {
+    if (context == nullptr) {
+        if (!cudacpu::current_stack.empty()) {
+            cudacpu::current_stack.pop_back();
+        }
+        return CUDA_SUCCESS;
+    }
+    if (cudacpu::contexts().find(context) == nullptr) {
+        return CUDA_ERROR_INVALID_CONTEXT;
+    }
+    if (cudacpu::current_stack.empty()) {
+        cudacpu::current_stack.push_back(context);
+    } else {
+        cudacpu::current_stack.back() = context;
+    }
+    return CUDA_SUCCESS;
+}
+
+CUresult cuCtxGetDevice(CUdevice* device) {
+    if (const int e = cudacpu::intercept(Call::ctx_get_device)) {
+        return static_cast<CUresult>(e);
+    }
+    if (device == nullptr) {
+        return CUDA_ERROR_INVALID_VALUE;
+    }
+    if (cudacpu::current_stack.empty()) {
+        return CUDA_ERROR_INVALID_CONTEXT;
+    }
+    const int found = cudacpu::context_device(cudacpu::current_stack.back());
+    if (found < 0) {
+        return CUDA_ERROR_INVALID_CONTEXT;
+    }
+    *device = found;
+    return CUDA_SUCCESS;
+}
+
+CUresult cuCtxSynchronize() {
+    if (cudacpu::current_stack.empty() ||
+        cudacpu::context_device(cudacpu::current_stack.back()) < 0) {
+        return CUDA_ERROR_INVALID_CONTEXT;
+    }
+    return CUDA_SUCCESS;
+}
+
+// ---- runtime API: current device ----
+
+cudaError_t cudaSetDevice(int device) {
+    const CUcontext primary = cudacpu::primary_context(device);
+    if (primary == nullptr) {
+        return cudacpu::fail(cudaErrorInvalidDevice);
+    }
+    cudacpu::runtime_device = device;
+    cuCtxSetCurrent(primary);
+    return cudaSuccess;
+}
+
+cudaError_t cudaGetDevice(int* device) {
+    if (device == nullptr) {
+        return cudacpu::fail(cudaErrorInvalidValue);
+    }
+    const int current = cudacpu::current_stack.empty()
+                            ? cudacpu::runtime_device
+                            : cudacpu::context_device(cudacpu::current_stack.back());
+    if (current < 0) {
+        return cudacpu::fail(cudaErrorContextIsDestroyed);
+    }
+    *device = current;
+    return cudaSuccess;
+}
+
+cudaError_t cudaDeviceSynchronize() {
+    return cudacpu::runtime_context() != nullptr ? cudaSuccess
+                                                 : cudacpu::fail(cudaErrorContextIsDestroyed);
+}

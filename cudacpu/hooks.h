@@ -1,0 +1,15 @@
+// The library side of the test hooks: every hooked call counts itself and may be told to fail.
+#pragma once
+
+#include "cudacpu/testing.h"
+
+namespace cudacpu {
+
+// Counts the call; returns the injected error code, or 0 when the call should go ahead.
+int intercept(testing::Call call);
+
+// Whether launches are being recorded, and the record itself.
+bool recording_launches();
+void record_launch(testing::Launch launch);
+
+}  // namespace cudacpu

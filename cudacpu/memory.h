@@ -1,0 +1,14 @@
+// Device allocations: host blocks registered by address, so that copies can check their device
+// side and cuMemGetAddressRange can find the allocation around any pointer into it.
+#pragma once
+
+#include <cstddef>
+
+namespace cudacpu {
+
+// True when [address, address + bytes) lies inside one live device allocation.
+bool within_device_allocation(const void* address, std::size_t bytes);
+bool is_device_pointer(const void* address);
+std::size_t allocation_count();
+
+}  // namespace cudacpu
