@@ -1,0 +1,42 @@
+#pragma once
+
+// Texel helpers shared by the device-side texture records.
+
+#include "talvoren/gpu/device_prelude.h"
+
+namespace talvoren::device {
+
+// Half-stored texels are raw 16-bit float bit patterns.
+__device__ inline float4 float4_from_half4(const ushort4& bits) {
+    return make_float4(
+        __half2float(__ushort_as_half(bits.x)), __half2float(__ushort_as_half(bits.y)),
+        __half2float(__ushort_as_half(bits.z)), __half2float(__ushort_as_half(bits.w)));
+}
+
+__device__ inline ushort4 half4_from_float4(const float4& value) {
+    return make_ushort4(
+        __half_as_ushort(__float2half_rn(value.x)), __half_as_ushort(__float2half_rn(value.y)),
+        __half_as_ushort(__float2half_rn(value.z)), __half_as_ushort(__float2half_rn(value.w)));
+}
+
+// a + (b - a) x t per channel.
+__device__ inline float4 lerp4(const float4& a, const float4& b, float t) {
+    return make_float4(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t,
+                       a.w + (b.w - a.w) * t);
+}
+
+// Where a filtered read at normalised u falls on an axis of n texels: the normalised centres of
+// the texels before and after it, and the weight of the second.
+struct filter_span {
+    float first;
+    float second;
+    float weight;
+};
+
+__device__ inline filter_span filter_span_at(float u, float n) {
+    const float position = u * n - 0.5f;
+    const float before = floorf(position);
+    return {(before + 0.5f) / n, (before + 1.5f) / n, position - before};
+}
+
+}  // namespace talvoren::device

@@ -1,0 +1,87 @@
+#pragma once
+
+// The device-side twin of the host's 2D texture record (kernels take it by value). Its fields
+// repeat the leading bytes of the host record, dispatch slot included. Reads and writes of a
+// half-stored texture convert in software; so does its bilinear sampling, since half texels are
+// point-sampled raw bit patterns.
+
+#include "talvoren/gpu/device_prelude.h"
+#include "talvoren/gpu/kernels/cuda/texel.h"
+
+namespace talvoren::device {
+
+template <typename T = float4>
+struct texture2d {
+    unsigned long long dispatch_slot;
+    cudaTextureObject_t texture;
+    cudaSurfaceObject_t surface;
+    unsigned long long width;
+    unsigned long long height;
+    bool normalized;
+    bool half;
+    unsigned long long element_size;
+
+    __device__ bool contains(int x, int y) const {
+        return x >= 0 && y >= 0 && static_cast<unsigned long long>(x) < width &&
+               static_cast<unsigned long long>(y) < height;
+    }
+
+    // The normalised coordinates of the centre of pixel (x, y).
+    __device__ float2 normalized_at(int x, int y) const {
+        return make_float2((static_cast<float>(x) + 0.5f) / static_cast<float>(width),
+                           (static_cast<float>(y) + 0.5f) / static_cast<float>(height));
+    }
+
+    // The texel at pixel (x, y), unfiltered; the pixel must be inside.
+    __device__ T read(int x, int y) const {
+        return surf2Dread<T>(surface, x * static_cast<int>(sizeof(T)), y);
+    }
+
+    // Writes the texel at pixel (x, y); the pixel must be inside.
+    __device__ void write(const T& value, int x, int y) const {
+        surf2Dwrite(value, surface, x * static_cast<int>(sizeof(T)), y);
+    }
+
+    // The texture at normalised (u, v), with mirror addressing; floats are filtered bilinearly,
+    // integer texels point-sampled.
+    __device__ T sample(float u, float v) const { return tex2D<T>(texture, u, v); }
+};
+
+// Float textures may be half-stored: every access checks the flag the host set.
+template <>
+__device__ inline float4 texture2d<float4>::read(int x, int y) const {
+    if (half) {
+        return float4_from_half4(
+            surf2Dread<ushort4>(surface, x * static_cast<int>(sizeof(ushort4)), y));
+    }
+    return surf2Dread<float4>(surface, x * static_cast<int>(sizeof(float4)), y);
+}
+
+template <>
+__device__ inline void texture2d<float4>::write(const float4& value, int x, int y) const {
+    if (half) {
+        surf2Dwrite(half4_from_float4(value), surface, x * static_cast<int>(sizeof(ushort4)), y);
+        return;
+    }
+    surf2Dwrite(value, surface, x * static_cast<int>(sizeof(float4)), y);
+}
+
+template <>
+__device__ inline float4 texture2d<float4>::sample(float u, float v) const {
+    if (!half) {
+        return tex2D<float4>(texture, u, v);
+    }
+    // The four nearest texel centres; the sampler's mirror addressing picks those beyond edges.
+    const filter_span across = filter_span_at(u, static_cast<float>(width));
+    const filter_span down = filter_span_at(v, static_cast<float>(height));
+    const auto texel = [this](float s, float t) {
+        return float4_from_half4(tex2D<ushort4>(texture, s, t));
+    };
+    const float4 top =
+        lerp4(texel(across.first, down.first), texel(across.second, down.first), across.weight);
+    const float4 bottom =
+        lerp4(texel(across.first, down.second), texel(across.second, down.second), across.weight);
+    return lerp4(top, bottom, down.weight);
+}
+
+}  // namespace talvoren::device
