@@ -29,7 +29,8 @@ inline CUfunction kernel(const char* name) {
 
 template <typename... Args>
 CUresult launch(const char* name, dim3 grid, dim3 block, Args&... args) {
-    std::array<void*, sizeof...(Args)> params{const_cast<void*>(static_cast<const void*>(&args))...};
+    std::array<void*, sizeof...(Args)> params{
+        const_cast<void*>(static_cast<const void*>(&args))...};
     return cuLaunchKernel(kernel(name), grid.x, grid.y, grid.z, block.x, block.y, block.z, 0,
                           nullptr, params.data(), nullptr);
 }
