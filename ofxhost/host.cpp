@@ -40,6 +40,11 @@ Library& Host::open(const std::filesystem::path& bundle_or_binary) {
     return *libraries_.back();
 }
 
+Library& Host::open_linked(const EntryPoints& entry_points, const std::filesystem::path& bundle) {
+    libraries_.push_back(std::make_unique<Library>(*this, entry_points, "linked plug-ins", bundle));
+    return *libraries_.back();
+}
+
 Library& Host::open_named(const std::string& bundle_name) {
     return open(find_bundle(bundle_name));
 }

@@ -49,6 +49,9 @@ class Host {
     // Finds the bundle by its folder name on the plug-in search path (see find_bundle), then
     // opens it.
     Library& open_named(const std::string& bundle_name);
+    // Lists the plug-ins of entry points linked into the running program, as if loaded from
+    // the bundle folder given (their OfxPluginPropFilePath).
+    Library& open_linked(const EntryPoints& entry_points, const std::filesystem::path& bundle);
 
     std::vector<Message> messages() const;
     void record_message(Message message);

@@ -27,29 +27,47 @@ Library::Library(Host& host, const std::filesystem::path& binary,
         throw HostError("cannot load " + binary.string() + ": " + (reason ? reason : "unknown"));
     }
     try {
-        auto count_plugins =
+        EntryPoints entry_points;
+        entry_points.count_plugins =
             find_entry<OfxGetNumberOfPluginsFunction>(handle_, "OfxGetNumberOfPlugins");
-        auto get_plugin = find_entry<OfxGetPluginFunction>(handle_, "OfxGetPlugin");
-        if (!count_plugins || !get_plugin) {
-            throw HostError(binary.string() +
-                            " lacks the entry points OfxGetNumberOfPlugins and OfxGetPlugin");
+        entry_points.get_plugin = find_entry<OfxGetPluginFunction>(handle_, "OfxGetPlugin");
+        entry_points.set_host = find_entry<OfxSetHostFunction>(handle_, "OfxSetHost");
+        list_plugins(host, entry_points, bundle);
+    } catch (...) {
+        dlclose(handle_);
+        throw;
+    }
+}
+
+Library::Library(Host& host, const EntryPoints& entry_points, const std::string& name,
+                 const std::filesystem::path& bundle)
+    : binary_(name) {
+    list_plugins(host, entry_points, bundle);
+}
+
+void Library::list_plugins(Host& host, const EntryPoints& entry_points,
+                           const std::filesystem::path& bundle) {
+    const std::string name = binary_.string();
+    if (!entry_points.count_plugins || !entry_points.get_plugin) {
+        throw HostError(name + " lacks the entry points OfxGetNumberOfPlugins and OfxGetPlugin");
+    }
+    ActingHost acting(&host);
+    if (entry_points.set_host) {
+        const OfxStatus status = entry_points.set_host(host.record());
+        if (status != kOfxStatOK) {
+            throw HostError(name + " refused the host in OfxSetHost with status " +
+                            std::to_string(status));
         }
-        ActingHost acting(&host);
-        if (auto set_host = find_entry<OfxSetHostFunction>(handle_, "OfxSetHost")) {
-            const OfxStatus status = set_host(host.record());
-            if (status != kOfxStatOK) {
-                throw HostError(binary.string() + " refused the host in OfxSetHost with status " +
-                                std::to_string(status));
-            }
-        }
-        const int count = count_plugins();
-        if (count < 0) {
-            throw HostError(binary.string() + " reports " + std::to_string(count) + " plug-ins");
-        }
+    }
+    const int count = entry_points.count_plugins();
+    if (count < 0) {
+        throw HostError(name + " reports " + std::to_string(count) + " plug-ins");
+    }
+    try {
         for (int nth = 0; nth < count; ++nth) {
-            OfxPlugin* record = get_plugin(nth);
+            OfxPlugin* record = entry_points.get_plugin(nth);
             if (!record || !record->pluginApi || !record->pluginIdentifier || !record->mainEntry) {
-                throw HostError(binary.string() + " lists a malformed plug-in record at index " +
+                throw HostError(name + " lists a malformed plug-in record at index " +
                                 std::to_string(nth));
             }
             if (std::strcmp(record->pluginApi, kOfxImageEffectPluginApi) != 0 ||
@@ -63,14 +81,15 @@ Library::Library(Host& host, const std::filesystem::path& binary,
         }
     } catch (...) {
         plugins_.clear();
-        dlclose(handle_);
         throw;
     }
 }
 
 Library::~Library() {
     plugins_.clear();
-    dlclose(handle_);
+    if (handle_) {
+        dlclose(handle_);
+    }
 }
 
 Plugin& Library::plugin(const std::string& identifier) {

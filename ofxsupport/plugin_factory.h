@@ -42,13 +42,21 @@ OfxStatus main_entry(const std::string& uid, const char* action, const void* han
 }  // namespace Private
 
 // Supplies identity and the main entry; FactoryT is the deriving factory. Its main entry is a
-// static of the template, so each factory type has its own and forwards with its own id.
+// static of the template, so each factory type has its own and forwards with the unique id
+// (identifier, major and minor version) of the type's first factory.
 template <class FactoryT>
 class PluginFactoryHelper : public PluginFactory {
   public:
     PluginFactoryHelper(const std::string& id, unsigned int major, unsigned int minor)
-        : id_(id), major_(major), minor_(minor) {
-        uid_ = id + "." + std::to_string(major) + "." + std::to_string(minor);
+        : id_(id),
+          uid_(id + "." + std::to_string(major) + "." + std::to_string(minor)),
+          major_(major),
+          minor_(minor) {
+        // The first factory of a type owns the type's main entry; a later one (a test's, say)
+        // must not redirect it.
+        if (entry_uid_.empty()) {
+            entry_uid_ = uid_;
+        }
     }
 
     const std::string& getID() const override { return id_; }
@@ -63,13 +71,14 @@ class PluginFactoryHelper : public PluginFactory {
   private:
     static OfxStatus mainEntry(const char* action, const void* handle, OfxPropertySetHandle inArgs,
                                OfxPropertySetHandle outArgs) {
-        return Private::main_entry(uid_, action, handle, inArgs, outArgs);
+        return Private::main_entry(entry_uid_, action, handle, inArgs, outArgs);
     }
 
     std::string id_;
+    std::string uid_;
     unsigned int major_;
     unsigned int minor_;
-    static inline std::string uid_;
+    static inline std::string entry_uid_;
 };
 
 namespace Plugin {
