@@ -6,6 +6,9 @@
 namespace talvoren::states {
 
 CLutFile& CLutFile::operator=(const CLutFile& other) {
+    if (this == &other) {
+        return *this;
+    }
     id = other.id;
     is_exist = other.is_exist;
     normalize = other.normalize;

@@ -22,7 +22,7 @@ struct CLutFile {
     CLutFile() = default;
     // A copy keeps `id_hash` as it stands...
     CLutFile(const CLutFile&) = default;
-    // ...while an assignment derives it from the new `id`.
+    // ...while an assignment derives it from the new `id` (assigning to itself changes nothing).
     CLutFile& operator=(const CLutFile& other);
 
     bool operator==(const CLutFile&) const = default;

@@ -1,0 +1,72 @@
+#include "states/print_media.h"
+
+#include "platform/files.h"
+#include "platform/fnv1a64.h"
+#include "states/bundle_root.h"
+
+namespace talvoren::states {
+
+std::uint64_t string_hash(const std::string& text) {
+    return fnv1a64(text);
+}
+
+const std::vector<PrintMedia>& builtin_print_media() {
+    // Flags: compensate_paper, normalize, iso_adjustable, cineon_print_space, user_storage.
+    static const std::vector<PrintMedia> table = {
+        {"linear", "Linear", "", 0, true, false, true, false, false, true},
+        {"cineon:film-log", "Cineon Film Log", "", 0, true, true, false, false, true, true},
+        {"kodak:endura-glossy:paper", "Kodak Endura Glossy Paper", "", 0, true, false, false, false,
+         false, true},
+    };
+    return table;
+}
+
+void PrintMediaList::rebuild(const std::vector<PrintMedia>& table, const std::string& bundle_root) {
+    std::vector<PrintMedia> listed;
+    for (PrintMedia media : table) {
+        if (!media.builtin && !media.path.empty() &&
+            check_file_access(bundle_root + "/Contents/Resources/mlut/" + media.path,
+                              file_readable)) {
+            continue;
+        }
+        media.hash = string_hash(media.id);
+        listed.push_back(std::move(media));
+    }
+    std::scoped_lock lock(mutex_);
+    entries_ = std::move(listed);
+}
+
+void PrintMediaList::add(const std::string& id, const std::string& caption,
+                         const std::string& path) {
+    PrintMedia media{id, caption, path, string_hash(id), false, true, false, true, false, true};
+    std::scoped_lock lock(mutex_);
+    if (entries_.empty()) {
+        entries_.push_back(std::move(media));
+    } else {
+        entries_.insert(entries_.end() - 1, std::move(media));
+    }
+}
+
+std::vector<PrintMedia> PrintMediaList::entries() const {
+    std::scoped_lock lock(mutex_);
+    return entries_;
+}
+
+PrintMediaList& print_media_list_instance() {
+    struct BuiltList {
+        PrintMediaList list;
+        BuiltList() { list.rebuild(builtin_print_media(), default_bundle_root()); }
+    };
+    static BuiltList instance;
+    return instance.list;
+}
+
+void print_media_list() {
+    print_media_list_instance().rebuild(builtin_print_media(), default_bundle_root());
+}
+
+void add_print_media(const std::string& id, const std::string& caption, const std::string& path) {
+    print_media_list_instance().add(id, caption, path);
+}
+
+}  // namespace talvoren::states
