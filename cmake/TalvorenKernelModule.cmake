@@ -14,6 +14,12 @@ if(TALVOREN_GPU_BACKEND STREQUAL "cuda")
     list(GET TALVOREN_CUDA_ARCHITECTURES 0 CMAKE_CUDA_ARCHITECTURES)
   endif()
   enable_language(CUDA)
+  # CMake 3.25 predates nvcc's C++20 support; kernels are C++20 like the rest.
+  set(CMAKE_CUDA20_STANDARD_COMPILE_OPTION "-std=c++20")
+  set(CMAKE_CUDA20_EXTENSION_COMPILE_OPTION "-std=c++20")
+  set(CMAKE_CUDA_STANDARD 20)
+  set(CMAKE_CUDA_STANDARD_REQUIRED ON)
+  set(CMAKE_CUDA_EXTENSIONS OFF)
 endif()
 
 function(talvoren_add_kernel_module target output)
@@ -31,12 +37,18 @@ function(talvoren_add_kernel_module target output)
     set_target_properties(${target}_objects PROPERTIES
       CUDA_SEPARABLE_COMPILATION ON
       CUDA_ARCHITECTURES OFF)
+    # The project's warning options are host compiler options; nvcc takes them its own way.
+    set_property(TARGET ${target}_objects PROPERTY COMPILE_OPTIONS
+      -Xcompiler=-Wall,-Wextra,-Wimplicit-fallthrough)
+    if(TALVOREN_WARNINGS_AS_ERRORS)
+      target_compile_options(${target}_objects PRIVATE -Werror=all-warnings -Xcompiler=-Werror)
+    endif()
     target_compile_options(${target}_objects PRIVATE ${gencode} --threads=0)
     target_link_libraries(${target}_objects PRIVATE talvoren_config)
     add_custom_command(
       OUTPUT "${output}"
       COMMAND ${CMAKE_COMMAND} -E make_directory "${output_dir}"
-      COMMAND ${CMAKE_CUDA_COMPILER} -dlink --fatbin ${gencode} $<TARGET_OBJECTS:${target}_objects>
+      COMMAND ${CMAKE_CUDA_COMPILER} -dlink --fatbin --no-compress ${gencode} $<TARGET_OBJECTS:${target}_objects>
               -o "${output}"
       DEPENDS ${target}_objects $<TARGET_OBJECTS:${target}_objects>
       COMMAND_EXPAND_LISTS
