@@ -1,0 +1,16 @@
+#pragma once
+
+#include <string>
+
+// The bundle's fixed places. The root is fixed when the plug-in is built (TALVOREN_BUNDLE_ROOT),
+// never looked up at run time.
+
+namespace talvoren::ofx {
+
+// The bundle folder, without a trailing separator.
+std::string plugin_bundle_path();
+
+// The kernel module: the bundle folder followed by "/Contents/Resources/default.fatbin".
+std::string default_library_path();
+
+}  // namespace talvoren::ofx
