@@ -11,6 +11,8 @@
 namespace talvoren::states {
 namespace {
 
+using talvoren::State;
+
 TEST(HeaderConstants, ChoiceTablesPairValuesWithLabels) {
     EXPECT_EQ(color_mode_values, (std::vector<int>{0, 1}));
     EXPECT_EQ(color_mode_labels, (std::vector<std::string>{"Normal", "Luma"}));
@@ -46,7 +48,27 @@ std::uint32_t registered_version() {
 }
 
 TEST(HeaderConstants, RegistryHoldsTheClassVersions) {
+    EXPECT_EQ(registered_version<State>(), 7u);
     EXPECT_EQ(registered_version<Input>(), 8u);
+    EXPECT_EQ(registered_version<FilmDamageProfileList>(), 3u);
+    EXPECT_EQ(registered_version<FilmDamageProfileItem>(), 3u);
+    EXPECT_EQ(registered_version<BloomProfileList>(), 1u);
+    EXPECT_EQ(registered_version<BloomProfileItem>(), 1u);
+    EXPECT_EQ(registered_version<HalationProfileList>(), 1u);
+    EXPECT_EQ(registered_version<GrainProfileItem>(), 1u);
+    EXPECT_EQ(registered_version<FilmBreathProfileList>(), 1u);
+    EXPECT_EQ(registered_version<GateWeaveProfileItem>(), 1u);
+    EXPECT_EQ(registered_version<PatchState>(), 2u);
+    EXPECT_EQ(registered_version<Grain>(), 5u);
+    EXPECT_EQ(registered_version<Vignette>(), 2u);
+    EXPECT_EQ(registered_version<FilmDamage>(), 3u);
+    EXPECT_EQ(registered_version<FilmBreath>(), 2u);
+    EXPECT_EQ(registered_version<GateWeave>(), 2u);
+    EXPECT_EQ(registered_version<Overscan>(), 2u);
+    EXPECT_EQ(registered_version<FalseColors>(), 3u);
+    EXPECT_EQ(registered_version<ClippingColors>(), 1u);
+    EXPECT_EQ(registered_version<Output>(), 4u);
+    EXPECT_EQ(registered_version<Export>(), 4u);
     EXPECT_EQ(registered_version<Developer>(), 2u);
     EXPECT_EQ(registered_version<FilmProfile>(), 3u);
     EXPECT_EQ(registered_version<FilmCompression>(), 1u);

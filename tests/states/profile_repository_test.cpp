@@ -257,6 +257,26 @@ TEST(ProfileRepository, AKindListDoesNotStandInForThePlainOne) {
     EXPECT_EQ(find_profile_repository<Bloom>(repository, 1).error().value(), 602);
 }
 
+TEST(ProfileRepository, AnUnreadableFileIsKeptAsAnEmptyList) {
+    const auto repository = load_profile_repository<Bloom>(bundle("unreadable"));
+    ASSERT_EQ(repository.count(-1), 1u);
+    const auto list = find_profile_repository<Bloom>(repository, -1);
+    ASSERT_TRUE(list);
+    EXPECT_EQ(list->name, "bloom");
+    EXPECT_TRUE(list->profiles.empty());
+    EXPECT_FALSE(list->find(""));
+}
+
+TEST(ProfileRepository, TheProcessWideOneIsBuiltOnce) {
+    const auto& first = profile_repository<Bloom>();
+    EXPECT_EQ(&first, &profile_repository<Bloom>());
+    if (std::string(TALVOREN_BUNDLE_ROOT) != TALVOREN_BUILD_BUNDLE_DIR) {
+        GTEST_SKIP() << "the plug-in is built for a bundle outside the build tree";
+    }
+    EXPECT_TRUE(find_profile_repository<Bloom>(-1));
+    EXPECT_EQ(find_profile_repository<Halation>(-1).error().value(), 602);
+}
+
 // The presets the bundle ships, as the build installed them.
 class ShippedBloomPresets : public ::testing::Test {
   protected:
