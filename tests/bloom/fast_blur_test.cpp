@@ -1,0 +1,174 @@
+#include "kernels/fast_blur.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <stdexcept>
+
+#include "tests/bloom/bloom_test_support.h"
+
+namespace talvoren {
+namespace {
+
+using test::Image;
+using test::Rgba;
+
+class FastBlurTest : public testing::Test {
+  protected:
+    void SetUp() override { test::start_recording(); }
+
+    static FastBlur make_blur(float radius) {
+        return FastBlur(test::bloom_stream(), nullptr, nullptr, radius, false, std::string());
+    }
+};
+
+double mean_red(const Image& image) {
+    double sum = 0.0;
+    for (const Rgba& p : image.pixels) {
+        sum += p.r;
+    }
+    return sum / static_cast<double>(image.pixels.size());
+}
+
+// Standard deviation of the red channel's mass along x about its own centre.
+double spread_x(const Image& image) {
+    double mass = 0.0;
+    double first = 0.0;
+    double second = 0.0;
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            const double m = image.at(x, y).r;
+            mass += m;
+            first += m * x;
+            second += m * x * x;
+        }
+    }
+    const double centre = first / mass;
+    return std::sqrt(second / mass - centre * centre);
+}
+
+struct StepCase {
+    float radius;
+    float step;
+    std::vector<std::string> launches;  // for a 256 x 144 frame, 16 x 16 blocks
+};
+
+class FastBlurStepTest : public FastBlurTest, public testing::WithParamInterface<StepCase> {};
+
+TEST_P(FastBlurStepTest, ReducesLargeRadiiBeforeThePasses) {
+    const StepCase& c = GetParam();
+    FastBlur blur = make_blur(c.radius);
+    EXPECT_EQ(blur.get_options().step, c.step);
+    blur.process(test::upload(Image(256, 144, {0.5f, 0.5f, 0.5f, 1.0f})), test::blank(256, 144));
+    EXPECT_EQ(test::recorded_launches(), c.launches);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Radii, FastBlurStepTest,
+    testing::Values(StepCase{0.0f, 1.0f, {"kernel_talvoren_pass 16x9"}},
+                    // sigma 16.999: no reduction.
+                    StepCase{
+                        24.04f, 1.0f, {"kernel_convolve2_line 16x9", "kernel_convolve2_line 16x9"}},
+                    // sigma 17.68: halved with the pass kernel, enlarged bilinearly.
+                    StepCase{25.0f,
+                             2.0f,
+                             {"kernel_talvoren_pass 8x5", "kernel_convolve2_line 8x5",
+                              "kernel_convolve2_line 8x5", "kernel_bilinear 16x9"}},
+                    // sigma 42.4: step 4, both ways bilinear.
+                    StepCase{60.0f,
+                             4.0f,
+                             {"kernel_bilinear 4x3", "kernel_convolve2_line 4x3",
+                              "kernel_convolve2_line 4x3", "kernel_bilinear 16x9"}},
+                    // sigma 190: step 16, a 16 x 9 working image.
+                    StepCase{268.8f,
+                             16.0f,
+                             {"kernel_bilinear 1x1", "kernel_convolve2_line 1x1",
+                              "kernel_convolve2_line 1x1", "kernel_bilinear 16x9"}}));
+
+TEST_F(FastBlurTest, EachRadiusStartsFromNoReduction) {
+    FastBlur blur = make_blur(60.0f);
+    ASSERT_EQ(blur.get_options().step, 4.0f);
+    blur.set_radius(5.0f);
+    EXPECT_EQ(blur.get_options().step, 1.0f);
+    blur.set_radius(25.0f);
+    EXPECT_EQ(blur.get_options().step, 2.0f);
+}
+
+TEST_F(FastBlurTest, RejectsRadiiThatAreNotADistance) {
+    for (const float radius : {-1.0f, NAN, INFINITY}) {
+        EXPECT_THROW(make_blur(radius), std::invalid_argument) << radius;
+    }
+    EXPECT_THROW(FastBlur(test::bloom_stream(), nullptr, nullptr, 4.0f, 2, false, ""),
+                 std::invalid_argument);
+}
+
+TEST_F(FastBlurTest, KeepsAFlatField) {
+    for (const float radius : {3.0f, 25.0f, 60.0f}) {
+        const Texture out = test::blank(97, 61);
+        make_blur(radius).process(test::upload(Image(97, 61, {0.25f, 0.5f, 2.0f, 1.0f})), out);
+        for (const Rgba& p : test::download(out).pixels) {
+            // The intermediate holds halves: 2^-11 relative per pass.
+            ASSERT_NEAR(p.r, 0.25f, 0.25f * 0x1p-9f) << radius;
+            ASSERT_NEAR(p.g, 0.5f, 0.5f * 0x1p-9f) << radius;
+            ASSERT_NEAR(p.b, 2.0f, 2.0f * 0x1p-9f) << radius;
+        }
+    }
+}
+
+TEST_F(FastBlurTest, KeepsTheMeanOfARandomImage) {
+    const Image image = test::random_image(256, 144, 0.0f, 1.0f, 7);
+    const double mean = mean_red(image);
+    // Without reduction the mirrored edges lose no energy; the reduced path resamples, and a
+    // reduction by 4 keeps about one pixel in four (about 0.6 % noise on this mean).
+    for (const auto& [radius, tolerance] : {std::pair{8.0f, 1e-3}, std::pair{60.0f, 2e-2}}) {
+        const Texture out = test::blank(256, 144);
+        make_blur(radius).process(test::upload(image), out);
+        EXPECT_NEAR(mean_red(test::download(out)), mean, mean * tolerance) << radius;
+    }
+}
+
+TEST_F(FastBlurTest, SpreadMatchesItsGaussian) {
+    // The blur is a Gaussian of spread 2 sigma / 3 = 2 radius / (3 sqrt 2), cut at 3 spreads
+    // (which narrows it by 1.3 %); the reduced path adds under 1 % of resampling blur. Even
+    // extents, so that the reduction by 2 averages every 2 x 2 block and misses no pixel.
+    for (const float radius : {8.0f, 20.0f, 30.0f}) {
+        Image impulse(300, 60);
+        impulse.at(150, 30) = {1.0f, 1.0f, 1.0f, 1.0f};
+        const Texture out = test::blank(300, 60);
+        make_blur(radius).process(test::upload(impulse), out);
+        const double expected = 2.0 * radius / (3.0 * std::sqrt(2.0));
+        EXPECT_NEAR(spread_x(test::download(out)), expected, expected * 0.03) << radius;
+    }
+}
+
+TEST_F(FastBlurTest, BlursInPlace) {
+    Image impulse(64, 64);
+    impulse.at(32, 32) = {1.0f, 1.0f, 1.0f, 1.0f};
+    const Texture texture = test::upload(impulse);
+    const Texture separate = test::blank(64, 64);
+    make_blur(6.0f).process(test::upload(impulse), separate);
+    make_blur(6.0f).process(texture, texture);
+    const Image expected = test::download(separate);
+    const Image actual = test::download(texture);
+    for (std::size_t i = 0; i < expected.pixels.size(); ++i) {
+        ASSERT_EQ(actual.pixels[i].r, expected.pixels[i].r) << i;
+    }
+}
+
+TEST_F(FastBlurTest, TinyFramesNeverReduceToNothing) {
+    // A step of 16 on a 5 x 3 frame would truncate to 0 x 0.
+    const Texture out = test::blank(5, 3);
+    make_blur(268.8f).process(test::upload(Image(5, 3, {0.5f, 0.5f, 0.5f, 1.0f})), out);
+    for (const Rgba& p : test::download(out).pixels) {
+        EXPECT_NEAR(p.r, 0.5f, 1e-3f);
+    }
+}
+
+TEST_F(FastBlurTest, NeedsBothTextures) {
+    FastBlur blur = make_blur(4.0f);
+    EXPECT_THROW(blur.process(test::upload(Image(4, 4)), nullptr), std::runtime_error);
+    EXPECT_TRUE(test::recorded_launches().empty());
+}
+
+}  // namespace
+}  // namespace talvoren
