@@ -1,0 +1,35 @@
+#include "kernels/device/pixel.h"
+#include "kernels/device/working_space.h"
+#include "talvoren/gpu/device_prelude.h"
+
+using talvoren::device::fetch_at;
+using talvoren::device::linear_from_working;
+using talvoren::device::rec709_luminance;
+using talvoren::device::texture2d;
+using talvoren::device::thread_pixel;
+using talvoren::device::working_from_linear;
+
+// 0 source; 1 destination; 2 temperature; 3 tint (both -0.8..0.8, 0 neutral). Grid: the
+// destination. Temperature tilts red against blue and tint green against magenta by up to
+// 0.8 stops in linear light; the gains are normalised so that grey keeps its luminance.
+extern "C" __global__ void kernel_white_balance(texture2d<float4> source,
+                                                texture2d<float4> destination, float temperature,
+                                                float tint) {
+    const int2 p = thread_pixel();
+    if (!destination.contains(p.x, p.y)) {
+        return;
+    }
+    const float4 in = fetch_at(source, destination, p.x, p.y);
+    if (temperature == 0.0f && tint == 0.0f) {
+        destination.write(in, p.x, p.y);
+        return;
+    }
+    float3 gain = make_float3(exp2f(temperature), exp2f(-tint), exp2f(-temperature));
+    const float grey = rec709_luminance(gain);
+    gain = make_float3(gain.x / grey, gain.y / grey, gain.z / grey);
+    const float3 light = linear_from_working(in);
+    destination.write(working_from_linear(
+                          make_float3(light.x * gain.x, light.y * gain.y, light.z * gain.z), in.w),
+                      p.x, p.y);
+}
+TALVOREN_REGISTER_KERNEL(kernel_white_balance)

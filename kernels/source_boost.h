@@ -1,0 +1,24 @@
+#pragma once
+
+#include "kernels/kernel.h"
+#include "states/state.h"
+
+namespace talvoren {
+
+// The developer step for camera sources ("kernel_talvoren_source_boost"): the camera record's
+// exposure compensation and the developer's contrast, midtone point, colour contrast and colour
+// boost, before the camera profile is applied.
+class SourceBoost : public Kernel {
+  public:
+    SourceBoost(const void* command_queue, const State& state, const Texture& source,
+                const Texture& destination, bool wait_until_completed,
+                const std::string& library_path);
+
+    void update(const State& state);
+    void setup(CommandEncoder& encoder) override;
+
+  private:
+    State state_;
+};
+
+}  // namespace talvoren
