@@ -1,0 +1,149 @@
+#include "talvoren/gpu/device_prelude.h"
+#include "talvoren/gpu/kernels/cuda/texture2d.h"
+
+using talvoren::device::texture2d;
+
+// The four resample kernels: 0 source, 1 destination; grid: the destination. Each destination
+// pixel maps its centre into the source, so the whole source covers the whole destination.
+
+namespace {
+
+// Index i folded into [0, n) as the samplers' mirror addressing does.
+__device__ inline int mirrored(int i, int n) {
+    const int period = 2 * n;
+    int m = i % period;
+    m = m < 0 ? m + period : m;
+    return m < n ? m : period - 1 - m;
+}
+
+__device__ inline float4 add_weighted(const float4& sum, const float4& value, float weight) {
+    return make_float4(sum.x + value.x * weight, sum.y + value.y * weight, sum.z + value.z * weight,
+                       sum.w + value.w * weight);
+}
+
+// Catmull-Rom: interpolates, passes through the texels, overshoots at edges.
+struct CatmullRom {
+    __device__ static void weights(float t, float w[4]) {
+        const float t2 = t * t;
+        const float t3 = t2 * t;
+        w[0] = 0.5f * (-t3 + 2.0f * t2 - t);
+        w[1] = 0.5f * (3.0f * t3 - 5.0f * t2 + 2.0f);
+        w[2] = 0.5f * (-3.0f * t3 + 4.0f * t2 + t);
+        w[3] = 0.5f * (t3 - t2);
+    }
+};
+
+// Cubic B-spline: smooths, never overshoots, does not pass through the texels.
+struct BSpline {
+    __device__ static void weights(float t, float w[4]) {
+        const float s = 1.0f - t;
+        w[0] = s * s * s / 6.0f;
+        w[1] = (3.0f * t * t * t - 6.0f * t * t + 4.0f) / 6.0f;
+        w[2] = (-3.0f * t * t * t + 3.0f * t * t + 3.0f * t + 1.0f) / 6.0f;
+        w[3] = t * t * t / 6.0f;
+    }
+};
+
+// The 4 x 4 texels around the source position of destination pixel (x, y), weighted
+// separably.
+template <typename Filter>
+__device__ inline float4 cubic(const texture2d<float4>& source,
+                               const texture2d<float4>& destination, int x, int y) {
+    const float2 at = destination.normalized_at(x, y);
+    const float sx = at.x * static_cast<float>(source.width) - 0.5f;
+    const float sy = at.y * static_cast<float>(source.height) - 0.5f;
+    const float fx = floorf(sx);
+    const float fy = floorf(sy);
+    float wx[4];
+    float wy[4];
+    Filter::weights(sx - fx, wx);
+    Filter::weights(sy - fy, wy);
+    const int w = static_cast<int>(source.width);
+    const int h = static_cast<int>(source.height);
+    float4 sum = make_float4(0.0f, 0.0f, 0.0f, 0.0f);
+    for (int j = 0; j < 4; ++j) {
+        const int row = mirrored(static_cast<int>(fy) - 1 + j, h);
+        for (int i = 0; i < 4; ++i) {
+            const int column = mirrored(static_cast<int>(fx) - 1 + i, w);
+            sum = add_weighted(sum, source.read(column, row), wx[i] * wy[j]);
+        }
+    }
+    return sum;
+}
+
+}  // namespace
+
+extern "C" __global__ void kernel_bilinear(texture2d<float4> source,
+                                           texture2d<float4> destination) {
+    const int x = blockIdx.x * blockDim.x + threadIdx.x;
+    const int y = blockIdx.y * blockDim.y + threadIdx.y;
+    if (!destination.contains(x, y)) {
+        return;
+    }
+    const float2 at = destination.normalized_at(x, y);
+    destination.write(source.sample(at.x, at.y), x, y);
+}
+TALVOREN_REGISTER_KERNEL(kernel_bilinear)
+
+extern "C" __global__ void kernel_bicubic(texture2d<float4> source, texture2d<float4> destination) {
+    const int x = blockIdx.x * blockDim.x + threadIdx.x;
+    const int y = blockIdx.y * blockDim.y + threadIdx.y;
+    if (!destination.contains(x, y)) {
+        return;
+    }
+    destination.write(cubic<CatmullRom>(source, destination, x, y), x, y);
+}
+TALVOREN_REGISTER_KERNEL(kernel_bicubic)
+
+extern "C" __global__ void kernel_smooth_bicubic(texture2d<float4> source,
+                                                 texture2d<float4> destination) {
+    const int x = blockIdx.x * blockDim.x + threadIdx.x;
+    const int y = blockIdx.y * blockDim.y + threadIdx.y;
+    if (!destination.contains(x, y)) {
+        return;
+    }
+    destination.write(cubic<BSpline>(source, destination, x, y), x, y);
+}
+TALVOREN_REGISTER_KERNEL(kernel_smooth_bicubic)
+
+// The mean of the source over the destination pixel's footprint, each source texel weighted by
+// the part of it the footprint covers (a reduction by whole factors is the plain mean of each
+// block).
+extern "C" __global__ void kernel_box_average(texture2d<float4> source,
+                                              texture2d<float4> destination) {
+    const int x = blockIdx.x * blockDim.x + threadIdx.x;
+    const int y = blockIdx.y * blockDim.y + threadIdx.y;
+    if (!destination.contains(x, y)) {
+        return;
+    }
+    const float scale_x = static_cast<float>(source.width) / static_cast<float>(destination.width);
+    const float scale_y =
+        static_cast<float>(source.height) / static_cast<float>(destination.height);
+    const float left = static_cast<float>(x) * scale_x;
+    const float right = left + scale_x;
+    const float top = static_cast<float>(y) * scale_y;
+    const float bottom = top + scale_y;
+    const int last_column = static_cast<int>(source.width) - 1;
+    const int last_row = static_cast<int>(source.height) - 1;
+    const int first_i = min(static_cast<int>(floorf(left)), last_column);
+    const int end_i = min(static_cast<int>(ceilf(right)), last_column + 1);
+    const int first_j = min(static_cast<int>(floorf(top)), last_row);
+    const int end_j = min(static_cast<int>(ceilf(bottom)), last_row + 1);
+    float4 sum = make_float4(0.0f, 0.0f, 0.0f, 0.0f);
+    float total = 0.0f;
+    for (int j = first_j; j < end_j; ++j) {
+        const float cover_y =
+            fminf(bottom, static_cast<float>(j + 1)) - fmaxf(top, static_cast<float>(j));
+        for (int i = first_i; i < end_i; ++i) {
+            const float cover_x =
+                fminf(right, static_cast<float>(i + 1)) - fmaxf(left, static_cast<float>(i));
+            const float weight = cover_x * cover_y;
+            sum = add_weighted(sum, source.read(i, j), weight);
+            total += weight;
+        }
+    }
+    const float inverse = 1.0f / total;
+    destination.write(
+        make_float4(sum.x * inverse, sum.y * inverse, sum.z * inverse, sum.w * inverse), x, y);
+}
+TALVOREN_REGISTER_KERNEL(kernel_box_average)
