@@ -4,6 +4,7 @@
 
 #include "cudacpu/hooks.h"
 #include "cudacpu/runtime_errors.h"
+#include "cudacpu/sampling.h"
 
 namespace cudacpu {
 namespace {
@@ -70,6 +71,7 @@ cudaError_t cudaCreateTextureObject(cudaTextureObject_t* texture, const cudaReso
     }
     auto object = std::make_unique<cudacpu::TextureObject>();
     object->array = array;
+    object->sample_float = cudacpu::float_sampler(format, normalized_read);
     std::copy(std::begin(desc->addressMode), std::end(desc->addressMode), object->address);
     object->linear = desc->filterMode == cudaFilterModeLinear;
     object->normalized_read = normalized_read;

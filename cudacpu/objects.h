@@ -10,8 +10,14 @@
 
 namespace cudacpu {
 
+struct TextureObject;
+
+// Filtered reads for one texel encoding, chosen when the object is made.
+using FloatSampler = float4 (*)(const TextureObject& texture, float x, float y, float z);
+
 struct TextureObject {
     std::shared_ptr<const Array> array;
+    FloatSampler sample_float;
     cudaTextureAddressMode address[3];
     bool linear;           // linear filtering of float results
     bool normalized_read;  // 8- and 16-bit integers read as [0, 1] or [-1, 1]

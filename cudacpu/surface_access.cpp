@@ -39,6 +39,24 @@ Place locate(const Array& array, std::size_t size, long x, long y, long z, int b
     return Place::inside;
 }
 
+// Fixed-size copies for the usual element sizes, so that they compile to plain moves.
+void copy_element(void* to, const void* from, std::size_t size) {
+    switch (size) {
+        case 16:
+            std::memcpy(to, from, 16);
+            break;
+        case 8:
+            std::memcpy(to, from, 8);
+            break;
+        case 4:
+            std::memcpy(to, from, 4);
+            break;
+        default:
+            std::memcpy(to, from, size);
+            break;
+    }
+}
+
 }  // namespace
 }  // namespace cudacpu
 
@@ -52,7 +70,7 @@ void cudacpu_surf_write(cudaSurfaceObject_t surface, const void* value, std::siz
     }
     unsigned char* address = nullptr;
     if (cudacpu::locate(*s->array, size, x, y, z, boundary, address) == cudacpu::Place::inside) {
-        std::memcpy(address, value, size);
+        cudacpu::copy_element(address, value, size);
     }
 }
 
@@ -66,6 +84,6 @@ void cudacpu_surf_read(cudaSurfaceObject_t surface, void* value, std::size_t siz
     }
     unsigned char* address = nullptr;
     if (cudacpu::locate(*s->array, size, x, y, z, boundary, address) == cudacpu::Place::inside) {
-        std::memcpy(value, address, size);
+        cudacpu::copy_element(value, address, size);
     }
 }

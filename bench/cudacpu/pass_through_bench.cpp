@@ -1,0 +1,130 @@
+// A pass-through kernel over a 3840 x 2160 float RGBA texture (texture read, surface write)
+// against a plain loop copying the same bytes. "vs_copy" is the kernel's time over the copy's.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include <cuda.h>
+#include <cuda_runtime_api.h>
+
+namespace {
+
+constexpr int width = 3840;
+constexpr int height = 2160;
+constexpr std::size_t texel_bytes = 16;
+constexpr std::size_t frame_bytes = std::size_t{width} * height * texel_bytes;
+
+void require(bool ok, const char* what) {
+    if (!ok) {
+        std::fprintf(stderr, "cudacpu_bench: %s failed\n", what);
+        std::exit(1);
+    }
+}
+
+struct Frame {
+    Frame() {
+        const cudaChannelFormatDesc format =
+            cudaCreateChannelDesc(32, 32, 32, 32, cudaChannelFormatKindFloat);
+        require(cudaMallocArray(&source, &format, width, height, cudaArraySurfaceLoadStore) ==
+                        cudaSuccess &&
+                    cudaMallocArray(&destination, &format, width, height,
+                                    cudaArraySurfaceLoadStore) == cudaSuccess,
+                "cudaMallocArray");
+        const std::vector<float> texels(frame_bytes / sizeof(float), 0.5f);
+        require(
+            cudaMemcpy2DToArray(source, 0, 0, texels.data(), width * texel_bytes,
+                                width * texel_bytes, height, cudaMemcpyHostToDevice) == cudaSuccess,
+            "upload");
+        cudaResourceDesc resource{};
+        resource.resType = cudaResourceTypeArray;
+        resource.res.array.array = source;
+        cudaTextureDesc sampler{};
+        sampler.addressMode[0] = cudaAddressModeMirror;
+        sampler.addressMode[1] = cudaAddressModeMirror;
+        sampler.filterMode = cudaFilterModeLinear;
+        sampler.readMode = cudaReadModeElementType;
+        sampler.normalizedCoords = 1;
+        require(cudaCreateTextureObject(&texture, &resource, &sampler, nullptr) == cudaSuccess,
+                "cudaCreateTextureObject");
+        resource.res.array.array = destination;
+        require(cudaCreateSurfaceObject(&surface, &resource) == cudaSuccess,
+                "cudaCreateSurfaceObject");
+        require(cuModuleLoad(&module, CUDACPU_BENCH_MODULE) == CUDA_SUCCESS, "cuModuleLoad");
+        require(cuModuleGetFunction(&kernel, module, "kernel_bench_pass") == CUDA_SUCCESS,
+                "cuModuleGetFunction");
+    }
+    ~Frame() {
+        cudaDestroyTextureObject(texture);
+        cudaDestroySurfaceObject(surface);
+        cudaFreeArray(source);
+        cudaFreeArray(destination);
+        cuModuleUnload(module);
+    }
+
+    void pass() {
+        int w = width;
+        int h = height;
+        void* params[] = {&texture, &surface, &w, &h};
+        const unsigned block = 16;
+        require(cuLaunchKernel(kernel, (width + block - 1) / block, (height + block - 1) / block, 1,
+                               block, block, 1, 0, nullptr, params, nullptr) == CUDA_SUCCESS,
+                "cuLaunchKernel");
+    }
+
+    cudaArray_t source = nullptr;
+    cudaArray_t destination = nullptr;
+    cudaTextureObject_t texture = 0;
+    cudaSurfaceObject_t surface = 0;
+    CUmodule module = nullptr;
+    CUfunction kernel = nullptr;
+};
+
+// The plain copy: the same bytes, one float4 at a time.
+double copy_seconds(const std::vector<float>& from, std::vector<float>& to) {
+    const auto start = std::chrono::steady_clock::now();
+    for (std::size_t i = 0; i < from.size(); i += 4) {
+        std::memcpy(&to[i], &from[i], texel_bytes);
+    }
+    benchmark::ClobberMemory();
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+void BM_PlainCopy(benchmark::State& state) {
+    const std::vector<float> from(frame_bytes / sizeof(float), 0.5f);
+    std::vector<float> to(from.size());
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(to.data());
+        copy_seconds(from, to);
+    }
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * frame_bytes));
+}
+BENCHMARK(BM_PlainCopy)->Unit(benchmark::kMillisecond);
+
+void BM_TexturePassThrough(benchmark::State& state) {
+    Frame frame;
+    frame.pass();
+    const std::vector<float> from(frame_bytes / sizeof(float), 0.5f);
+    std::vector<float> to(from.size());
+    copy_seconds(from, to);
+    double copy_total = 0;
+    double kernel_total = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        frame.pass();
+        kernel_total +=
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.PauseTiming();
+        copy_total += copy_seconds(from, to);
+        state.ResumeTiming();
+    }
+    state.counters["vs_copy"] = kernel_total / copy_total;
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * frame_bytes));
+}
+BENCHMARK(BM_TexturePassThrough)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+BENCHMARK_MAIN();
