@@ -125,6 +125,27 @@ void BM_TexturePassThrough(benchmark::State& state) {
 }
 BENCHMARK(BM_TexturePassThrough)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// An empty kernel over a 1920 x 1080 grid of 16 x 16 blocks, or over a single block.
+void BM_LaunchOverhead(benchmark::State& state) {
+    CUmodule module = nullptr;
+    CUfunction kernel = nullptr;
+    require(cuModuleLoad(&module, CUDACPU_BENCH_MODULE) == CUDA_SUCCESS, "cuModuleLoad");
+    require(cuModuleGetFunction(&kernel, module, "kernel_bench_empty") == CUDA_SUCCESS,
+            "cuModuleGetFunction");
+    int w = static_cast<int>(state.range(0));
+    int h = static_cast<int>(state.range(1));
+    void* params[] = {&w, &h};
+    const unsigned grid_x = static_cast<unsigned>(w + 15) / 16;
+    const unsigned grid_y = static_cast<unsigned>(h + 15) / 16;
+    for (auto _ : state) {
+        require(cuLaunchKernel(kernel, grid_x, grid_y, 1, 16, 16, 1, 0, nullptr, params, nullptr) ==
+                    CUDA_SUCCESS,
+                "cuLaunchKernel");
+    }
+    cuModuleUnload(module);
+}
+BENCHMARK(BM_LaunchOverhead)->Args({1920, 1080})->Args({16, 16})->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

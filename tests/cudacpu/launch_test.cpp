@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/cudacpu/test_support.h"
@@ -78,6 +79,36 @@ TEST_F(Launch, EveryThreadRunsOnceWithItsIndices) {
         ASSERT_EQ(values[i], i + 1) << i;
     }
     EXPECT_EQ(shape.read(), (std::vector<unsigned>{3, 2, 3, 16, 16, 1}));
+}
+
+// Render threads of several instances launch at the same time; each launch sees only its own
+// arguments and runs all of its blocks.
+TEST_F(Launch, ConcurrentLaunchesFromSeveralThreads) {
+    const CUfunction function = kernel("kernel_test_indices");
+    std::vector<std::thread> threads;
+    std::vector<int> failures(4, 0);
+    for (unsigned t = 0; t < 4; ++t) {
+        threads.emplace_back([function, t, &failures] {
+            unsigned width = 100 + 17 * t, height = 50 + 3 * t, depth = 1;
+            DeviceBuffer<unsigned> out(width * height);
+            DeviceBuffer<unsigned> shape(6);
+            void* params[] = {&out.pointer(), &shape.pointer(), &width, &height, &depth};
+            for (int round = 0; round < 20; ++round) {
+                if (cuLaunchKernel(function, (width + 15) / 16, (height + 15) / 16, 1, 16, 16, 1, 0,
+                                   nullptr, params, nullptr) != CUDA_SUCCESS) {
+                    ++failures[t];
+                }
+            }
+            const std::vector<unsigned> values = out.read();
+            for (unsigned i = 0; i < values.size(); ++i) {
+                failures[t] += values[i] != i + 1 ? 1 : 0;
+            }
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    EXPECT_EQ(failures, (std::vector<int>{0, 0, 0, 0}));
 }
 
 struct Shape {

@@ -12,3 +12,13 @@ extern "C" __global__ void kernel_bench_pass(cudaTextureObject_t source,
     surf2Dwrite(texel, destination, x * static_cast<int>(sizeof(float4)), y);
 }
 TALVOREN_REGISTER_KERNEL(kernel_bench_pass)
+
+// Does nothing but the extent check: what a launch costs by itself.
+extern "C" __global__ void kernel_bench_empty(int width, int height) {
+    const int x = static_cast<int>(blockIdx.x * blockDim.x + threadIdx.x);
+    const int y = static_cast<int>(blockIdx.y * blockDim.y + threadIdx.y);
+    if (x >= width || y >= height) {
+        return;
+    }
+}
+TALVOREN_REGISTER_KERNEL(kernel_bench_empty)
