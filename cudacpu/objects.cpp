@@ -47,8 +47,12 @@ cudaError_t cudaCreateTextureObject(cudaTextureObject_t* texture, const cudaReso
     if (const int e = cudacpu::intercept(Call::create_texture_object)) {
         return cudacpu::fail(static_cast<cudaError_t>(e));
     }
-    if (texture == nullptr || desc == nullptr || view != nullptr) {
-        return cudacpu::fail(view != nullptr ? cudaErrorNotSupported : cudaErrorInvalidValue);
+    if (texture == nullptr || desc == nullptr) {
+        return cudacpu::fail(cudaErrorInvalidValue);
+    }
+    // Refused rather than ignored, so that a kernel never reads values it did not ask for.
+    if (view != nullptr || desc->sRGB != 0) {
+        return cudacpu::fail(cudaErrorNotSupported);
     }
     std::shared_ptr<cudacpu::Array> array;
     if (const cudaError_t e = cudacpu::resource_array(resource, array)) {
