@@ -178,6 +178,46 @@ TEST(Sampling, HalfBitsInUnsignedChannelsReadRaw) {
     EXPECT_EQ(r[1].w, 0x8000u);
 }
 
+// A 3D half-stored texture uploaded as it is from float4-sized host rows: 8 of every 16 bytes
+// per texel are copied.
+TEST(Sampling, HalfStorageIn3DFromWideHostRows) {
+    const std::size_t width = 2, depth = 2;
+    std::vector<std::uint16_t> host(width * 8 * depth, 0xffff);  // 16 bytes of host per texel
+    for (std::size_t z = 0; z < depth; ++z) {
+        for (std::size_t x = 0; x < width; ++x) {
+            for (std::size_t c = 0; c < 4; ++c) {
+                host[z * width * 8 + x * 4 + c] =
+                    static_cast<std::uint16_t>(0x1000 * z + 0x100 * x + c);
+            }
+        }
+    }
+    const cudaChannelFormatDesc half4 =
+        cudaCreateChannelDesc(16, 16, 16, 16, cudaChannelFormatKindUnsigned);
+    cudaArray_t array = nullptr;
+    ASSERT_EQ(
+        cudaMalloc3DArray(&array, &half4, cudaExtent{width, 1, depth}, cudaArraySurfaceLoadStore),
+        cudaSuccess);
+    cudaMemcpy3DParms copy{};
+    copy.srcPtr = cudaPitchedPtr{host.data(), width * 16, width * 16, 1};
+    copy.dstArray = array;
+    copy.extent = cudaExtent{width, 1, depth};
+    copy.kind = cudaMemcpyHostToDevice;
+    ASSERT_EQ(cudaMemcpy3DAsync(&copy, nullptr), cudaSuccess);
+    cudaResourceDesc resource{};
+    resource.resType = cudaResourceTypeArray;
+    resource.res.array.array = array;
+    const cudaTextureDesc desc = texture_desc(cudaAddressModeMirror, cudaFilterModePoint);
+    cudaTextureObject_t texture = 0;
+    ASSERT_EQ(cudaCreateTextureObject(&texture, &resource, &desc, nullptr), cudaSuccess);
+    const std::vector<uint4> r =
+        sample_uint(texture, 3, {{0.75f, 0.5f, 0.75f, 0}, {0.25f, 0.5f, 0.25f, 0}});
+    EXPECT_EQ(r[0].x, 0x1100u);
+    EXPECT_EQ(r[0].w, 0x1103u);
+    EXPECT_EQ(r[1].y, 0x0001u);
+    cudaDestroyTextureObject(texture);
+    cudaFreeArray(array);
+}
+
 TEST(Sampling, HalfFloatChannelsFilterAsFloats) {
     const std::vector<std::uint16_t> texels = {0x3c00, 0x4200};  // 1 and 3
     const TestArray array(cudaCreateChannelDesc(16, 0, 0, 0, cudaChannelFormatKindFloat), 2, 0, 0,
