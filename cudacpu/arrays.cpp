@@ -13,7 +13,7 @@ namespace cudacpu {
 namespace {
 
 HandleTable<Array>& arrays() {
-    static HandleTable<Array> table(4);
+    static auto& table = *new HandleTable<Array>(4);
     return table;
 }
 

@@ -14,7 +14,7 @@ namespace cudacpu {
 namespace {
 
 HandleTable<Context>& contexts() {
-    static HandleTable<Context> table(3);
+    static auto& table = *new HandleTable<Context>(3);
     return table;
 }
 
@@ -24,7 +24,7 @@ struct PrimaryContexts {
 };
 
 PrimaryContexts& primaries() {
-    static PrimaryContexts instance;
+    static auto& instance = *new PrimaryContexts();
     return instance;
 }
 

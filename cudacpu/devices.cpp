@@ -24,7 +24,7 @@ struct Devices {
 };
 
 Devices& devices() {
-    static Devices instance;
+    static auto& instance = *new Devices();
     static std::once_flag filled;
     std::call_once(filled,
                    [] { instance.list.assign(1, Device{testing::default_device_properties()}); });

@@ -13,6 +13,9 @@
 
 namespace cudacpu {
 
+// The tables and every other registry of the library are made once and never destroyed, so that
+// objects released during process exit, in whatever order, still find them.
+
 // Objects behind opaque pointer handles (contexts, streams, events, arrays, modules, functions).
 // The handle value is id * 16 + tag, so handles of different kinds never coincide and none is
 // 0, 1 or 2 (the special stream values).

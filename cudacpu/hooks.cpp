@@ -77,7 +77,7 @@ struct Hooks {
 };
 
 Hooks& hooks() {
-    static Hooks instance;
+    static auto& instance = *new Hooks();
     return instance;
 }
 

@@ -38,12 +38,12 @@ struct Function {
 };
 
 HandleTable<Module>& modules() {
-    static HandleTable<Module> table(7);
+    static auto& table = *new HandleTable<Module>(7);
     return table;
 }
 
 HandleTable<Function>& functions() {
-    static HandleTable<Function> table(8);
+    static auto& table = *new HandleTable<Function>(8);
     return table;
 }
 

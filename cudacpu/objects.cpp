@@ -29,12 +29,12 @@ bool valid_address_mode(cudaTextureAddressMode mode) {
 }  // namespace
 
 ObjectTable<TextureObject>& texture_objects() {
-    static ObjectTable<TextureObject> table;
+    static auto& table = *new ObjectTable<TextureObject>();
     return table;
 }
 
 ObjectTable<SurfaceObject>& surface_objects() {
-    static ObjectTable<SurfaceObject> table;
+    static auto& table = *new ObjectTable<SurfaceObject>();
     return table;
 }
 

@@ -24,12 +24,12 @@ struct Event {
 };
 
 HandleTable<Stream>& streams() {
-    static HandleTable<Stream> table(5);
+    static auto& table = *new HandleTable<Stream>(5);
     return table;
 }
 
 HandleTable<Event>& events() {
-    static HandleTable<Event> table(6);
+    static auto& table = *new HandleTable<Event>(6);
     return table;
 }
 

@@ -7,7 +7,7 @@
 namespace cudacpu {
 
 ThreadPool& ThreadPool::instance() {
-    static ThreadPool pool;
+    static auto& pool = *new ThreadPool();
     return pool;
 }
 
@@ -15,17 +15,6 @@ ThreadPool::ThreadPool() {
     const unsigned threads = std::max(1u, std::thread::hardware_concurrency());
     for (unsigned i = 1; i < threads; ++i) {
         workers_.emplace_back([this] { worker_loop(); });
-    }
-}
-
-ThreadPool::~ThreadPool() {
-    {
-        std::lock_guard lock(mutex_);
-        stopping_ = true;
-    }
-    job_posted_.notify_all();
-    for (std::thread& worker : workers_) {
-        worker.join();
     }
 }
 
@@ -70,10 +59,7 @@ bool ThreadPool::run(std::uint64_t count, Task task, const void* context) {
 void ThreadPool::worker_loop() {
     std::unique_lock lock(mutex_);
     for (;;) {
-        job_posted_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
-        if (stopping_) {
-            return;
-        }
+        job_posted_.wait(lock, [this] { return !jobs_.empty(); });
         Job* job = jobs_.front();
         if (job->next.load() >= job->count) {
             jobs_.pop_front();

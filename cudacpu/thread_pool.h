@@ -1,5 +1,5 @@
 // The workers that run the blocks of a launch. The launching thread works too, so a launch
-// returns when every block has run.
+// returns when every block has run. The pool lives as long as the process.
 #pragma once
 
 #include <atomic>
@@ -21,7 +21,6 @@ class ThreadPool {
 
     ThreadPool(const ThreadPool&) = delete;
     ThreadPool& operator=(const ThreadPool&) = delete;
-    ~ThreadPool();
 
     // Runs task over [0, count); true when any range raised a launch fault.
     bool run(std::uint64_t count, Task task, const void* context);
@@ -45,7 +44,6 @@ class ThreadPool {
     std::condition_variable job_posted_;
     std::condition_variable job_left_;
     std::deque<Job*> jobs_;
-    bool stopping_ = false;
     std::vector<std::thread> workers_;
 };
 
