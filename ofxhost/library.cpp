@@ -21,7 +21,9 @@ FunctionT find_entry(void* handle, const char* name) {
 Library::Library(Host& host, const std::filesystem::path& binary,
                  const std::filesystem::path& bundle)
     : binary_(binary) {
-    handle_ = dlopen(binary.c_str(), RTLD_NOW | RTLD_LOCAL);
+    // Binaries stay mapped until the process ends: plug-ins keep process-wide objects (their
+    // factories among them) that they expect to outlive every host call.
+    handle_ = dlopen(binary.c_str(), RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
     if (!handle_) {
         const char* reason = dlerror();
         throw HostError("cannot load " + binary.string() + ": " + (reason ? reason : "unknown"));

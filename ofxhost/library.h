@@ -20,7 +20,8 @@ struct EntryPoints {
 };
 
 // One opened plug-in binary and the image-effect plug-ins it lists. Records of other APIs are
-// left out, as a host of image effects does.
+// left out, as a host of image effects does. The binary is never unmapped before the process
+// ends, so what its plug-ins keep for the process stays valid.
 class Library {
   public:
     // Throws HostError when the binary cannot be loaded, lacks OfxGetNumberOfPlugins or

@@ -35,9 +35,10 @@ Registry build_registry() {
     return registry;
 }
 
+// Never destroyed: the host may hold a record, and the factories live until the process ends.
 Registry& registry() {
-    static Registry instance = build_registry();
-    return instance;
+    static Registry* const instance = new Registry(build_registry());
+    return *instance;
 }
 
 }  // namespace

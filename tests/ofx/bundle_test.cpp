@@ -29,7 +29,8 @@ ofxhost::Plugin& open(ofxhost::Host& host) {
 }
 
 TEST(BundleEntryPoints, ListOnePluginAndNothingBeyondIt) {
-    void* binary = dlopen(BUNDLE_BINARY, RTLD_NOW | RTLD_LOCAL);
+    // Kept mapped, as our host keeps it: the plug-in list lives until the process ends.
+    void* binary = dlopen(BUNDLE_BINARY, RTLD_NOW | RTLD_LOCAL | RTLD_NODELETE);
     ASSERT_NE(binary, nullptr) << dlerror();
     auto count =
         reinterpret_cast<OfxGetNumberOfPluginsFunction>(dlsym(binary, "OfxGetNumberOfPlugins"));
