@@ -21,12 +21,15 @@ add_custom_command(OUTPUT ${stream_luts_file}
 add_library(talvoren_stream_luts STATIC
   ${stream_luts_dir}/stream_luts/embedded_lut_data.cpp
   ${stream_luts_dir}/stream_luts/embedded_luts.cpp
+  ${stream_luts_dir}/stream_luts/stream_transform_lut.cpp
   ${stream_luts_file})
 set_source_files_properties(${stream_luts_dir}/stream_luts/embedded_lut_data.cpp PROPERTIES
   OBJECT_DEPENDS ${stream_luts_file}
   COMPILE_DEFINITIONS TALVOREN_STREAM_LUTS_FILE="${stream_luts_file}")
-target_link_libraries(talvoren_stream_luts PUBLIC talvoren_config talvoren_states)
+target_link_libraries(talvoren_stream_luts PUBLIC talvoren_config talvoren_states talvoren_gpu)
 
-if(TARGET talvoren_assets)
-  target_link_libraries(talvoren_assets PUBLIC talvoren_stream_luts)
+target_link_libraries(talvoren_assets PUBLIC talvoren_stream_luts)
+# The stream transform kernel takes its tables from here.
+if(TARGET talvoren_kernels)
+  target_link_libraries(talvoren_kernels PUBLIC talvoren_stream_luts)
 endif()
