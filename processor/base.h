@@ -1,0 +1,54 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "processor/filter.h"
+
+namespace talvoren {
+
+class State;
+class StreamTransform;
+class CAReductionKernel;
+class WBKernel;
+class FilmBloomKernel;
+
+namespace processor {
+
+// The first stage of the frame pipeline ("Base Filter"): the frame is converted from its stream
+// colour space into the working space, corrected (defringe, white balance), given the film look
+// and converted back. The constructor decides from the State's `available` flags which kernels
+// exist and in which order; update() decides from the `enabled` flags which of them run.
+//
+// Chain order: input transform, (source boost and camera profile), CA reduction, white balance,
+// (film compression), film bloom (or halation, or the halation-bloom mixer), (vignette,
+// overscan, film and scan grain, film print, film normalize and film profile, print profile and
+// print-log transform, film expand, colour head, film damage, film saturation), output
+// transform. The kernels in brackets belong to the wider film framework and are not part of
+// this plug-in: their records' available flags create nothing here.
+class Base : public Filter {
+  public:
+    Base(const void* command_queue, const State& state, const Texture& source,
+         const Texture& destination, bool wait_until_completed, const std::string& library_path);
+    ~Base() override;
+
+    // Hands the State to every kernel and switches each step for the frame.
+    void update(const State& state);
+    // The mask texture the kernels get while the overscan gate is off.
+    void set_mask(const Texture& mask);
+
+  private:
+    struct KernelArguments;
+    void build_input_stage(const State& state, const KernelArguments& arguments);
+    void build_film_stage(const State& state, const KernelArguments& arguments);
+
+    std::shared_ptr<StreamTransform> input_transform;
+    std::shared_ptr<StreamTransform> output_transform;
+    std::shared_ptr<CAReductionKernel> ca_reduction_kernel;
+    std::shared_ptr<WBKernel> white_balance;
+    std::shared_ptr<FilmBloomKernel> film_bloom;
+    Texture mask;
+};
+
+}  // namespace processor
+}  // namespace talvoren
