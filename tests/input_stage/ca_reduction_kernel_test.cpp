@@ -83,5 +83,42 @@ TEST_F(Defringe, NoDetailStillDefringesWithoutBlur) {
     EXPECT_LT(saturation(download(destination).at(23, 16)), saturation(image.at(23, 16)));
 }
 
+struct WorkingSize {
+    std::uint64_t width, height;
+    float basic_size;
+    std::uint64_t working_width, working_height;
+};
+
+class DefringeWorkingSize : public Defringe, public ::testing::WithParamInterface<WorkingSize> {};
+
+// The reduction to the working size is the first launch; the defringed image the last.
+TEST_P(DefringeWorkingSize, ReducesToTheBasicHeight) {
+    const WorkingSize& size = GetParam();
+    State state;
+    state.input.ca_reduction.basic_size = size.basic_size;
+    const Texture source = upload(filled(size.width, size.height, {0.5f, 0.5f, 0.5f, 1.0f}));
+    const Texture destination = blank(size.width, size.height);
+    cudacpu::testing::record_launches(true);
+    CAReductionKernel(queue(), state, source, destination, true, "").process();
+    const auto launches = cudacpu::testing::launches();
+    ASSERT_GE(launches.size(), 2u);
+    const auto covers = [](const cudacpu::testing::Launch& launch, std::uint64_t w,
+                           std::uint64_t h) {
+        const std::uint64_t bx = launch.block.x;
+        const std::uint64_t by = launch.block.y;
+        return launch.grid.x == (w + bx - 1) / bx && launch.grid.y == (h + by - 1) / by;
+    };
+    EXPECT_EQ(launches.front().kernel, "kernel_bilinear");
+    EXPECT_TRUE(covers(launches.front(), size.working_width, size.working_height));
+    EXPECT_EQ(launches.back().kernel, "kernel_ca_reduction");
+    EXPECT_TRUE(covers(launches.back(), size.width, size.height));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, DefringeWorkingSize,
+                         ::testing::Values(WorkingSize{96, 54, 720.0f, 96, 54},
+                                           WorkingSize{384, 216, 72.0f, 128, 72},
+                                           WorkingSize{200, 100, 100.0f, 200, 100},
+                                           WorkingSize{64, 64, 48.0f, 48, 48}));
+
 }  // namespace
 }  // namespace talvoren
