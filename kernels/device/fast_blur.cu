@@ -2,7 +2,6 @@
 
 #include "kernels/device/pixel.h"
 
-using talvoren::device::mirror_index;
 using talvoren::device::same_extent;
 using talvoren::device::texture2d;
 using talvoren::device::thread_pixel;
@@ -14,22 +13,43 @@ __device__ inline float4 add_scaled(const float4& sum, const float4& a, const fl
                        sum.w + (a.w + b.w) * w);
 }
 
-// The source `offset` texels from (x, y) along the axis (dx, dy), linearly interpolated between
-// the two texels around it and mirrored at the edges, as the sampler would.
-__device__ inline float4 texel_between(const texture2d<float4>& source, int x, int y, int dx,
-                                       int dy, float offset) {
-    const float base = floorf(offset);
-    const float fraction = offset - base;
-    const int step = static_cast<int>(base);
-    const int w = static_cast<int>(source.width);
-    const int h = static_cast<int>(source.height);
-    const float4 a = source.read(mirror_index(x + dx * step, w), mirror_index(y + dy * step, h));
-    if (fraction == 0.0f) {
-        return a;
+// Texels of one row or column of the source: i counts along the axis, mirrored at the ends as
+// the sampler would, unless the caller knows the whole window is inside.
+struct Line {
+    const texture2d<float4>& source;
+    int fixed;  // the row of a horizontal line, the column of a vertical one
+    bool horizontal;
+    int length;
+
+    __device__ float4 at(int i) const {
+        return horizontal ? source.read(i, fixed) : source.read(fixed, i);
     }
-    const float4 b =
-        source.read(mirror_index(x + dx * (step + 1), w), mirror_index(y + dy * (step + 1), h));
-    return talvoren::device::lerp4(a, b, fraction);
+    __device__ float4 mirrored(int i) const {
+        return at(talvoren::device::mirror_index(i, length));
+    }
+};
+
+// The texel `offset` away from texel i (offset of either sign), linearly interpolated between
+// the two texels around it.
+template <bool Mirrored>
+__device__ inline float4 between(const Line& line, int i, float offset) {
+    const float base = floorf(offset);
+    const int first = i + static_cast<int>(base);
+    const float4 a = Mirrored ? line.mirrored(first) : line.at(first);
+    const float4 b = Mirrored ? line.mirrored(first + 1) : line.at(first + 1);
+    return talvoren::device::lerp4(a, b, offset - base);
+}
+
+template <bool Mirrored>
+__device__ inline float4 convolve(const Line& line, int i, const float* weights,
+                                  const float* offsets, int count) {
+    float4 sum = make_float4(0.0f, 0.0f, 0.0f, 0.0f);
+    for (int j = 0; j < count; ++j) {
+        const float o = offsets[j];
+        sum = add_scaled(sum, between<Mirrored>(line, i, o), between<Mirrored>(line, i, -o),
+                         weights[j]);
+    }
+    return sum;
 }
 
 }  // namespace
@@ -40,7 +60,7 @@ __device__ inline float4 texel_between(const texture2d<float4>& source, int x, i
 // Non-finite texels spread over the kernel like any other value.
 //   source, destination: the pass input and output
 //   weights, offsets: count floats each
-//   direction: (1, 0) for the horizontal pass, (0, 1) for the vertical one
+//   direction: (1, 0) for the horizontal pass, (0, 1) for the vertical one (a unit axis)
 extern "C" __global__ void kernel_convolve2_line(texture2d<float4> source,
                                                  texture2d<float4> destination,
                                                  const float* weights, const float* offsets,
@@ -51,14 +71,16 @@ extern "C" __global__ void kernel_convolve2_line(texture2d<float4> source,
     }
     float4 sum = make_float4(0.0f, 0.0f, 0.0f, 0.0f);
     if (same_extent(source, destination)) {
-        // Texel-exact reads: two texels per fetch, no normalised coordinates.
-        const int dx = direction.x != 0.0f ? 1 : 0;
-        const int dy = direction.y != 0.0f ? 1 : 0;
-        for (int j = 0; j < count; ++j) {
-            const float o = offsets[j];
-            sum = add_scaled(sum, texel_between(source, p.x, p.y, dx, dy, o),
-                             texel_between(source, p.x, p.y, -dx, -dy, o), weights[j]);
-        }
+        // Texel-exact reads, two texels per tap pair; pixels whose window lies inside the line
+        // skip the mirroring.
+        const bool horizontal = direction.x != 0.0f;
+        const Line line{source, horizontal ? p.y : p.x, horizontal,
+                        static_cast<int>(horizontal ? source.width : source.height)};
+        const int i = horizontal ? p.x : p.y;
+        const int reach = count > 0 ? static_cast<int>(offsets[count - 1]) + 2 : 0;
+        sum = i >= reach && i + reach < line.length
+                  ? convolve<false>(line, i, weights, offsets, count)
+                  : convolve<true>(line, i, weights, offsets, count);
     } else {
         const float2 uv = destination.normalized_at(p.x, p.y);
         const float du = direction.x / static_cast<float>(source.width);

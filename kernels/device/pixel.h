@@ -31,6 +31,9 @@ __device__ inline float4 fetch_at(const texture2d<float4>& source,
 
 // Index i folded into [0, n) as the samplers' mirror addressing does.
 __device__ inline int mirror_index(int i, int n) {
+    if (i >= 0 && i < n) {
+        return i;
+    }
     const int period = 2 * n;
     int m = i % period;
     m = m < 0 ? m + period : m;

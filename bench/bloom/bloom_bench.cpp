@@ -1,0 +1,89 @@
+// FilmBloomKernel with the default bloom record, and the fast blur alone, on cudacpu. Each
+// benchmark processes the same frame repeatedly with one kernel object, as a host rendering a
+// clip would per frame; the first frame is not measured apart.
+#include <benchmark/benchmark.h>
+
+#include <cuda_runtime.h>
+
+#include <random>
+#include <vector>
+
+#include "kernels/fast_blur.h"
+#include "kernels/film_bloom.h"
+#include "src/platforms/cuda/texture_holder.h"
+
+namespace talvoren {
+namespace {
+
+const void* stream() {
+    static const cudaStream_t s = [] {
+        cudaStream_t created = nullptr;
+        cudaStreamCreate(&created);
+        return created;
+    }();
+    return s;
+}
+
+// An HDR frame: random values up to 1.5 with a sprinkling of bright highlights.
+Texture frame(int width, int height) {
+    std::mt19937 engine(3);
+    std::uniform_real_distribution<float> value(0.0f, 1.5f);
+    std::vector<float> texels(static_cast<std::size_t>(width) * height * 4);
+    for (std::size_t i = 0; i < texels.size(); ++i) {
+        texels[i] = i % 4 == 3 ? 1.0f : (i % 997 == 0 ? 40.0f : value(engine));
+    }
+    TextureDesc desc;
+    desc.width = static_cast<std::uint64_t>(width);
+    desc.height = static_cast<std::uint64_t>(height);
+    return desc.make(stream(), texels.data());
+}
+
+Texture blank_like(const Texture& texture) {
+    return texture->get_desc().make(stream());
+}
+
+void set_frame_counters(benchmark::State& state) {
+    state.counters["ms_per_frame"] =
+        benchmark::Counter(static_cast<double>(state.iterations()) * 1e-3,
+                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
+void BM_FilmBloom(benchmark::State& state) {
+    const Texture source =
+        frame(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    const Texture destination = blank_like(source);
+    FilmBloomKernel kernel(stream(), default_state(), nullptr, nullptr, false, "");
+    for (auto _ : state) {
+        kernel.process(source, destination);
+    }
+    set_frame_counters(state);
+}
+BENCHMARK(BM_FilmBloom)
+    ->Args({1920, 1080})
+    ->Args({3840, 2160})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// The wide blur of the default record (radius 25.2, a step of 2) over a whole frame.
+void BM_FastBlur(benchmark::State& state) {
+    const Texture source =
+        frame(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    const Texture destination = blank_like(source);
+    FastBlur blur(stream(), source, destination, static_cast<float>(state.range(2)) * 0.1f, false,
+                  "");
+    for (auto _ : state) {
+        blur.process();
+    }
+    set_frame_counters(state);
+}
+BENCHMARK(BM_FastBlur)
+    ->Args({1920, 1080, 84})
+    ->Args({1920, 1080, 252})
+    ->Args({3840, 2160, 252})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+}  // namespace
+}  // namespace talvoren
+
+BENCHMARK_MAIN();

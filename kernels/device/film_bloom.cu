@@ -1,0 +1,178 @@
+#include "talvoren/gpu/device_prelude.h"
+
+// The film bloom, pixel by pixel.
+//
+// Light that exposes the emulsion well beyond a level scatters sideways in the emulsion and the
+// base and exposes the grain around it: a glow. Here the glow is the part of the light above a
+// soft threshold, spread by blurs that keep its energy, and added to the picture, so the bloom
+// brightens and never darkens. Steps, at the working size unless noted:
+//  1. Emission (kernel_glowUpperThreshold). Channels are read as light (NaN and negatives 0,
+//     +inf the half-float maximum); Y is their luminance. The excess e = max(Y - threshold, 0)
+//     passes a soft knee of width `falloff`: w = e^2 / (e + falloff), zero slope at the
+//     threshold, tending to e - falloff far above it. The emitted light is the pixel's colour
+//     times w / Y, so it keeps the source's colour, never exceeds the source, and a pixel at or
+//     below the threshold emits exactly nothing.
+//  2. Inverse mask (kernel_glowReveresedEdges). Presence p = Ye / (Ye + 0.05) of the emitted
+//     light, reversed to 1 - p, then blurred far (the inverse radius): close to 1 away from
+//     emitters, lower inside large emitting areas.
+//  3. The emitted light is blurred (emitter radius), amplified by brightness x 2.5
+//     (kernel_glowBrightness) and weighed by 0.5 + 0.5 x the inverse mask
+//     (kernel_glowBlendInverseMask): isolated highlights keep their whole glow, large bright
+//     areas half of it, so skies and windows don't wash the frame out.
+//  4. Edge emphasis (kernel_glowMaskBlender): glow x (1 + edge mask); bright detail with edges
+//     glows up to twice as much as flat bright areas.
+//  5. Wide blur of the result (FastBlur on the host, three times the emitter radius).
+//  6. Blend at full size (kernel_glowBlender). The blurred glow's saturation is scaled about its
+//     luminance (0 gives a grey glow, 1 the source's colours); it is weighed by
+//     1 - lights_mask_level x p x min(Ys, 1), with p of the unblurred glow and Ys the source's
+//     luminance ("Save Lights": the glow is held back on the lights themselves, bright pixels
+//     inside the emitting areas, so they keep their detail, while dark surroundings still take
+//     the whole glow), by impact and by the gate mask's luminance, then added to the source
+//     channel by channel. Every weight is at least 0, so
+//     the result is never below the source; impact 0 or no glow leaves the source bit for bit.
+//     The mask view writes the added layer alone.
+
+#include "kernels/device/pixel.h"
+
+using talvoren::device::fetch_at;
+using talvoren::device::gain;
+using talvoren::device::light;
+using talvoren::device::luminance;
+using talvoren::device::scale3;
+using talvoren::device::texture2d;
+using talvoren::device::thread_pixel;
+
+namespace {
+
+// Emitted luminance at which a pixel counts as half emitting.
+constexpr float presence_half_level = 0.05f;
+// Share of the glow that large emitting areas keep.
+constexpr float inverse_mask_floor = 0.5f;
+
+// NaN (from a non-finite glow) becomes 0.
+__device__ inline float presence(const float4& glow) {
+    const float y = luminance(light(glow));
+    return y > 0.0f ? y / (y + presence_half_level) : 0.0f;
+}
+
+// Adds a layer that is at least 0; where nothing is added the source stays bit for bit.
+__device__ inline float add_light(float source, float added) {
+    return added > 0.0f ? source + added : source;
+}
+
+}  // namespace
+
+// Emission: the part of the light above the threshold, through a soft knee of width falloff.
+// A NaN threshold emits nothing; a NaN or negative falloff is a hard knee.
+extern "C" __global__ void kernel_glowUpperThreshold(texture2d<float4> source,
+                                                     texture2d<float4> destination, float threshold,
+                                                     float falloff) {
+    const int2 p = thread_pixel();
+    if (!destination.contains(p.x, p.y)) {
+        return;
+    }
+    const float4 c = light(fetch_at(source, destination, p.x, p.y));
+    const float y = luminance(c);
+    const float excess = y - threshold > 0.0f ? y - threshold : 0.0f;
+    const float knee = gain(falloff);
+    const float emitted = knee > 0.0f ? excess * excess / (excess + knee) : excess;
+    const float share = emitted > 0.0f ? emitted / y : 0.0f;
+    destination.write(make_float4(c.x * share, c.y * share, c.z * share, 1.0f), p.x, p.y);
+}
+TALVOREN_REGISTER_KERNEL(kernel_glowUpperThreshold)
+
+// Presence of the emitted light, reversed when `reversed` is set (it always is).
+extern "C" __global__ void kernel_glowReveresedEdges(texture2d<float4> source,
+                                                     texture2d<float4> destination, bool reversed) {
+    const int2 p = thread_pixel();
+    if (!destination.contains(p.x, p.y)) {
+        return;
+    }
+    const float present = presence(fetch_at(source, destination, p.x, p.y));
+    const float mask = reversed ? 1.0f - present : present;
+    destination.write(make_float4(mask, mask, mask, 1.0f), p.x, p.y);
+}
+TALVOREN_REGISTER_KERNEL(kernel_glowReveresedEdges)
+
+// The glow times `brightness`; a NaN or negative gain gives no glow, and the result stays within
+// the half-float range, so later blurs never meet infinities. Works in place.
+extern "C" __global__ void kernel_glowBrightness(texture2d<float4> source,
+                                                 texture2d<float4> destination, float brightness) {
+    const int2 p = thread_pixel();
+    if (!destination.contains(p.x, p.y)) {
+        return;
+    }
+    const float4 glow = fetch_at(source, destination, p.x, p.y);
+    destination.write(light(scale3(glow, gain(brightness))), p.x, p.y);
+}
+TALVOREN_REGISTER_KERNEL(kernel_glowBrightness)
+
+// The glow weighed by the inverse mask: floor + (1 - floor) x mask. A NaN mask counts as 0.
+// Works in place.
+extern "C" __global__ void kernel_glowBlendInverseMask(texture2d<float4> source,
+                                                       texture2d<float4> destination,
+                                                       texture2d<float4> inverse_mask) {
+    const int2 p = thread_pixel();
+    if (!destination.contains(p.x, p.y)) {
+        return;
+    }
+    const float4 glow = fetch_at(source, destination, p.x, p.y);
+    const float mask = __saturatef(fetch_at(inverse_mask, destination, p.x, p.y).x);
+    destination.write(scale3(glow, inverse_mask_floor + (1.0f - inverse_mask_floor) * mask), p.x,
+                      p.y);
+}
+TALVOREN_REGISTER_KERNEL(kernel_glowBlendInverseMask)
+
+// The glow emphasised on edges: glow x (1 + edge), the edge's luminance saturated to 0..1 (NaN
+// counts as 0), kept within the half-float range.
+extern "C" __global__ void kernel_glowMaskBlender(texture2d<float4> source,
+                                                  texture2d<float4> destination,
+                                                  texture2d<float4> edges) {
+    const int2 p = thread_pixel();
+    if (!destination.contains(p.x, p.y)) {
+        return;
+    }
+    const float4 glow = fetch_at(source, destination, p.x, p.y);
+    const float edge = __saturatef(luminance(fetch_at(edges, destination, p.x, p.y)));
+    destination.write(light(scale3(glow, 1.0f + edge)), p.x, p.y);
+}
+TALVOREN_REGISTER_KERNEL(kernel_glowMaskBlender)
+
+// The finished frame: the source plus the weighed, blurred glow (see the top of this file).
+//   source: the blurred glow at the working size; destination: the frame, full size
+//   frame: the full-size source; glow: the unblurred glow at the working size
+//   mask_view: write the added layer alone
+//   lights_mask_level: "Save Lights", saturated to 0..1 (NaN 0)
+//   impact, saturation: at least 0 (NaN 0)
+//   overscan_mask: the gate mask, stretched over the frame; its luminance (saturated, NaN 0)
+//   weighs the glow
+extern "C" __global__ void kernel_glowBlender(texture2d<float4> source,
+                                              texture2d<float4> destination,
+                                              texture2d<float4> frame, texture2d<float4> glow,
+                                              bool mask_view, float lights_mask_level, float impact,
+                                              float saturation, texture2d<float4> overscan_mask) {
+    const int2 p = thread_pixel();
+    if (!destination.contains(p.x, p.y)) {
+        return;
+    }
+    const float4 s = fetch_at(frame, destination, p.x, p.y);
+    const float4 b = light(fetch_at(source, destination, p.x, p.y));
+
+    const float y = luminance(b);
+    const float chroma = gain(saturation);
+    // A NaN source luminance saturates to 0: nothing held.
+    const float held = __saturatef(lights_mask_level) * __saturatef(luminance(s)) *
+                       presence(fetch_at(glow, destination, p.x, p.y));
+    const float gate = __saturatef(luminance(fetch_at(overscan_mask, destination, p.x, p.y)));
+    const float weight = (1.0f - held) * gain(impact) * gate;
+    const float r = max(y + chroma * (b.x - y), 0.0f) * weight;
+    const float g = max(y + chroma * (b.y - y), 0.0f) * weight;
+    const float bl = max(y + chroma * (b.z - y), 0.0f) * weight;
+    if (mask_view) {
+        destination.write(make_float4(r, g, bl, s.w), p.x, p.y);
+        return;
+    }
+    destination.write(make_float4(add_light(s.x, r), add_light(s.y, g), add_light(s.z, bl), s.w),
+                      p.x, p.y);
+}
+TALVOREN_REGISTER_KERNEL(kernel_glowBlender)

@@ -1,0 +1,88 @@
+#include "talvoren/gpu/device_prelude.h"
+
+#include "kernels/device/pixel.h"
+
+using talvoren::device::luminance;
+using talvoren::device::texture2d;
+using talvoren::device::thread_pixel;
+
+namespace {
+
+// The source texel `i` steps from the destination pixel along the direction, sampled at texel
+// centres so the sampler's mirror addressing applies at the edges.
+__device__ inline float4 neighbour(const texture2d<float4>& source,
+                                   const texture2d<float4>& destination, int x, int y,
+                                   int2 direction, int i) {
+    const float2 uv = destination.normalized_at(x, y);
+    return source.sample(uv.x + static_cast<float>(i * direction.x) / source.width,
+                         uv.y + static_cast<float>(i * direction.y) / source.height);
+}
+
+__device__ inline float4 max4(const float4& a, const float4& b) {
+    return make_float4(fmaxf(a.x, b.x), fmaxf(a.y, b.y), fmaxf(a.z, b.z), fmaxf(a.w, b.w));
+}
+
+__device__ inline float4 min4(const float4& a, const float4& b) {
+    return make_float4(fminf(a.x, b.x), fminf(a.y, b.y), fminf(a.z, b.z), fminf(a.w, b.w));
+}
+
+}  // namespace
+
+// Per-channel maximum over the window of `size` texels on each side along `direction`. NaN
+// texels lose to any number (fmaxf), so they vanish unless the whole window is NaN.
+extern "C" __global__ void kernel_dilate(texture2d<float4> source, texture2d<float4> destination,
+                                         int size, int2 direction) {
+    const int2 p = thread_pixel();
+    if (!destination.contains(p.x, p.y)) {
+        return;
+    }
+    float4 result = neighbour(source, destination, p.x, p.y, direction, 0);
+    for (int i = 1; i <= size; ++i) {
+        result = max4(result, neighbour(source, destination, p.x, p.y, direction, i));
+        result = max4(result, neighbour(source, destination, p.x, p.y, direction, -i));
+    }
+    destination.write(result, p.x, p.y);
+}
+TALVOREN_REGISTER_KERNEL(kernel_dilate)
+
+// Per-channel minimum over the window; NaN texels vanish as in the dilation.
+extern "C" __global__ void kernel_erode(texture2d<float4> source, texture2d<float4> destination,
+                                        int size, int2 direction) {
+    const int2 p = thread_pixel();
+    if (!destination.contains(p.x, p.y)) {
+        return;
+    }
+    float4 result = neighbour(source, destination, p.x, p.y, direction, 0);
+    for (int i = 1; i <= size; ++i) {
+        result = min4(result, neighbour(source, destination, p.x, p.y, direction, i));
+        result = min4(result, neighbour(source, destination, p.x, p.y, direction, -i));
+    }
+    destination.write(result, p.x, p.y);
+}
+TALVOREN_REGISTER_KERNEL(kernel_erode)
+
+// The pixel's own luminance plus the mean chroma (colour minus luminance) of the window: colour
+// fringes spread out and fade while brightness detail stays. Alpha is the pixel's own.
+extern "C" __global__ void kernel_saturation_average(texture2d<float4> source,
+                                                     texture2d<float4> destination, int size,
+                                                     int2 direction) {
+    const int2 p = thread_pixel();
+    if (!destination.contains(p.x, p.y)) {
+        return;
+    }
+    const int reach = max(size, 0);
+    float3 chroma = make_float3(0.0f, 0.0f, 0.0f);
+    for (int i = -reach; i <= reach; ++i) {
+        const float4 c = neighbour(source, destination, p.x, p.y, direction, i);
+        const float y = luminance(c);
+        chroma.x += c.x - y;
+        chroma.y += c.y - y;
+        chroma.z += c.z - y;
+    }
+    const float n = static_cast<float>(2 * reach + 1);
+    const float4 centre = neighbour(source, destination, p.x, p.y, direction, 0);
+    const float y = luminance(centre);
+    destination.write(make_float4(y + chroma.x / n, y + chroma.y / n, y + chroma.z / n, centre.w),
+                      p.x, p.y);
+}
+TALVOREN_REGISTER_KERNEL(kernel_saturation_average)
