@@ -2,10 +2,10 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "ofx/bundle_paths.h"
 #include "ofx/factory.h"
 #include "ofx/plugin_identity.h"
 #include "ofxsupport/plugin_factory.h"
+#include "platform/bundle_paths.h"
 #include "platform/log.h"
 
 namespace OFX::Plugin {
@@ -22,7 +22,7 @@ void getPluginIDs(PluginFactoryArray& ids) {
         log_message(LogLevel::info, " **** OFX::Plugin::getPluginIDs = %s",
                     factory->getID().c_str());
         log_message(LogLevel::info, " **** OFX::Plugin lib path = %s",
-                    plugin::default_library_path().c_str());
+                    talvoren::default_library_path().c_str());
         ids.push_back(factory);
     } catch (const std::system_error& error) {
         log_message(LogLevel::error, " **** OFX::Plugin::getPluginIDs system error: %s",

@@ -1,8 +1,8 @@
 #include "states/print_media.h"
 
+#include "platform/bundle_paths.h"
 #include "platform/files.h"
 #include "platform/fnv1a64.h"
-#include "states/bundle_root.h"
 
 namespace talvoren::states {
 
@@ -55,14 +55,14 @@ std::vector<PrintMedia> PrintMediaList::entries() const {
 PrintMediaList& print_media_list_instance() {
     struct BuiltList {
         PrintMediaList list;
-        BuiltList() { list.rebuild(builtin_print_media(), default_bundle_root()); }
+        BuiltList() { list.rebuild(builtin_print_media(), plugin_bundle_path()); }
     };
     static BuiltList instance;
     return instance.list;
 }
 
 void print_media_list() {
-    print_media_list_instance().rebuild(builtin_print_media(), default_bundle_root());
+    print_media_list_instance().rebuild(builtin_print_media(), plugin_bundle_path());
 }
 
 void add_print_media(const std::string& id, const std::string& caption, const std::string& path) {

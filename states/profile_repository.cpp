@@ -85,8 +85,7 @@ ProfileRepository<T> load_profile_repository(const std::string& bundle_root) {
 
 template <class T>
 const ProfileRepository<T>& profile_repository() {
-    static const ProfileRepository<T> repository =
-        load_profile_repository<T>(default_bundle_root());
+    static const ProfileRepository<T> repository = load_profile_repository<T>(plugin_bundle_path());
     return repository;
 }
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "platform/bundle_paths.h"
 #include "platform/error.h"
 #include "platform/expected.h"
 #include "states/bloom.h"
-#include "states/bundle_root.h"
 #include "states/film_breath.h"
 #include "states/film_damage.h"
 #include "states/gate_weave.h"

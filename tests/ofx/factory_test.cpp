@@ -4,11 +4,11 @@
 
 #include "assets/plugin_options.h"
 #include "contexts/effect_context.h"
-#include "ofx/bundle_paths.h"
 #include "ofx/factory.h"
 #include "ofx/host_check.h"
 #include "ofxhost/host.h"
 #include "ofxsupport/ofx_names.h"
+#include "platform/bundle_paths.h"
 #include "states/state.h"
 
 // The plug-in linked into this program: its entry points are this program's, so the settings
@@ -99,8 +99,8 @@ TEST(EffectContext, BaseOperationsHandTheStateBackUnchanged) {
 }
 
 TEST(BundlePaths, KernelModuleLiesInTheBundleResources) {
-    EXPECT_EQ(talvoren::ofx::plugin_bundle_path(), TALVOREN_BUNDLE_ROOT);
-    EXPECT_EQ(talvoren::ofx::default_library_path(),
+    EXPECT_EQ(talvoren::plugin_bundle_path(), TALVOREN_BUNDLE_ROOT);
+    EXPECT_EQ(talvoren::default_library_path(),
               TALVOREN_BUNDLE_ROOT "/Contents/Resources/default.fatbin");
 }
 

@@ -4,10 +4,6 @@
 
 namespace talvoren {
 
-std::string default_library_path() {
-    return std::string(TALVOREN_BUNDLE_ROOT) + "/Contents/Resources/default.fatbin";
-}
-
 std::uint64_t default_library_source(std::string& source) {
     source.clear();
     return fnv1a64(source);
