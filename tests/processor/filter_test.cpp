@@ -230,7 +230,8 @@ TEST_F(FilterTest, NoSourceDoesNothing) {
 TEST_F(FilterTest, SetEnabledFindsOnlyListedSteps) {
     auto filter = chain();
     auto step = offset(1.0f);
-    filter->add(std::make_shared<Filter>(*filter), true, false);
+    filter->add(std::make_shared<Filter>(test::chain_queue(), nullptr, nullptr, false, ""), true,
+                false);
     filter->add(step, true, false);
     EXPECT_FALSE(filter->set_enabled(-1, false));
     EXPECT_FALSE(filter->set_enabled(2, false));
