@@ -1,7 +1,10 @@
 #include "cudacpu/contexts.h"
 
+#include <algorithm>
+#include <array>
 #include <memory>
 #include <mutex>
+#include <type_traits>
 #include <vector>
 
 #include "cudacpu/devices.h"
@@ -45,7 +48,29 @@ CUcontext primary_context(int device) {
     return all.by_device[index];
 }
 
-thread_local std::vector<CUcontext> current_stack;
+// Fixed storage, so the stack has no thread-exit destructor: objects a process keeps until exit
+// release through it after the thread-local destructors of the main thread have run.
+class ContextStack {
+  public:
+    static constexpr std::size_t capacity = 64;
+
+    bool empty() const { return size_ == 0; }
+    bool full() const { return size_ == capacity; }
+    CUcontext& back() { return items_[size_ - 1]; }
+    void push_back(CUcontext context) { items_[size_++] = context; }
+    void pop_back() { --size_; }
+    void erase(CUcontext context) {
+        size_ = static_cast<std::size_t>(
+            std::remove(items_.begin(), items_.begin() + size_, context) - items_.begin());
+    }
+
+  private:
+    std::array<CUcontext, capacity> items_{};
+    std::size_t size_ = 0;
+};
+static_assert(std::is_trivially_destructible_v<ContextStack>);
+
+thread_local ContextStack current_stack;
 thread_local int runtime_device = 0;
 
 }  // namespace
@@ -96,6 +121,9 @@ CUresult cuCtxCreate(CUcontext* context, CUctxCreateParams* /*parameters*/, unsi
     if (!cudacpu::valid_device(device)) {
         return CUDA_ERROR_INVALID_DEVICE;
     }
+    if (cudacpu::current_stack.full()) {
+        return CUDA_ERROR_OUT_OF_MEMORY;
+    }
     *context = cudacpu::contexts().add<CUcontext>(
         std::make_shared<cudacpu::Context>(cudacpu::Context{device, false}));
     cudacpu::current_stack.push_back(*context);
@@ -112,7 +140,7 @@ CUresult cuCtxDestroy(CUcontext context) {
     }
     cudacpu::destroy_context_streams(context);
     cudacpu::contexts().remove(context);
-    std::erase(cudacpu::current_stack, context);
+    cudacpu::current_stack.erase(context);
     return CUDA_SUCCESS;
 }
 
@@ -122,6 +150,9 @@ CUresult cuCtxPushCurrent(CUcontext context) {
     }
     if (cudacpu::contexts().find(context) == nullptr) {
         return CUDA_ERROR_INVALID_CONTEXT;
+    }
+    if (cudacpu::current_stack.full()) {
+        return CUDA_ERROR_OUT_OF_MEMORY;
     }
     cudacpu::current_stack.push_back(context);
     return CUDA_SUCCESS;
