@@ -1,7 +1,5 @@
 #include "cudacpu/objects.h"
 
-#include <algorithm>
-
 #include "cudacpu/hooks.h"
 #include "cudacpu/runtime_errors.h"
 #include "cudacpu/sampling.h"
@@ -19,6 +17,12 @@ cudaError_t resource_array(const cudaResourceDesc* resource, std::shared_ptr<Arr
     }
     array = find_array(resource->res.array.array);
     return array != nullptr ? cudaSuccess : cudaErrorInvalidResourceHandle;
+}
+
+SurfaceView surface_view(const Array& array) {
+    return {array.texels, static_cast<long>(array.row_bytes()),
+            array.dimensions > 1 ? static_cast<long>(array.height) : 1L,
+            array.dimensions > 2 ? static_cast<long>(array.depth) : 1L, array.slice_bytes()};
 }
 
 bool valid_address_mode(cudaTextureAddressMode mode) {
@@ -73,14 +77,8 @@ cudaError_t cudaCreateTextureObject(cudaTextureObject_t* texture, const cudaReso
     if (desc->filterMode == cudaFilterModeLinear && integer && !normalized_read) {
         return cudacpu::fail(cudaErrorInvalidFilterSetting);
     }
-    auto object = std::make_unique<cudacpu::TextureObject>();
-    object->array = array;
-    object->sample_float = cudacpu::float_sampler(format, normalized_read);
-    std::copy(std::begin(desc->addressMode), std::end(desc->addressMode), object->address);
-    object->linear = desc->filterMode == cudaFilterModeLinear;
-    object->normalized_read = normalized_read;
-    object->normalized_coords = desc->normalizedCoords != 0;
-    std::copy(std::begin(desc->borderColor), std::end(desc->borderColor), object->border);
+    auto object = std::make_unique<cudacpu::TextureObject>(
+        cudacpu::TextureObject{array, cudacpu::texture_view(*array, *desc, normalized_read)});
     const std::uint64_t id = cudacpu::texture_objects().add(std::move(object));
     if (id == 0) {
         return cudacpu::fail(cudaErrorMemoryAllocation);
@@ -113,8 +111,9 @@ cudaError_t cudaCreateSurfaceObject(cudaSurfaceObject_t* surface,
     if ((array->flags & cudaArraySurfaceLoadStore) == 0) {
         return cudacpu::fail(cudaErrorInvalidValue);
     }
-    const std::uint64_t id = cudacpu::surface_objects().add(
-        std::make_unique<cudacpu::SurfaceObject>(cudacpu::SurfaceObject{array}));
+    const std::uint64_t id =
+        cudacpu::surface_objects().add(std::make_unique<cudacpu::SurfaceObject>(
+            cudacpu::SurfaceObject{array, cudacpu::surface_view(*array)}));
     if (id == 0) {
         return cudacpu::fail(cudaErrorMemoryAllocation);
     }
@@ -143,4 +142,14 @@ CUresult cuSurfObjectDestroy(CUsurfObject surface) {
         return static_cast<CUresult>(e);
     }
     return cudacpu::surface_objects().remove(surface) ? CUDA_SUCCESS : CUDA_ERROR_INVALID_VALUE;
+}
+
+const cudacpu::TextureView* cudacpu_texture_view(cudaTextureObject_t texture) {
+    const cudacpu::TextureObject* t = cudacpu::texture_objects().find(texture);
+    return t != nullptr ? &t->view : nullptr;
+}
+
+const cudacpu::SurfaceView* cudacpu_surface_view(cudaSurfaceObject_t surface) {
+    const cudacpu::SurfaceObject* s = cudacpu::surface_objects().find(surface);
+    return s != nullptr ? &s->view : nullptr;
 }

@@ -7,26 +7,19 @@
 #include "cudacpu/api.h"
 #include "cudacpu/arrays.h"
 #include "cudacpu/handles.h"
+#include "cudacpu/kernel_abi.h"
 
 namespace cudacpu {
 
-struct TextureObject;
-
-// Filtered reads for one texel encoding, chosen when the object is made.
-using FloatSampler = float4 (*)(const TextureObject& texture, float x, float y, float z);
-
+// The array stays alive while an object over it lives, so its view stays valid.
 struct TextureObject {
     std::shared_ptr<const Array> array;
-    FloatSampler sample_float;
-    cudaTextureAddressMode address[3];
-    bool linear;           // linear filtering of float results
-    bool normalized_read;  // 8- and 16-bit integers read as [0, 1] or [-1, 1]
-    bool normalized_coords;
-    float border[4];
+    TextureView view;
 };
 
 struct SurfaceObject {
     std::shared_ptr<const Array> array;
+    SurfaceView view;
 };
 
 ObjectTable<TextureObject>& texture_objects();

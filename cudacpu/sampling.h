@@ -2,10 +2,12 @@
 #pragma once
 
 #include "cudacpu/arrays.h"
-#include "cudacpu/objects.h"
+#include "cudacpu/kernel_abi.h"
 
 namespace cudacpu {
 
-FloatSampler float_sampler(const TexelFormat& format, bool normalized_read);
+// How sampling sees a texture over the array with the sampler's settings; normalized_read: 8- and
+// 16-bit integers read as [0, 1] or [-1, 1].
+TextureView texture_view(const Array& array, const cudaTextureDesc& desc, bool normalized_read);
 
 }  // namespace cudacpu

@@ -26,6 +26,7 @@
 #include <texture_types.h>
 
 #include "cudacpu/kernel_abi.h"
+#include "cudacpu/texel_sampling.h"
 
 // Set by the block runner for the thread it is about to run. Initial-exec keeps an access to a
 // plain thread-pointer load inside the per-thread loop.
@@ -314,14 +315,86 @@ TALVOREN_TEXEL_VECTOR4(int4, int, false)
 #undef TALVOREN_TEXEL_VECTOR2
 #undef TALVOREN_TEXEL_VECTOR4
 
+// Views of the texture and surface objects the blocks of one runner call have used, by handle.
+// It lives on the runner's stack, so a view is never used after the launch that resolved it.
+struct ViewCache {
+    static constexpr unsigned slots = 8;  // handles are consecutive numbers: distinct slots
+    cudaTextureObject_t texture_handles[slots];
+    const cudacpu::TextureView* textures[slots];
+    cudaSurfaceObject_t surface_handles[slots];
+    const cudacpu::SurfaceView* surfaces[slots];
+};
+inline TALVOREN_DEVICE_TLS ViewCache* view_cache;
+
+// Null for a destroyed or unknown object, which is looked up again on every access.
+inline const cudacpu::TextureView* texture_view(cudaTextureObject_t texture) {
+    ViewCache& cache = *view_cache;
+    const unsigned slot = texture % ViewCache::slots;
+    if (cache.texture_handles[slot] != texture || cache.textures[slot] == nullptr) {
+        cache.textures[slot] = cudacpu_texture_view(texture);
+        cache.texture_handles[slot] = texture;
+    }
+    return cache.textures[slot];
+}
+
+inline const cudacpu::SurfaceView* surface_view(cudaSurfaceObject_t surface) {
+    ViewCache& cache = *view_cache;
+    const unsigned slot = surface % ViewCache::slots;
+    if (cache.surface_handles[slot] != surface || cache.surfaces[slot] == nullptr) {
+        cache.surfaces[slot] = cudacpu_surface_view(surface);
+        cache.surface_handles[slot] = surface;
+    }
+    return cache.surfaces[slot];
+}
+
+// 32-bit float reads are sampled inline, other encodings by the library's sampler. A destroyed
+// or unknown texture reads as zero.
 template <typename T>
 inline T fetch(cudaTextureObject_t texture, float x, float y, float z) {
     using Traits = TexelTraits<T>;
+    const cudacpu::TextureView* view = texture_view(texture);
     if constexpr (Traits::floating) {
-        return Traits::make(cudacpu_tex_fetch_float(texture, x, y, z));
+        if (view == nullptr) {
+            return Traits::make(float4{0.0f, 0.0f, 0.0f, 0.0f});
+        }
+        return Traits::make(
+            view->float32
+                ? cudacpu::sampling::sample<cudacpu::sampling::FloatChannel>(*view, x, y, z)
+                : view->sample_float(*view, x, y, z));
     } else {
-        return Traits::make(cudacpu_tex_fetch_raw(texture, x, y, z));
+        if (view == nullptr) {
+            return Traits::make(uint4{0, 0, 0, 0});
+        }
+        return Traits::make(cudacpu::sampling::sample_raw(*view, x, y, z));
     }
+}
+
+// Accesses wholly inside a live surface are done inline; the library handles the rest (boundary
+// modes, faults).
+template <typename T>
+inline void surface_write(const T& value, cudaSurfaceObject_t surface, int x, int y, int z,
+                          cudaSurfaceBoundaryMode mode) {
+    const cudacpu::SurfaceView* view = surface_view(surface);
+    if (unsigned char* element =
+            view != nullptr ? cudacpu::surface_element(*view, sizeof(T), x, y, z) : nullptr) {
+        std::memcpy(element, &value, sizeof(T));
+        return;
+    }
+    cudacpu_surf_write(surface, &value, sizeof(T), x, y, z, mode);
+}
+
+template <typename T>
+inline T surface_read(cudaSurfaceObject_t surface, int x, int y, int z,
+                      cudaSurfaceBoundaryMode mode) {
+    T value{};
+    const cudacpu::SurfaceView* view = surface_view(surface);
+    if (const unsigned char* element =
+            view != nullptr ? cudacpu::surface_element(*view, sizeof(T), x, y, z) : nullptr) {
+        std::memcpy(&value, element, sizeof(T));
+        return value;
+    }
+    cudacpu_surf_read(surface, &value, sizeof(T), x, y, z, mode);
+    return value;
 }
 
 }  // namespace talvoren::gpu::device
@@ -344,38 +417,32 @@ inline T tex3D(cudaTextureObject_t texture, float x, float y, float z) {
 template <typename T>
 inline void surf1Dwrite(T value, cudaSurfaceObject_t surface, int x,
                         cudaSurfaceBoundaryMode mode = cudaBoundaryModeTrap) {
-    cudacpu_surf_write(surface, &value, sizeof(T), x, 0, 0, mode);
+    talvoren::gpu::device::surface_write(value, surface, x, 0, 0, mode);
 }
 template <typename T>
 inline void surf2Dwrite(T value, cudaSurfaceObject_t surface, int x, int y,
                         cudaSurfaceBoundaryMode mode = cudaBoundaryModeTrap) {
-    cudacpu_surf_write(surface, &value, sizeof(T), x, y, 0, mode);
+    talvoren::gpu::device::surface_write(value, surface, x, y, 0, mode);
 }
 template <typename T>
 inline void surf3Dwrite(T value, cudaSurfaceObject_t surface, int x, int y, int z,
                         cudaSurfaceBoundaryMode mode = cudaBoundaryModeTrap) {
-    cudacpu_surf_write(surface, &value, sizeof(T), x, y, z, mode);
+    talvoren::gpu::device::surface_write(value, surface, x, y, z, mode);
 }
 template <typename T>
 inline T surf1Dread(cudaSurfaceObject_t surface, int x,
                     cudaSurfaceBoundaryMode mode = cudaBoundaryModeTrap) {
-    T value{};
-    cudacpu_surf_read(surface, &value, sizeof(T), x, 0, 0, mode);
-    return value;
+    return talvoren::gpu::device::surface_read<T>(surface, x, 0, 0, mode);
 }
 template <typename T>
 inline T surf2Dread(cudaSurfaceObject_t surface, int x, int y,
                     cudaSurfaceBoundaryMode mode = cudaBoundaryModeTrap) {
-    T value{};
-    cudacpu_surf_read(surface, &value, sizeof(T), x, y, 0, mode);
-    return value;
+    return talvoren::gpu::device::surface_read<T>(surface, x, y, 0, mode);
 }
 template <typename T>
 inline T surf3Dread(cudaSurfaceObject_t surface, int x, int y, int z,
                     cudaSurfaceBoundaryMode mode = cudaBoundaryModeTrap) {
-    T value{};
-    cudacpu_surf_read(surface, &value, sizeof(T), x, y, z, mode);
-    return value;
+    return talvoren::gpu::device::surface_read<T>(surface, x, y, z, mode);
 }
 
 // ---- kernel registration ----
@@ -400,6 +467,8 @@ struct KernelRegistration<Kernel> {
                            std::uint64_t first_block, std::uint64_t end_block,
                            std::index_sequence<I...>) {
         const std::tuple<Args...> arguments{load_argument<Args>(params[I])...};
+        ViewCache views{};
+        view_cache = &views;
         gridDim = dim3(geometry.grid.x, geometry.grid.y, geometry.grid.z);
         blockDim = dim3(geometry.block.x, geometry.block.y, geometry.block.z);
         const std::uint64_t blocks_per_layer =
@@ -418,6 +487,7 @@ struct KernelRegistration<Kernel> {
                 }
             }
         }
+        view_cache = nullptr;
     }
 
     static void run(void* const* params, const cudacpu::LaunchGeometry& geometry,
