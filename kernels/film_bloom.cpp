@@ -81,7 +81,6 @@ void FilmBloomKernel::process() {
              library)
         .process();
     glow_blender_->process(blurred_image_, real_destination_);
-    release_temporaries();
 }
 
 const Texture& FilmBloomKernel::get_destination() const {
@@ -119,20 +118,23 @@ TextureDesc FilmBloomKernel::working_desc() const {
 }
 
 void FilmBloomKernel::make_temporaries() {
-    if (get_source() != nullptr) {
-        const TextureDesc working = working_desc();
-        TextureDesc working_default = working;
-        working_default.pixel_format = default_pixel_format;
-        const auto reuse_or_make = [&](Texture& texture, const TextureDesc& desc) {
-            if (!same_extent(texture, desc)) {
-                texture = desc.make(get_command_queue());
-            }
-        };
-        reuse_or_make(working_image_, working);
-        reuse_or_make(blurred_image_, working_default);
-        reuse_or_make(edges_, working);
-        reuse_or_make(glow_, working_default);
+    if (get_source() == nullptr) {
+        // The base launch then has neither texture and fails with its own message.
+        release_temporaries();
+        return;
     }
+    const TextureDesc working = working_desc();
+    TextureDesc working_default = working;
+    working_default.pixel_format = default_pixel_format;
+    const auto reuse_or_make = [&](Texture& texture, const TextureDesc& desc) {
+        if (!same_extent(texture, desc)) {
+            texture = desc.make(get_command_queue());
+        }
+    };
+    reuse_or_make(working_image_, working);
+    reuse_or_make(blurred_image_, working_default);
+    reuse_or_make(edges_, working);
+    reuse_or_make(glow_, working_default);
     ResampleKernel::set_destination(working_image_);
 }
 

@@ -15,7 +15,9 @@ namespace talvoren {
 // the State's `bloom_options`.
 //
 // process(source, destination) keeps the destination apart from the base's own, which points
-// at the working image while process() runs. Processing without a source fails with the base's
+// at the working image. The four working textures stay with the kernel after process() and are
+// reused by the next frame of the same working size, so a kernel that renders a sequence
+// allocates them once. Processing without a source fails with the base's
 // "get_encoder_size must be defined for kernel: kernel_box_average" and writes nothing.
 class FilmBloomKernel : public ResampleKernel, public OverscanMask {
   public:

@@ -164,18 +164,42 @@ TEST_F(FilmBloomTest, ATallerSourceIsReducedAndBlendedAtFullSize) {
 
 TEST_F(FilmBloomTest, ProcessingWithoutASourceFailsAndWritesNothing) {
     const Image before(16, 16, {0.25f, 0.5f, 0.75f, 1.0f});
-    const Texture out = test::upload(before);
     FilmBloomKernel kernel = make_kernel();
-    try {
-        kernel.process(nullptr, out);
-        FAIL() << "process without a source succeeded";
-    } catch (const std::runtime_error& error) {
-        EXPECT_STREQ(error.what(),
-                     "get_encoder_size must be defined for kernel: kernel_box_average");
+    // Also after a frame whose working textures the kernel kept.
+    for (const bool after_a_frame : {false, true}) {
+        if (after_a_frame) {
+            kernel.process(test::upload(before), test::blank(16, 16));
+        }
+        test::start_recording();
+        const Texture out = test::upload(before);
+        try {
+            kernel.process(nullptr, out);
+            FAIL() << "process without a source succeeded";
+        } catch (const std::runtime_error& error) {
+            EXPECT_STREQ(error.what(),
+                         "get_encoder_size must be defined for kernel: kernel_box_average");
+        }
+        EXPECT_TRUE(test::recorded_launches().empty());
+        expect_bitwise_equal(before, test::download(out));
+        EXPECT_EQ(kernel.get_destination(), out);
     }
-    EXPECT_TRUE(test::recorded_launches().empty());
-    expect_bitwise_equal(before, test::download(out));
-    EXPECT_EQ(kernel.get_destination(), out);
+}
+
+TEST_F(FilmBloomTest, WorkingTexturesFollowTheSourceSize) {
+    // A second frame of another size gets textures of its own size, a third of the first size
+    // the same result as the first.
+    const Image small = bright_point({20.0f, 20.0f, 20.0f, 1.0f});
+    FilmBloomKernel kernel = make_kernel();
+    const Texture first = test::blank(256, 144);
+    kernel.process(test::upload(small), first);
+    const Texture other = test::blank(100, 60);
+    kernel.process(test::upload(Image(100, 60, {3.0f, 3.0f, 3.0f, 1.0f})), other);
+    const Texture again = test::blank(256, 144);
+    kernel.process(test::upload(small), again);
+    expect_bitwise_equal(test::download(first), test::download(again));
+    for (const Rgba& p : test::download(other).pixels) {
+        ASSERT_GT(p.g, 3.0f);
+    }
 }
 
 TEST_F(FilmBloomTest, WithoutAnOverscanMaskTheGlowPassesEverywhere) {
