@@ -1,6 +1,7 @@
 // FilmBloomKernel with the default bloom record, and the fast blur alone, on cudacpu. Each
 // benchmark processes the same frame repeatedly with one kernel object, as a host rendering a
-// clip would per frame; the first frame is not measured apart.
+// clip would. The first frame, which loads the module and makes the working textures, runs
+// before the timing starts. The reported time (real time, milliseconds) is per frame.
 #include <benchmark/benchmark.h>
 
 #include <cuda_runtime.h>
@@ -42,21 +43,15 @@ Texture blank_like(const Texture& texture) {
     return texture->get_desc().make(stream());
 }
 
-void set_frame_counters(benchmark::State& state) {
-    state.counters["ms_per_frame"] =
-        benchmark::Counter(static_cast<double>(state.iterations()) * 1e-3,
-                           benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
-}
-
 void BM_FilmBloom(benchmark::State& state) {
     const Texture source =
         frame(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     const Texture destination = blank_like(source);
     FilmBloomKernel kernel(stream(), default_state(), nullptr, nullptr, false, "");
+    kernel.process(source, destination);
     for (auto _ : state) {
         kernel.process(source, destination);
     }
-    set_frame_counters(state);
 }
 BENCHMARK(BM_FilmBloom)
     ->Args({1920, 1080})
@@ -71,10 +66,10 @@ void BM_FastBlur(benchmark::State& state) {
     const Texture destination = blank_like(source);
     FastBlur blur(stream(), source, destination, static_cast<float>(state.range(2)) * 0.1f, false,
                   "");
+    blur.process();
     for (auto _ : state) {
         blur.process();
     }
-    set_frame_counters(state);
 }
 BENCHMARK(BM_FastBlur)
     ->Args({1920, 1080, 84})
