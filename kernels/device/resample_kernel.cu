@@ -80,6 +80,11 @@ extern "C" __global__ void kernel_bilinear(texture2d<float4> source,
     if (!destination.contains(x, y)) {
         return;
     }
+    // At one extent every pixel centre falls on a texel centre: the texel itself, read directly.
+    if (source.width == destination.width && source.height == destination.height) {
+        destination.write(source.read(x, y), x, y);
+        return;
+    }
     const float2 at = destination.normalized_at(x, y);
     destination.write(source.sample(at.x, at.y), x, y);
 }
