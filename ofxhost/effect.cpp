@@ -2,6 +2,7 @@
 
 #include "ofxhost/host.h"
 #include "ofxhost/property_defaults.h"
+#include "ofxsupport/ofx_image_names.h"
 
 namespace ofxhost {
 
@@ -41,6 +42,12 @@ void Effect::copy_clips_and_params(const Effect& context) {
         auto copy = std::make_unique<Clip>();
         copy->name = source->name;
         copy->properties.copy_from(source->properties);
+        copy->properties.define_string(kOfxImageEffectPropPixelDepth, kOfxBitDepthFloat);
+        copy->properties.define_string(kOfxImageEffectPropComponents, kOfxImageComponentRGBA);
+        copy->properties.define_string(kOfxImageEffectPropPreMultiplication,
+                                       kOfxImagePreMultiplied);
+        copy->properties.define_double(kOfxImagePropPixelAspectRatio, 1.0);
+        copy->properties.define_int(kOfxImageClipPropConnected, 1);
         clips_.push_back(std::move(copy));
     }
     params_.copy_from(context.params_);

@@ -1,9 +1,11 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "ofxhost/clip_image.h"
 #include "ofxhost/param_set.h"
 #include "ofxhost/property_set.h"
 #include "ofxsupport/ofx_core.h"
@@ -12,9 +14,13 @@ namespace ofxhost {
 
 class Host;
 
+// A clip. On an instance its properties also say the pixel depth and components it delivers
+// (float RGBA unless changed), that it is connected, and, when defined, whether the host
+// renders a thumbnail (kOfxImageClipPropThumbnail). Without an image clipGetImage fails.
 struct Clip {
     std::string name;
     PropertySet properties;
+    std::optional<ClipImage> image;
 
     OfxImageClipHandle handle() { return reinterpret_cast<OfxImageClipHandle>(this); }
     static Clip* from_handle(OfxImageClipHandle handle) { return reinterpret_cast<Clip*>(handle); }

@@ -54,9 +54,37 @@ std::vector<Message> Host::messages() const {
     return messages_;
 }
 
+std::vector<Message> Host::messages_of(const void* effect) const {
+    std::lock_guard lock(messages_mutex_);
+    std::vector<Message> found;
+    for (const Message& message : messages_) {
+        if (message.effect == effect) {
+            found.push_back(message);
+        }
+    }
+    return found;
+}
+
+std::optional<Message> Host::persistent_message(const void* effect) const {
+    std::lock_guard lock(messages_mutex_);
+    const auto found = persistent_.find(effect);
+    if (found == persistent_.end()) {
+        return std::nullopt;
+    }
+    return found->second;
+}
+
 void Host::record_message(Message message) {
     std::lock_guard lock(messages_mutex_);
+    if (message.persistent) {
+        persistent_[message.effect] = message;
+    }
     messages_.push_back(std::move(message));
+}
+
+void Host::clear_persistent_message(const void* effect) {
+    std::lock_guard lock(messages_mutex_);
+    persistent_.erase(effect);
 }
 
 Host* acting_host() {

@@ -1,18 +1,34 @@
 #pragma once
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "ofxhost/library.h"
+#include "ofxhost/message.h"
 #include "ofxhost/property_set.h"
 #include "ofxsupport/ofx_core.h"
 
 // Our OpenFX host. A Host opens plug-in binaries, hands them its suites and records the
 // messages they post. Everything it opens lives as long as the Host.
+//
+// Use, for a caller that renders frames (see instance.h and frame_render.h for the rest):
+//
+//     ofxhost::Host host;                                   // the host "DaVinciResolve"
+//     ofxhost::Plugin& plugin = host.open(bundle_folder).plugin("com.talvoren.bloom.v7");
+//     plugin.load(); plugin.describe(); plugin.describe_in_context(kOfxImageEffectContextFilter);
+//     ofxhost::CreatedInstance created = plugin.create_instance(kOfxImageEffectContextFilter);
+//     ofxhost::FrameResult result = ofxhost::render_frame(*created.instance, source_frame);
+//     for (const ofxhost::Message& message : result.messages) { ... }
+//
+// Messages: every message a plug-in posts through the message suite during one of its actions
+// is recorded with the handle it named (the effect instance for instance messages). A
+// persistent message also stays the effect's current one until the plug-in clears it.
 
 namespace ofxhost {
 
@@ -22,14 +38,6 @@ struct HostOptions {
     // Properties this host does not know, as an older host would not: plug-ins that set them
     // get kOfxStatErrUnknown.
     std::set<std::string> unknown_properties;
-};
-
-struct Message {
-    std::string type;
-    std::string id;
-    std::string text;
-    // Sent with setPersistentMessage.
-    bool persistent = false;
 };
 
 class Host {
@@ -53,8 +61,14 @@ class Host {
     // the bundle folder given (their OfxPluginPropFilePath).
     Library& open_linked(const EntryPoints& entry_points, const std::filesystem::path& bundle);
 
+    // Every message recorded, in the order posted.
     std::vector<Message> messages() const;
+    // The messages about one effect (an OfxImageEffectHandle), in the order posted.
+    std::vector<Message> messages_of(const void* effect) const;
+    // The effect's persistent message, until the plug-in clears it.
+    std::optional<Message> persistent_message(const void* effect) const;
     void record_message(Message message);
+    void clear_persistent_message(const void* effect);
 
   private:
     HostOptions options_;
@@ -62,6 +76,7 @@ class Host {
     OfxHost record_;
     mutable std::mutex messages_mutex_;
     std::vector<Message> messages_;
+    std::map<const void*, Message> persistent_;
     std::vector<std::unique_ptr<Library>> libraries_;
 };
 

@@ -1,8 +1,9 @@
 #include "ofxhost/effect.h"
+#include "ofxhost/lent_images.h"
 #include "ofxhost/suites.h"
 
-// The describe side of the image-effect suite and the clip lookups. Images, regions and image
-// memory are not served yet: those calls answer kOfxStatErrUnsupported.
+// The image-effect suite: properties, parameters, clips and their images. Image memory is not
+// served: those calls answer kOfxStatErrUnsupported.
 
 namespace ofxhost {
 namespace {
@@ -60,16 +61,37 @@ OfxStatus clipGetPropertySet(OfxImageClipHandle clip, OfxPropertySetHandle* prop
     return kOfxStatOK;
 }
 
-OfxStatus clipGetImage(OfxImageClipHandle, OfxTime, const OfxRectD*, OfxPropertySetHandle*) {
-    return kOfxStatErrUnsupported;
+// A clip holds one image for every time; a clip without one answers kOfxStatFailed, as for
+// a time with no frame.
+OfxStatus clipGetImage(OfxImageClipHandle clip, OfxTime, const OfxRectD*,
+                       OfxPropertySetHandle* image) {
+    if (!clip || !image) {
+        return kOfxStatErrBadHandle;
+    }
+    const Clip& held = *Clip::from_handle(clip);
+    if (!held.image) {
+        return kOfxStatFailed;
+    }
+    *image = lend_image(held, *held.image);
+    return kOfxStatOK;
 }
 
-OfxStatus clipReleaseImage(OfxPropertySetHandle) {
-    return kOfxStatErrUnsupported;
+OfxStatus clipReleaseImage(OfxPropertySetHandle image) {
+    return image && give_back_image(image) ? kOfxStatOK : kOfxStatErrBadHandle;
 }
 
-OfxStatus clipGetRegionOfDefinition(OfxImageClipHandle, OfxTime, OfxRectD*) {
-    return kOfxStatErrUnsupported;
+OfxStatus clipGetRegionOfDefinition(OfxImageClipHandle clip, OfxTime, OfxRectD* bounds) {
+    if (!clip || !bounds) {
+        return kOfxStatErrBadHandle;
+    }
+    const Clip& held = *Clip::from_handle(clip);
+    if (!held.image) {
+        return kOfxStatFailed;
+    }
+    const OfxRectI& pixels = held.image->bounds;
+    *bounds = {static_cast<double>(pixels.x1), static_cast<double>(pixels.y1),
+               static_cast<double>(pixels.x2), static_cast<double>(pixels.y2)};
+    return kOfxStatOK;
 }
 
 int abort(OfxImageEffectHandle) {

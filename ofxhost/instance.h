@@ -1,16 +1,39 @@
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
+#include "ofxhost/clip_image.h"
 #include "ofxhost/effect.h"
+#include "ofxhost/message.h"
 #include "ofxsupport/ofx_core.h"
 
 namespace ofxhost {
 
 class Plugin;
 
+// What one render action asks for.
+struct RenderArgs {
+    double time = 0.0;
+    // The pixels to render, in pixel coordinates.
+    OfxRectI window{0, 0, 0, 0};
+    OfxPointD scale{1.0, 1.0};
+    // CUDA render: every image's data is device memory (kOfxImageEffectPropCudaEnabled). The
+    // stream, a cudaStream_t, is passed as kOfxImageEffectPropCudaStream only when set; without
+    // one the plug-in works on a stream of its own and finishes before render returns.
+    bool cuda_enabled = false;
+    void* cuda_stream = nullptr;
+};
+
 // A live effect instance. destroy() sends destroy-instance; the destructor sends it when that
 // has not happened yet. The plug-in must outlive its instances.
+//
+// Rendering: give the clips their images with set_clip_image, then render(). A render reads
+// and writes the caller's pixels in place; the images the plug-in fetched are all given back
+// when the action returns. Different instances may render on different threads at once; one
+// instance renders on one thread at a time.
 class Instance {
   public:
     Instance(Plugin& plugin, std::unique_ptr<Effect> effect);
@@ -19,9 +42,26 @@ class Instance {
     Instance& operator=(const Instance&) = delete;
 
     Effect& effect() { return *effect_; }
+    OfxImageEffectHandle handle() { return effect_->handle(); }
     bool alive() const { return alive_; }
     // Throws HostError when already destroyed.
     OfxStatus destroy();
+
+    // Throws HostError for a clip the instance does not have.
+    Clip& clip(const std::string& name);
+    void set_clip_image(const std::string& clip, const ClipImage& image);
+    // From now on the clip has no image: the plug-in's fetches fail.
+    void clear_clip_image(const std::string& clip);
+
+    // Sends the render action and returns the plug-in's status. Throws HostError when the
+    // instance is destroyed, a stream is given without CUDA, or the plug-in did not describe
+    // CUDA render (or CUDA streams, when a stream is given) as supported.
+    OfxStatus render(const RenderArgs& args);
+
+    // The messages the plug-in posted about this instance, in order, and its current
+    // persistent message.
+    std::vector<Message> messages() const;
+    std::optional<Message> persistent_message() const;
 
   private:
     Plugin& plugin_;

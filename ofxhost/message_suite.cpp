@@ -39,8 +39,8 @@ std::string format_text(const char* format, va_list arguments) {
 
 // Messages go to the host that is running the current action on this thread; outside an action
 // there is nobody to show them to.
-OfxStatus post(const char* type, const char* id, const char* format, va_list arguments,
-               bool persistent) {
+OfxStatus post(const void* effect, const char* type, const char* id, const char* format,
+               va_list arguments, bool persistent) {
     if (!type || !known_type(type)) {
         return kOfxStatErrValue;
     }
@@ -48,27 +48,34 @@ OfxStatus post(const char* type, const char* id, const char* format, va_list arg
     if (!host) {
         return kOfxStatFailed;
     }
-    host->record_message(Message{type, id ? id : "", format_text(format, arguments), persistent});
+    host->record_message(
+        Message{type, id ? id : "", format_text(format, arguments), persistent, effect});
     return std::strcmp(type, kOfxMessageQuestion) == 0 ? kOfxStatReplyYes : kOfxStatOK;
 }
 
-OfxStatus message(void*, const char* type, const char* id, const char* format, ...) {
+OfxStatus message(void* handle, const char* type, const char* id, const char* format, ...) {
     va_list arguments;
     va_start(arguments, format);
-    const OfxStatus status = post(type, id, format, arguments, false);
+    const OfxStatus status = post(handle, type, id, format, arguments, false);
     va_end(arguments);
     return status;
 }
 
-OfxStatus setPersistentMessage(void*, const char* type, const char* id, const char* format, ...) {
+OfxStatus setPersistentMessage(void* handle, const char* type, const char* id, const char* format,
+                               ...) {
     va_list arguments;
     va_start(arguments, format);
-    const OfxStatus status = post(type, id, format, arguments, true);
+    const OfxStatus status = post(handle, type, id, format, arguments, true);
     va_end(arguments);
     return status;
 }
 
-OfxStatus clearPersistentMessage(void*) {
+OfxStatus clearPersistentMessage(void* handle) {
+    Host* host = acting_host();
+    if (!host) {
+        return kOfxStatFailed;
+    }
+    host->clear_persistent_message(handle);
     return kOfxStatOK;
 }
 

@@ -1,0 +1,162 @@
+#include "ofxhost/frame_render.h"
+
+#include <cuda_runtime.h>
+
+#include <cstring>
+#include <string>
+
+#include "ofxhost/host_error.h"
+#include "ofxsupport/ofx_names.h"
+
+namespace ofxhost {
+namespace {
+
+constexpr char source_clip[] = "Source";
+constexpr char output_clip[] = "Output";
+
+void require(cudaError_t error, const char* call) {
+    if (error != cudaSuccess) {
+        throw HostError(std::string(call) + " failed: " + cudaGetErrorString(error));
+    }
+}
+
+// Device memory for the render's images, freed on every way out.
+class DeviceFrame {
+  public:
+    explicit DeviceFrame(std::size_t bytes) : bytes_(bytes) {
+        require(cudaMalloc(&data_, bytes), "cudaMalloc");
+    }
+    ~DeviceFrame() { cudaFree(data_); }
+    DeviceFrame(const DeviceFrame&) = delete;
+    DeviceFrame& operator=(const DeviceFrame&) = delete;
+
+    void* data() const { return data_; }
+    void upload(const void* from) const {
+        require(cudaMemcpy(data_, from, bytes_, cudaMemcpyHostToDevice), "cudaMemcpy");
+    }
+    void download(void* to) const {
+        require(cudaMemcpy(to, data_, bytes_, cudaMemcpyDeviceToHost), "cudaMemcpy");
+    }
+
+  private:
+    void* data_ = nullptr;
+    std::size_t bytes_;
+};
+
+class HostStream {
+  public:
+    HostStream() { require(cudaStreamCreate(&stream_), "cudaStreamCreate"); }
+    ~HostStream() { cudaStreamDestroy(stream_); }
+    HostStream(const HostStream&) = delete;
+    HostStream& operator=(const HostStream&) = delete;
+
+    cudaStream_t get() const { return stream_; }
+    void wait() const { require(cudaStreamSynchronize(stream_), "cudaStreamSynchronize"); }
+
+  private:
+    cudaStream_t stream_ = nullptr;
+};
+
+// Gives the clips back their empty state however the render ends.
+class ClipImages {
+  public:
+    ClipImages(Instance& instance, const ClipImage& source, const ClipImage& output)
+        : instance_(instance) {
+        instance_.set_clip_image(source_clip, source);
+        instance_.set_clip_image(output_clip, output);
+    }
+    ~ClipImages() {
+        instance_.clip(source_clip).image.reset();
+        instance_.clip(output_clip).image.reset();
+    }
+    ClipImages(const ClipImages&) = delete;
+    ClipImages& operator=(const ClipImages&) = delete;
+
+  private:
+    Instance& instance_;
+};
+
+bool is_failure(const Message& message) {
+    return message.type == kOfxMessageError || message.type == kOfxMessageFatal;
+}
+
+}  // namespace
+
+bool FrameResult::failed() const {
+    if (status != kOfxStatOK) {
+        return true;
+    }
+    for (const Message& message : messages) {
+        if (is_failure(message)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string FrameResult::error_text() const {
+    for (const Message& message : messages) {
+        if (is_failure(message)) {
+            return message.text;
+        }
+    }
+    return "";
+}
+
+FrameResult render_frame(Instance& instance, const RgbaFrame& source, const FrameOptions& options) {
+    if (source.width <= 0 || source.height <= 0 ||
+        source.pixels.size() !=
+            static_cast<std::size_t>(source.width) * static_cast<std::size_t>(source.height) * 4) {
+        throw HostError("the source frame's pixels do not match its size " +
+                        std::to_string(source.width) + "x" + std::to_string(source.height));
+    }
+    // Checked before the clips are touched, so a missing clip leaves nothing half set.
+    instance.clip(source_clip);
+    instance.clip(output_clip);
+
+    FrameResult result;
+    result.output = RgbaFrame(source.width, source.height);
+    const std::size_t bytes = source.pixels.size() * sizeof(float);
+    const std::size_t messages_before = instance.messages().size();
+
+    RenderArgs args;
+    args.time = options.time;
+    args.window = options.window.value_or(OfxRectI{0, 0, source.width, source.height});
+
+    if (options.memory == ImageMemory::host) {
+        // The plug-in only reads the source.
+        ClipImages images(
+            instance,
+            rgba_float_image(const_cast<float*>(source.pixels.data()), source.width, source.height),
+            rgba_float_image(result.output.pixels.data(), source.width, source.height));
+        result.status = instance.render(args);
+    } else {
+        const DeviceFrame device_source(bytes);
+        const DeviceFrame device_output(bytes);
+        device_source.upload(source.pixels.data());
+        device_output.upload(result.output.pixels.data());
+        std::optional<HostStream> stream;
+        if (options.memory == ImageMemory::cuda_stream) {
+            stream.emplace();
+            args.cuda_stream = stream->get();
+        }
+        args.cuda_enabled = true;
+        {
+            ClipImages images(instance,
+                              rgba_float_image(device_source.data(), source.width, source.height),
+                              rgba_float_image(device_output.data(), source.width, source.height));
+            result.status = instance.render(args);
+        }
+        if (stream) {
+            stream->wait();
+        }
+        device_output.download(result.output.pixels.data());
+    }
+
+    const std::vector<Message> messages = instance.messages();
+    result.messages.assign(messages.begin() + static_cast<std::ptrdiff_t>(messages_before),
+                           messages.end());
+    return result;
+}
+
+}  // namespace ofxhost

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <vector>
+
+#include "ofxhost/host.h"
+#include "ofxhost/instance.h"
+#include "ofxsupport/ofx_core.h"
+
+namespace ofxhost {
+
+// A frame of 32-bit float RGBA pixels, rows bottom-up as OpenFX counts them (row 0 is y = 0),
+// without padding: 4 floats per pixel, width * 4 floats per row.
+struct RgbaFrame {
+    int width = 0;
+    int height = 0;
+    std::vector<float> pixels;
+
+    RgbaFrame() = default;
+    RgbaFrame(int width, int height, float value = 0.0f)
+        : width(width),
+          height(height),
+          pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, value) {}
+};
+
+// Where the render's images live: host memory; or device memory (CUDA render) with a stream of
+// the host's own, or without one (the plug-in picks its stream).
+enum class ImageMemory { host, cuda_stream, cuda };
+
+struct FrameOptions {
+    double time = 0.0;
+    ImageMemory memory = ImageMemory::host;
+    // The whole frame when not set.
+    std::optional<OfxRectI> window;
+};
+
+struct FrameResult {
+    // The render action's status.
+    OfxStatus status = kOfxStatOK;
+    // The Output clip's image after the render; it starts as zeros.
+    RgbaFrame output;
+    // The messages the plug-in posted about the instance during this render, in order.
+    std::vector<Message> messages;
+
+    // True when the status is not kOfxStatOK or an error or fatal message was posted: the
+    // plug-in's render reports its failures as messages.
+    bool failed() const;
+    // The text of the first error or fatal message, empty when there is none.
+    std::string error_text() const;
+};
+
+// Renders one frame through an instance in the filter context: the source as the "Source"
+// clip's image, a frame of the same size as the "Output" clip's image. In the CUDA modes both
+// are copied into device memory (and the output back) around the render; with a stream the
+// host waits for the stream after the action. Throws HostError for a source whose pixel count
+// does not match its size, a failure of the device memory calls, or what Instance::render
+// throws. The clips have no image after the call.
+FrameResult render_frame(Instance& instance, const RgbaFrame& source,
+                         const FrameOptions& options = {});
+
+}  // namespace ofxhost
