@@ -1,14 +1,24 @@
 #include "ofx/context_set.h"
 
+#include "contexts/bloom_context.h"
+#include "contexts/input_context.h"
+
 namespace talvoren::ofx {
 namespace {
 
-// The context class of each slot. The parameter contexts join here as their classes land; a
-// slot without a class stays empty.
-std::shared_ptr<EffectContext> create_context(ContextSlot, std::uint32_t, std::uint32_t,
-                                              const std::shared_ptr<platform::User>&,
-                                              OFX::ImageEffect*) {
-    return nullptr;
+// The context class of each slot; a slot whose class this plug-in does not build stays empty.
+std::shared_ptr<EffectContext> create_context(ContextSlot slot, std::uint32_t features,
+                                              std::uint32_t second_features,
+                                              const std::shared_ptr<platform::User>& user,
+                                              OFX::ImageEffect* effect) {
+    switch (slot) {
+        case ContextSlot::input:
+            return std::make_shared<InputContext>(features, second_features, user, effect);
+        case ContextSlot::bloom:
+            return std::make_shared<BloomContext>(features, second_features, user, effect);
+        default:
+            return nullptr;
+    }
 }
 
 }  // namespace

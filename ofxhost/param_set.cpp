@@ -49,6 +49,7 @@ void ParamSet::copy_from(const ParamSet& other) {
         copy->name = source->name;
         copy->type = source->type;
         copy->properties.copy_from(source->properties);
+        copy->value.reset(copy->type, copy->properties);
         params_.push_back(std::move(copy));
     }
 }

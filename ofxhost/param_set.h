@@ -5,17 +5,18 @@
 #include <string>
 #include <vector>
 
+#include "ofxhost/param_value.h"
 #include "ofxhost/property_set.h"
 #include "ofxsupport/ofx_core.h"
 
 namespace ofxhost {
 
-// One parameter: its type and its property set. Parameter values, kept per instance, join
-// here when the host serves the value calls.
+// One parameter: its type, its property set and, on an instance, its value.
 struct Param {
     std::string name;
     std::string type;
     PropertySet properties;
+    ParamValue value;
 
     OfxParamHandle handle() { return reinterpret_cast<OfxParamHandle>(this); }
     static Param* from_handle(OfxParamHandle handle) { return reinterpret_cast<Param*>(handle); }
@@ -42,7 +43,8 @@ class ParamSet {
     Param* find(const std::string& name);
     const Param* find(const std::string& name) const;
     const std::vector<std::unique_ptr<Param>>& params() const { return params_; }
-    // Copies the other set's parameters and their properties (an instance from its descriptor).
+    // Copies the other set's parameters and their properties (an instance from its descriptor);
+    // each value starts at its default.
     void copy_from(const ParamSet& other);
 
   private:

@@ -1,8 +1,12 @@
+#include <cstdarg>
+#include <optional>
+
+#include "ofxhost/param_access.h"
 #include "ofxhost/param_set.h"
 #include "ofxhost/suites.h"
 
-// The describe side of the parameter suite. Values, keys and edits are not served yet: those
-// calls answer kOfxStatErrUnsupported.
+// The parameter suite: definitions and handles, values with their key frames, and edits.
+// Derivatives, integrals and copies are not served: they answer kOfxStatErrUnsupported.
 
 namespace ofxhost {
 namespace {
@@ -54,47 +58,133 @@ OfxStatus paramGetPropertySet(OfxParamHandle param, OfxPropertySetHandle* proper
     return kOfxStatOK;
 }
 
-OfxStatus paramGetValue(OfxParamHandle, ...) {
-    return kOfxStatErrUnsupported;
+Param* param_of(OfxParamHandle handle) {
+    return handle ? Param::from_handle(handle) : nullptr;
 }
-OfxStatus paramGetValueAtTime(OfxParamHandle, OfxTime, ...) {
-    return kOfxStatErrUnsupported;
+
+OfxStatus paramGetValue(OfxParamHandle handle, ...) {
+    Param* param = param_of(handle);
+    if (!param) {
+        return kOfxStatErrBadHandle;
+    }
+    va_list out;
+    va_start(out, handle);
+    const OfxStatus status = get_value(*param, std::nullopt, out);
+    va_end(out);
+    return status;
 }
+
+OfxStatus paramGetValueAtTime(OfxParamHandle handle, OfxTime time, ...) {
+    Param* param = param_of(handle);
+    if (!param) {
+        return kOfxStatErrBadHandle;
+    }
+    va_list out;
+    va_start(out, time);
+    const OfxStatus status = get_value(*param, time, out);
+    va_end(out);
+    return status;
+}
+
 OfxStatus paramGetDerivative(OfxParamHandle, OfxTime, ...) {
     return kOfxStatErrUnsupported;
 }
 OfxStatus paramGetIntegral(OfxParamHandle, OfxTime, OfxTime, ...) {
     return kOfxStatErrUnsupported;
 }
-OfxStatus paramSetValue(OfxParamHandle, ...) {
-    return kOfxStatErrUnsupported;
+
+OfxStatus paramSetValue(OfxParamHandle handle, ...) {
+    Param* param = param_of(handle);
+    if (!param) {
+        return kOfxStatErrBadHandle;
+    }
+    va_list values;
+    va_start(values, handle);
+    const OfxStatus status = set_value(*param, std::nullopt, values);
+    va_end(values);
+    return status;
 }
-OfxStatus paramSetValueAtTime(OfxParamHandle, OfxTime, ...) {
-    return kOfxStatErrUnsupported;
+
+OfxStatus paramSetValueAtTime(OfxParamHandle handle, OfxTime time, ...) {
+    Param* param = param_of(handle);
+    if (!param) {
+        return kOfxStatErrBadHandle;
+    }
+    va_list values;
+    va_start(values, time);
+    const OfxStatus status = set_value(*param, time, values);
+    va_end(values);
+    return status;
 }
-OfxStatus paramGetNumKeys(OfxParamHandle, unsigned int*) {
-    return kOfxStatErrUnsupported;
+
+OfxStatus paramGetNumKeys(OfxParamHandle handle, unsigned int* count) {
+    Param* param = param_of(handle);
+    if (!param || !count) {
+        return kOfxStatErrBadHandle;
+    }
+    *count = param->value.key_count();
+    return kOfxStatOK;
 }
-OfxStatus paramGetKeyTime(OfxParamHandle, unsigned int, OfxTime*) {
-    return kOfxStatErrUnsupported;
+
+OfxStatus paramGetKeyTime(OfxParamHandle handle, unsigned int nth, OfxTime* time) {
+    Param* param = param_of(handle);
+    if (!param || !time) {
+        return kOfxStatErrBadHandle;
+    }
+    const std::optional<double> key = param->value.key_time(nth);
+    if (!key) {
+        return kOfxStatErrBadIndex;
+    }
+    *time = *key;
+    return kOfxStatOK;
 }
-OfxStatus paramGetKeyIndex(OfxParamHandle, OfxTime, int, int*) {
-    return kOfxStatErrUnsupported;
+
+OfxStatus paramGetKeyIndex(OfxParamHandle handle, OfxTime time, int direction, int* index) {
+    Param* param = param_of(handle);
+    if (!param || !index) {
+        return kOfxStatErrBadHandle;
+    }
+    const std::optional<int> key = param->value.key_index(time, direction);
+    if (!key) {
+        return kOfxStatFailed;
+    }
+    *index = *key;
+    return kOfxStatOK;
 }
-OfxStatus paramDeleteKey(OfxParamHandle, OfxTime) {
-    return kOfxStatErrUnsupported;
+
+OfxStatus paramDeleteKey(OfxParamHandle handle, OfxTime time) {
+    Param* param = param_of(handle);
+    if (!param) {
+        return kOfxStatErrBadHandle;
+    }
+    if (!param->value.delete_key(time)) {
+        return kOfxStatErrBadIndex;
+    }
+    param->value.mark_edited();
+    return kOfxStatOK;
 }
-OfxStatus paramDeleteAllKeys(OfxParamHandle) {
-    return kOfxStatErrUnsupported;
+
+OfxStatus paramDeleteAllKeys(OfxParamHandle handle) {
+    Param* param = param_of(handle);
+    if (!param) {
+        return kOfxStatErrBadHandle;
+    }
+    if (param->value.delete_all_keys(current_time())) {
+        param->value.mark_edited();
+    }
+    return kOfxStatOK;
 }
+
 OfxStatus paramCopy(OfxParamHandle, OfxParamHandle, OfxTime, const OfxRangeD*) {
     return kOfxStatErrUnsupported;
 }
-OfxStatus paramEditBegin(OfxParamSetHandle, const char*) {
-    return kOfxStatErrUnsupported;
+
+// Edits are reported one by one whether or not the plug-in groups them.
+OfxStatus paramEditBegin(OfxParamSetHandle set, const char* name) {
+    return set && name ? kOfxStatOK : kOfxStatErrBadHandle;
 }
-OfxStatus paramEditEnd(OfxParamSetHandle) {
-    return kOfxStatErrUnsupported;
+OfxStatus paramEditEnd(OfxParamSetHandle set) {
+    return set ? kOfxStatOK : kOfxStatErrBadHandle;
 }
 
 const OfxParameterSuiteV1 suite = {paramDefine,         paramGetHandle,   paramSetGetPropertySet,

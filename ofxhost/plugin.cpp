@@ -4,6 +4,7 @@
 
 #include "ofxhost/host.h"
 #include "ofxhost/host_error.h"
+#include "ofxhost/param_edits.h"
 #include "ofxhost/property_defaults.h"
 #include "ofxsupport/ofx_names.h"
 
@@ -18,7 +19,9 @@ Plugin::Plugin(Host& host, const OfxPlugin& record, std::string bundle_path)
 OfxStatus Plugin::call_action(const char* action, const void* handle, OfxPropertySetHandle inArgs,
                               OfxPropertySetHandle outArgs) {
     ActingHost acting(&host_);
-    return record_.mainEntry(action, handle, inArgs, outArgs);
+    const OfxStatus status = record_.mainEntry(action, handle, inArgs, outArgs);
+    report_plugin_edits_after(*this, action, handle, status);
+    return status;
 }
 
 OfxStatus Plugin::load() {

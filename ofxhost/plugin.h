@@ -30,7 +30,8 @@ class Plugin {
     unsigned int version_major() const { return record_.pluginVersionMajor; }
     unsigned int version_minor() const { return record_.pluginVersionMinor; }
 
-    // Any action, as the host would send it; the caller owns the handles.
+    // Any action, as the host would send it; the caller owns the handles. Values the plug-in
+    // set on an instance during the action are reported to it afterwards (param_edits.h).
     OfxStatus call_action(const char* action, const void* handle, OfxPropertySetHandle inArgs,
                           OfxPropertySetHandle outArgs);
 

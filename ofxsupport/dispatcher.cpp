@@ -6,6 +6,7 @@
 #include "ofxsupport/host_suites.h"
 #include "ofxsupport/image_effect.h"
 #include "ofxsupport/image_effect_descriptor.h"
+#include "ofxsupport/instance_changed.h"
 #include "ofxsupport/ofx_names.h"
 #include "ofxsupport/plugin_factory.h"
 #include "ofxsupport/plugin_registry.h"
@@ -71,6 +72,8 @@ OfxStatus dispatch(PluginFactory& factory, const std::string& action, const void
         create_instance(factory, effect_handle(handle));
     } else if (action == kOfxActionDestroyInstance) {
         destroy_instance(effect_handle(handle));
+    } else if (is_instance_changed_action(action)) {
+        return dispatch_instance_changed(action, effect_handle(handle), inArgs);
     } else {
         // Instance actions join here as the instance gains them; for the rest the host does
         // its default.

@@ -71,6 +71,10 @@ inline constexpr char kOfxPropPluginDescription[] = "OfxPropPluginDescription";
 inline constexpr char kOfxPropInstanceData[] = "OfxPropInstanceData";
 inline constexpr char kOfxPropTime[] = "OfxPropTime";
 inline constexpr char kOfxPropChangeReason[] = "OfxPropChangeReason";
+// Values of kOfxPropChangeReason.
+inline constexpr char kOfxChangeUserEdited[] = "OfxChangeUserEdited";
+inline constexpr char kOfxChangePluginEdited[] = "OfxChangePluginEdited";
+inline constexpr char kOfxChangeTime[] = "OfxChangeTime";
 inline constexpr char kOfxPluginPropFilePath[] = "OfxPluginPropFilePath";
 
 // Image-effect properties.

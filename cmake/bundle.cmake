@@ -1,3 +1,6 @@
+# Building the bundle builds all of it: the binary, the kernel module and the presets.
+add_dependencies(talvoren_bundle talvoren_kernel_module talvoren_profiles)
+
 # The bundle folder is self-contained, so that installing it is a copy. In the cpu build the
 # CUDA stand-in lives inside it, next to the binary, and both the binary and the kernel module
 # find it there.

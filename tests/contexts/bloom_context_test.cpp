@@ -1,0 +1,202 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ofxsupport/ofx_names.h"
+#include "states/profile_repository.h"
+#include "tests/contexts/contexts_fixture.h"
+
+namespace {
+
+using talvoren::State;
+using talvoren::states::Bloom;
+
+constexpr char selector[] = "bloomProfileSelector";
+constexpr char enabled[] = "bloomCorrectionEnabled";
+constexpr char mask_mode[] = "bloomMaskMode";
+constexpr char amplify[] = "bloomAmplifyBrightness";
+
+struct SliderField {
+    const char* name;
+    float& (*field)(Bloom&);
+};
+
+// Every slider and the field of `bloom_options` it drives.
+const std::vector<SliderField> slider_fields{
+    {"bloomHighlightsThreshold", [](Bloom& b) -> float& { return b.bloom.thresholds.upper_value; }},
+    {"bloomFalloff", [](Bloom& b) -> float& { return b.falloff.value; }},
+    {"bloomDetails", [](Bloom& b) -> float& { return b.edges_mask.details_radius.value; }},
+    {"bloomDiffusionDepth", [](Bloom& b) -> float& { return b.bloom.diffusion_amount.value; }},
+    {amplify, [](Bloom& b) -> float& { return b.bloom.brightness_amplify.value; }},
+    {"bloomLightsMaskLevel", [](Bloom& b) -> float& { return b.lights_mask_level.value; }},
+    {"bloomSaturation", [](Bloom& b) -> float& { return b.saturation.value; }},
+    {"bloomImpact", [](Bloom& b) -> float& { return b.impact.value; }},
+};
+
+talvoren::states::BloomProfileList presets() {
+    return talvoren::states::find_profile_repository<Bloom>(-1).value();
+}
+
+Bloom preset(const std::string& id) {
+    return presets().find(id).value().profile;
+}
+
+class BloomContextTest : public ContextsFixture {};
+
+TEST_F(BloomContextTest, TheSelectorListsCustomAndEveryPresetAndStartsOnTheDefault) {
+    const auto list = presets();
+    std::vector<std::string> values{"custom"};
+    std::vector<std::string> labels{"Custom"};
+    for (const auto& item : list.profiles) {
+        values.push_back(item.id);
+        labels.push_back(item.name);
+    }
+    EXPECT_EQ(param(selector).properties.get_strings(kOfxParamPropChoiceEnum), values);
+    EXPECT_EQ(param(selector).properties.get_strings(kOfxParamPropChoiceOption), labels);
+    EXPECT_EQ(param(selector).properties.get_string(kOfxParamPropDefault), list.default_id);
+    EXPECT_EQ(std::get<std::string>(param(selector).value.at(0.0)), list.default_id);
+
+    // The default preset gives every slider its default, and hides all but Amplify.
+    Bloom chosen = preset(list.default_id);
+    for (const SliderField& slider : slider_fields) {
+        EXPECT_EQ(param(slider.name).properties.get_double(kOfxParamPropDefault),
+                  slider.field(chosen))
+            << slider.name;
+        EXPECT_EQ(is_secret(slider.name), slider.name != std::string(amplify)) << slider.name;
+    }
+}
+
+TEST_F(BloomContextTest, UnderCustomEverySliderLandsInItsFieldAtRender) {
+    set_string(selector, "custom");
+    float value = 11.0f;
+    for (const SliderField& slider : slider_fields) {
+        EXPECT_FALSE(is_secret(slider.name)) << slider.name;
+        set_double(slider.name, value++);
+    }
+    set_double("bloomFalloff", 0.0);
+    set_bool(mask_mode, true);
+
+    State rendered = instance().render(0.0);
+    value = 11.0f;
+    for (const SliderField& slider : slider_fields) {
+        const float expected = slider.name == std::string("bloomFalloff") ? 0.0f : value;
+        EXPECT_EQ(slider.field(rendered.bloom_options), expected) << slider.name;
+        ++value;
+    }
+    EXPECT_TRUE(rendered.bloom_options.enabled);
+    EXPECT_TRUE(rendered.bloom_options.mask_view.mode);
+    // Fields no parameter sets keep what the State holds.
+    EXPECT_EQ(rendered.bloom_options.basic_size, 1080.0f);
+    EXPECT_EQ(rendered.bloom_options.edges_mask.edge_radius, 5.0f);
+}
+
+TEST_F(BloomContextTest, SlidersAreReadAtTheFrameTime) {
+    set_string(selector, "custom");
+    ofxhost::Param& falloff = param("bloomFalloff");
+    falloff.value.set_key(0.0, std::vector<double>{10.0});
+    falloff.value.set_key(10.0, std::vector<double>{30.0});
+    EXPECT_EQ(instance().render(5.0).bloom_options.falloff.value, 20.0f);
+    EXPECT_EQ(instance().render(10.0).bloom_options.falloff.value, 30.0f);
+}
+
+TEST_F(BloomContextTest, ChoosingAPresetSetsItsValuesAndHidesTheSliders) {
+    const std::string id = presets().profiles.at(1).id;
+    set_string(selector, "custom");
+    // Keys on one hidden slider and on Amplify: only the first loses them.
+    param("bloomFalloff").value.set_key(0.0, std::vector<double>{1.0});
+    param("bloomFalloff").value.set_key(5.0, std::vector<double>{2.0});
+    param(amplify).value.set_key(0.0, std::vector<double>{1.0});
+    param(amplify).value.set_key(5.0, std::vector<double>{2.0});
+    set_bool(mask_mode, true);
+
+    set_string(selector, id);
+    Bloom chosen = preset(id);
+    for (const SliderField& slider : slider_fields) {
+        EXPECT_EQ(double_value(slider.name), slider.field(chosen)) << slider.name;
+        EXPECT_EQ(is_secret(slider.name), slider.name != std::string(amplify)) << slider.name;
+    }
+    EXPECT_EQ(param("bloomFalloff").value.key_count(), 0u);
+    EXPECT_EQ(param(amplify).value.key_count(), 2u);
+
+    // The preset's record, with Amplify from its slider, Enabled and Mask Mode from theirs.
+    set_double(amplify, 42.0, 5.0);
+    State rendered = instance().render(5.0);
+    Bloom expected = chosen;
+    expected.bloom.brightness_amplify.value = 42.0f;
+    expected.enabled = true;
+    expected.mask_view.mode = true;
+    expected.available = rendered.bloom_options.available;
+    EXPECT_EQ(rendered.bloom_options, expected);
+
+    // The preset's own values reach the plug-in as its own edits once the choice is handled.
+    const contexts_test::Change falloff_edit{"bloomFalloff", OFX::eChangePluginEdit};
+    EXPECT_NE(std::find(instance().changes.begin(), instance().changes.end(), falloff_edit),
+              instance().changes.end());
+}
+
+TEST_F(BloomContextTest, BackToCustomShowsTheSlidersAndReadsThemAsThePresetLeftThem) {
+    const std::string id = presets().profiles.at(2).id;
+    set_string(selector, id);
+    set_string(selector, "custom");
+    Bloom chosen = preset(id);
+    State rendered = instance().render(0.0);
+    for (const SliderField& slider : slider_fields) {
+        EXPECT_FALSE(is_secret(slider.name)) << slider.name;
+        EXPECT_EQ(slider.field(rendered.bloom_options), slider.field(chosen)) << slider.name;
+    }
+    set_double("bloomImpact", 3.0);
+    EXPECT_EQ(instance().render(0.0).bloom_options.impact.value, 3.0f);
+}
+
+TEST_F(BloomContextTest, EnabledDrivesTheRecordAndTheMaskModesEnabledState) {
+    EXPECT_EQ(param(mask_mode).properties.get_int(kOfxParamPropEnabled), 1);
+    set_bool(enabled, false);
+    EXPECT_FALSE(instance().current_state.bloom_options.enabled);
+    EXPECT_EQ(param(mask_mode).properties.get_int(kOfxParamPropEnabled), 0);
+    EXPECT_FALSE(instance().render(0.0).bloom_options.enabled);
+    set_bool(enabled, true);
+    EXPECT_TRUE(instance().current_state.bloom_options.enabled);
+    EXPECT_EQ(param(mask_mode).properties.get_int(kOfxParamPropEnabled), 1);
+}
+
+TEST_F(BloomContextTest, DisableAllToolsSwitchesEverySectionOff) {
+    set_bool("inputEnabled", true);
+    ASSERT_TRUE(instance().render(0.0).input.ca_reduction.enabled);
+    instance().changes.clear();
+
+    press("allDisableButton");
+    EXPECT_FALSE(std::get<std::vector<int>>(param(enabled).value.at(0.0)).front());
+    EXPECT_FALSE(std::get<std::vector<int>>(param("inputEnabled").value.at(0.0)).front());
+    EXPECT_FALSE(instance().current_state.bloom_options.enabled);
+    EXPECT_FALSE(instance().current_state.input.ca_reduction.enabled);
+    State rendered = instance().render(0.0);
+    EXPECT_FALSE(rendered.bloom_options.enabled);
+    EXPECT_FALSE(rendered.input.ca_reduction.enabled);
+
+    // The plug-in's own edit of Enabled still greys out the mask view.
+    const std::vector<contexts_test::Change> expected{
+        {"allDisableButton", OFX::eChangeUserEdit},
+        {"inputEnabled", OFX::eChangePluginEdit},
+        {enabled, OFX::eChangePluginEdit},
+    };
+    EXPECT_EQ(instance().changes, expected);
+    EXPECT_EQ(param(mask_mode).properties.get_int(kOfxParamPropEnabled), 0);
+}
+
+class MistypedBloomTest : public ContextsFixture {
+  protected:
+    MistypedBloomTest() { plugin_id = contexts_test::mistyped_plugin_id; }
+};
+
+TEST_F(MistypedBloomTest, AParameterOfAnotherTypeCountsAsAbsent) {
+    param("bloomFalloff").value.set(std::vector<int>{7}, 0.0);
+    set_double("bloomImpact", 12.0);
+    set_double("bloomCorrectionEnabled", 1.0);
+    State rendered = instance().render(0.0);
+    EXPECT_EQ(rendered.bloom_options.falloff.value, 30.0f);
+    EXPECT_EQ(rendered.bloom_options.impact.value, 12.0f);
+    EXPECT_FALSE(rendered.bloom_options.enabled);
+}
+
+}  // namespace

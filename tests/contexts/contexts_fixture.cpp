@@ -1,0 +1,64 @@
+#include "tests/contexts/contexts_fixture.h"
+
+#include <variant>
+#include <vector>
+
+#include "ofxsupport/ofx_names.h"
+
+extern "C" int OfxGetNumberOfPlugins(void);
+extern "C" OfxPlugin* OfxGetPlugin(int nth);
+
+void ContextsFixture::SetUp() {
+    host = std::make_unique<ofxhost::Host>();
+    ofxhost::EntryPoints entry_points;
+    entry_points.count_plugins = &OfxGetNumberOfPlugins;
+    entry_points.get_plugin = &OfxGetPlugin;
+    plugin = &host->open_linked(entry_points, TALVOREN_BUNDLE_ROOT).plugin(plugin_id);
+    ASSERT_EQ(plugin->load(), kOfxStatOK);
+    ASSERT_EQ(plugin->describe(), kOfxStatOK);
+    ASSERT_EQ(plugin->describe_in_context(kOfxImageEffectContextFilter), kOfxStatOK);
+    ofxhost::CreatedInstance made = plugin->create_instance(kOfxImageEffectContextFilter);
+    ASSERT_EQ(made.status, kOfxStatOK);
+    created = std::move(made.instance);
+}
+
+contexts_test::ContextsInstance& ContextsFixture::instance() {
+    return *static_cast<contexts_test::ContextsInstance*>(
+        static_cast<OFX::ImageEffect*>(effect().properties().get_pointer(kOfxPropInstanceData)));
+}
+
+ofxhost::Param& ContextsFixture::param(const std::string& name) {
+    ofxhost::Param* found = effect().params().find(name);
+    if (!found) {
+        throw std::runtime_error("no parameter " + name);
+    }
+    return *found;
+}
+
+void ContextsFixture::set_double(const std::string& name, double value, double time) {
+    ASSERT_EQ(ofxhost::user_edit(*plugin, effect(), name, std::vector<double>{value}, time),
+              kOfxStatOK)
+        << name;
+}
+
+void ContextsFixture::set_bool(const std::string& name, bool value, double time) {
+    ASSERT_EQ(ofxhost::user_edit(*plugin, effect(), name, std::vector<int>{value ? 1 : 0}, time),
+              kOfxStatOK)
+        << name;
+}
+
+void ContextsFixture::set_string(const std::string& name, const std::string& value, double time) {
+    ASSERT_EQ(ofxhost::user_edit(*plugin, effect(), name, value, time), kOfxStatOK) << name;
+}
+
+void ContextsFixture::press(const std::string& name) {
+    ASSERT_EQ(ofxhost::user_press(*plugin, effect(), name), kOfxStatOK) << name;
+}
+
+double ContextsFixture::double_value(const std::string& name, double time) {
+    return std::get<std::vector<double>>(param(name).value.at(time)).front();
+}
+
+bool ContextsFixture::is_secret(const std::string& name) {
+    return param(name).properties.get_int(kOfxParamPropSecret) != 0;
+}

@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ofxhost/host.h"
+#include "ofxhost/plugin.h"
+#include "ofxsupport/ofx_names.h"
+
+// The sections' parameters as the built bundle describes them to our host.
+
+namespace {
+
+using Strings = std::vector<std::string>;
+
+class ContextsDescribeTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        plugin = &host.open(BUNDLE_DIR).plugin("com.talvoren.bloom.v7");
+        ASSERT_EQ(plugin->load(), kOfxStatOK);
+        ASSERT_EQ(plugin->describe(), kOfxStatOK);
+        ASSERT_EQ(plugin->describe_in_context(kOfxImageEffectContextFilter), kOfxStatOK);
+    }
+
+    const ofxhost::PropertySet& props(const std::string& name) {
+        const ofxhost::Param* param =
+            plugin->context_descriptor(kOfxImageEffectContextFilter).params().find(name);
+        if (!param) {
+            throw std::runtime_error("not described: " + name);
+        }
+        return param->properties;
+    }
+    bool described(const std::string& name) {
+        return plugin->context_descriptor(kOfxImageEffectContextFilter).params().find(name);
+    }
+    Strings labels(const std::string& name) {
+        const auto& p = props(name);
+        return {p.get_string(kOfxPropLabel), p.get_string(kOfxPropShortLabel),
+                p.get_string(kOfxPropLongLabel)};
+    }
+
+    ofxhost::Host host;
+    ofxhost::Plugin* plugin = nullptr;
+};
+
+struct Slider {
+    const char* name;
+    const char* group;
+    const char* label;
+    const char* hint;
+    double value;
+    double min;
+    double max;
+};
+
+TEST_F(ContextsDescribeTest, SlidersCarryTheirTextsDefaultsAndRanges) {
+    const Slider sliders[] = {
+        {"cameraCAReductionAmount", "inputGroup", "Defringe",
+         "Apply Purple Defringe (Chromatic Aberrations Reduction)", 50, 0, 100},
+        {"cameraCAReductionDetails", "inputGroup", "Defringe Radius",
+         "Apply Purple Defringe (Chromatic Aberrations Details)", 50, 0, 100},
+        {"bloomHighlightsThreshold", "bloomGroup", "Highlights", "Apply Highlights Threshold", 80,
+         0, 100},
+        {"bloomFalloff", "bloomGroup", "Source Limiter", "Apply Source Limiter Level", 30, 0, 100},
+        {"bloomDetails", "bloomGroup", "Details", "Apply Details Filter", 50, 0, 100},
+        {"bloomDiffusionDepth", "bloomGroup", "Diffusion", "Apply Diffusion Depth", 70, 0, 100},
+        {"bloomAmplifyBrightness", "bloomGroup", "Amplify", "Apply Amplify Emitter Brightness", 50,
+         0, 100},
+        {"bloomLightsMaskLevel", "bloomGroup", "Save Lights", "Apply Save Lights Level", 100, 0,
+         100},
+        {"bloomSaturation", "bloomGroup", "Saturation", "Apply Bloom Saturation Level", 100, 0,
+         100},
+        {"bloomImpact", "bloomGroup", "Impact", "Apply Bloom Impact", 60, 0, 100},
+    };
+    for (const Slider& s : sliders) {
+        SCOPED_TRACE(s.name);
+        const auto& p = props(s.name);
+        EXPECT_EQ(p.get_string(kOfxParamPropType), kOfxParamTypeDouble);
+        EXPECT_EQ(labels(s.name), Strings(3, s.label));
+        EXPECT_EQ(p.get_string(kOfxParamPropHint), s.hint);
+        EXPECT_EQ(p.get_string(kOfxParamPropParent), s.group);
+        EXPECT_EQ(p.get_double(kOfxParamPropDefault), s.value);
+        EXPECT_EQ(p.get_double(kOfxParamPropMin), s.min);
+        EXPECT_EQ(p.get_double(kOfxParamPropMax), s.max);
+        EXPECT_EQ(p.get_double(kOfxParamPropDisplayMin), s.min);
+        EXPECT_EQ(p.get_double(kOfxParamPropDisplayMax), s.max);
+        EXPECT_EQ(p.get_double(kOfxParamPropIncrement), 1.0);
+        EXPECT_EQ(p.get_string(kOfxParamPropDoubleType), kOfxParamDoubleTypeScale);
+        EXPECT_EQ(p.get_int(kOfxParamPropEvaluateOnChange), 1);
+    }
+}
+
+TEST_F(ContextsDescribeTest, CheckboxesAreNotAnimatedAndOnlyBloomStartsOn) {
+    const struct {
+        const char* name;
+        const char* group;
+        const char* label;
+        int value;
+    } boxes[] = {
+        {"inputEnabled", "inputGroup", "Defringe Enabled", 0},
+        {"bloomMaskMode", "bloomGroup", "Mask Mode", 0},
+        {"bloomCorrectionEnabled", "bloomGroup", "Enabled", 1},
+    };
+    for (const auto& box : boxes) {
+        SCOPED_TRACE(box.name);
+        const auto& p = props(box.name);
+        EXPECT_EQ(p.get_string(kOfxParamPropType), kOfxParamTypeBoolean);
+        EXPECT_EQ(labels(box.name), Strings(3, box.label));
+        EXPECT_EQ(p.get_string(kOfxParamPropParent), box.group);
+        EXPECT_EQ(p.get_int(kOfxParamPropDefault), box.value);
+        EXPECT_EQ(p.get_int(kOfxParamPropAnimates), 0);
+        EXPECT_EQ(p.get_int(kOfxParamPropEvaluateOnChange), 1);
+    }
+}
+
+TEST_F(ContextsDescribeTest, TheBloomSelectorHasNoOptionsUntilAnInstanceBuildsThem) {
+    const auto& p = props("bloomProfileSelector");
+    EXPECT_EQ(p.get_string(kOfxParamPropType), kOfxParamTypeStrChoice);
+    EXPECT_EQ(labels("bloomProfileSelector"), Strings(3, "Profile"));
+    EXPECT_EQ(p.get_string(kOfxParamPropHint), "Choose Bloom Profile");
+    EXPECT_EQ(p.get_string(kOfxParamPropScriptName), "bloomProfileSelector");
+    EXPECT_EQ(p.get_string(kOfxParamPropParent), "bloomGroup");
+    EXPECT_EQ(p.get_int(kOfxParamPropAnimates), 0);
+    EXPECT_EQ(p.get_int(kOfxParamPropEvaluateOnChange), 1);
+    EXPECT_EQ(p.get_dimension(kOfxParamPropChoiceEnum), 0);
+}
+
+TEST_F(ContextsDescribeTest, TheCameraIdsAreHiddenPersistentStrings) {
+    for (const char* name : {"inputVendorId", "inputModelId", "inputFormatId"}) {
+        SCOPED_TRACE(name);
+        const auto& p = props(name);
+        EXPECT_EQ(p.get_string(kOfxParamPropType), kOfxParamTypeString);
+        EXPECT_EQ(p.get_string(kOfxParamPropDefault), "");
+        EXPECT_EQ(p.get_int(kOfxParamPropAnimates), 0);
+        EXPECT_EQ(p.get_int(kOfxParamPropPersistant), 1);
+        EXPECT_EQ(p.get_int(kOfxParamPropSecret), 1);
+        EXPECT_EQ(p.get_string(kOfxParamPropParent), "inputGroup");
+    }
+}
+
+TEST_F(ContextsDescribeTest, GroupsAndPageOrderWithTheDefringeOnly) {
+    EXPECT_EQ(labels("bloomGroup"), Strings(3, "Bloom"));
+    EXPECT_EQ(props("bloomGroup").get_string(kOfxParamPropHint), "Bloom");
+    EXPECT_EQ(labels("inputGroup"), (Strings{"Input", "Input", "Processing Input Timeline"}));
+    EXPECT_EQ(props("inputGroup").get_string(kOfxParamPropHint), "Input");
+    for (const char* absent :
+         {"inputSource", "cameraExposureComp", "inputTemperature", "inputTint", "inputVendor",
+          "inputModel", "inputFormat", "cameraDownloadButton"}) {
+        EXPECT_FALSE(described(absent)) << absent;
+    }
+    const Strings sections{"cameraCAReductionAmount",
+                           "cameraCAReductionDetails",
+                           "inputEnabled",
+                           "inputVendorId",
+                           "inputModelId",
+                           "inputFormatId",
+                           "bloomProfileSelector",
+                           "bloomHighlightsThreshold",
+                           "bloomFalloff",
+                           "bloomDetails",
+                           "bloomDiffusionDepth",
+                           "bloomAmplifyBrightness",
+                           "bloomLightsMaskLevel",
+                           "bloomSaturation",
+                           "bloomImpact",
+                           "bloomMaskMode",
+                           "bloomCorrectionEnabled"};
+    Strings children = props("main_page").get_strings(kOfxParamPropPageChild);
+    ASSERT_GE(children.size(), sections.size());
+    children.resize(sections.size());
+    EXPECT_EQ(children, sections);
+}
+
+}  // namespace

@@ -1,0 +1,188 @@
+#include "tools/render/image_file.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <opencv2/core.hpp>
+#include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
+#include <stdexcept>
+
+namespace talvoren::render {
+namespace {
+
+enum class Format { png, tiff, exr };
+
+std::string lower_extension(const std::string& path) {
+    std::string ext = std::filesystem::path(path).extension().string();
+    std::transform(ext.begin(), ext.end(), ext.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return ext;
+}
+
+std::optional<Format> format_of(const std::string& path) {
+    const std::string ext = lower_extension(path);
+    if (ext == ".png")
+        return Format::png;
+    if (ext == ".tif" || ext == ".tiff")
+        return Format::tiff;
+    if (ext == ".exr")
+        return Format::exr;
+    return std::nullopt;
+}
+
+// OpenCV reads the OpenEXR switch once, on first use of the codec.
+void enable_exr() {
+    setenv("OPENCV_IO_ENABLE_OPENEXR", "1", 0);
+}
+
+cv::Mat to_float_bgra(const cv::Mat& decoded) {
+    double scale = 1.0;
+    switch (decoded.depth()) {
+        case CV_8U:
+            scale = 1.0 / 255.0;
+            break;
+        case CV_16U:
+            scale = 1.0 / 65535.0;
+            break;
+        case CV_32F:
+            break;
+        case CV_16F:
+        case CV_64F:
+            break;
+        default:
+            throw std::runtime_error("unsupported sample type");
+    }
+    cv::Mat as_float;
+    decoded.convertTo(as_float, CV_32F, scale);
+    cv::Mat bgra;
+    switch (as_float.channels()) {
+        case 1:
+            cv::cvtColor(as_float, bgra, cv::COLOR_GRAY2BGRA);
+            break;
+        case 3:
+            cv::cvtColor(as_float, bgra, cv::COLOR_BGR2BGRA);
+            break;
+        case 4:
+            bgra = as_float;
+            break;
+        default:
+            throw std::runtime_error("unsupported channel count " +
+                                     std::to_string(as_float.channels()));
+    }
+    return bgra;
+}
+
+}  // namespace
+
+std::optional<SampleDepth> parse_sample_depth(const std::string& text) {
+    if (text == "8")
+        return SampleDepth::uint8;
+    if (text == "16")
+        return SampleDepth::uint16;
+    if (text == "float" || text == "32")
+        return SampleDepth::float32;
+    return std::nullopt;
+}
+
+RgbaImage read_image(const std::string& path, int max_side) {
+    enable_exr();
+    if (!format_of(path)) {
+        throw std::runtime_error("input '" + path + "': not a .png, .tif, .tiff or .exr file");
+    }
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        throw std::runtime_error("input '" + path + "': no such file");
+    }
+    if (!std::ifstream(path, std::ios::binary)) {
+        throw std::runtime_error("input '" + path + "': cannot be opened for reading");
+    }
+
+    cv::Mat decoded;
+    try {
+        decoded = cv::imread(path, cv::IMREAD_UNCHANGED);
+    } catch (const cv::Exception& e) {
+        throw std::runtime_error("input '" + path + "': cannot be decoded: " + e.msg);
+    }
+    if (decoded.empty()) {
+        throw std::runtime_error("input '" + path + "': cannot be decoded");
+    }
+    if (decoded.cols > max_side || decoded.rows > max_side) {
+        throw std::runtime_error("input '" + path + "': " + std::to_string(decoded.cols) + " x " +
+                                 std::to_string(decoded.rows) +
+                                 " exceeds the frame size limit of " + std::to_string(max_side));
+    }
+
+    cv::Mat bgra;
+    try {
+        bgra = to_float_bgra(decoded);
+    } catch (const std::exception& e) {
+        throw std::runtime_error("input '" + path + "': " + e.what());
+    }
+
+    RgbaImage image;
+    image.width = bgra.cols;
+    image.height = bgra.rows;
+    image.pixels.resize(static_cast<std::size_t>(image.width) * image.height * 4);
+    for (int y = 0; y < image.height; ++y) {
+        const cv::Vec4f* src = bgra.ptr<cv::Vec4f>(y);
+        float* dst = image.row(y);
+        for (int x = 0; x < image.width; ++x) {
+            dst[4 * x + 0] = src[x][2];
+            dst[4 * x + 1] = src[x][1];
+            dst[4 * x + 2] = src[x][0];
+            dst[4 * x + 3] = src[x][3];
+        }
+    }
+    return image;
+}
+
+void write_image(const std::string& path, const RgbaImage& image,
+                 std::optional<SampleDepth> depth) {
+    enable_exr();
+    const std::optional<Format> format = format_of(path);
+    if (!format) {
+        throw std::runtime_error("output '" + path + "': not a .png, .tif, .tiff or .exr file");
+    }
+    const SampleDepth chosen =
+        depth.value_or(*format == Format::png ? SampleDepth::uint16 : SampleDepth::float32);
+    const bool allowed = (*format == Format::png && chosen != SampleDepth::float32) ||
+                         (*format == Format::tiff && chosen != SampleDepth::uint8) ||
+                         (*format == Format::exr && chosen == SampleDepth::float32);
+    if (!allowed) {
+        throw std::runtime_error("output '" + path +
+                                 "': PNG takes 8 or 16 bit, TIFF 16 bit or float, EXR float");
+    }
+
+    cv::Mat bgra(image.height, image.width, CV_32FC4);
+    for (int y = 0; y < image.height; ++y) {
+        const float* src = image.row(y);
+        cv::Vec4f* dst = bgra.ptr<cv::Vec4f>(y);
+        for (int x = 0; x < image.width; ++x) {
+            dst[x] = cv::Vec4f(src[4 * x + 2], src[4 * x + 1], src[4 * x + 0], src[4 * x + 3]);
+        }
+    }
+
+    cv::Mat out = bgra;
+    if (chosen != SampleDepth::float32) {
+        // Integer files hold display values: NaN becomes 0, the rest clamps to 0..1.
+        cv::patchNaNs(bgra, 0.0);
+        cv::Mat clamped = cv::max(cv::min(bgra, 1.0), 0.0);
+        const bool eight = chosen == SampleDepth::uint8;
+        clamped.convertTo(out, eight ? CV_8U : CV_16U, eight ? 255.0 : 65535.0);
+    }
+
+    bool written = false;
+    try {
+        written = cv::imwrite(path, out);
+    } catch (const cv::Exception& e) {
+        throw std::runtime_error("output '" + path + "': cannot be written: " + e.msg);
+    }
+    if (!written) {
+        throw std::runtime_error("output '" + path + "': cannot be written");
+    }
+}
+
+}  // namespace talvoren::render

@@ -1,0 +1,39 @@
+// talvoren-render: renders an image file through the plug-in in our OpenFX host.
+#include <exception>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "tools/render/command_line.h"
+#include "tools/render/param_text.h"
+#include "tools/render/plugin_session.h"
+#include "tools/render/render_job.h"
+
+namespace {
+
+void list_params(const std::string& bundle) {
+    talvoren::render::PluginSession session(bundle);
+    for (const auto& param : session.described_params().params()) {
+        std::cout << talvoren::render::describe_param(*param) << '\n';
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        const talvoren::render::RenderRequest request = talvoren::render::parse_command_line(
+            std::vector<std::string>(argv + 1, argv + argc), TALVOREN_BUNDLE_ROOT);
+        if (request.help) {
+            std::cout << talvoren::render::usage_text();
+        } else if (request.list_params) {
+            list_params(request.bundle);
+        } else {
+            talvoren::render::run_render_job(request);
+        }
+        return 0;
+    } catch (const std::exception& error) {
+        std::cerr << "talvoren-render: " << error.what() << '\n';
+        return 1;
+    }
+}

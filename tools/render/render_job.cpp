@@ -1,0 +1,124 @@
+#include "tools/render/render_job.h"
+
+#include <cstring>
+#include <stdexcept>
+
+#include "ofx/common_options.h"
+#include "ofxhost/param_edits.h"
+#include "ofxsupport/ofx_names.h"
+#include "tools/render/param_text.h"
+
+namespace talvoren::render {
+namespace {
+
+// The parameter behind --preset; --quality sets the plug-in's precision choice.
+constexpr const char* preset_param = "bloomProfileSelector";
+
+// OpenFX rows count from the bottom, image files from the top.
+ofxhost::RgbaFrame to_frame(const RgbaImage& image) {
+    ofxhost::RgbaFrame frame(image.width, image.height);
+    const std::size_t row_floats = static_cast<std::size_t>(image.width) * 4;
+    for (int y = 0; y < image.height; ++y) {
+        std::memcpy(
+            frame.pixels.data() + static_cast<std::size_t>(image.height - 1 - y) * row_floats,
+            image.row(y), row_floats * sizeof(float));
+    }
+    return frame;
+}
+
+RgbaImage to_image(const ofxhost::RgbaFrame& frame) {
+    RgbaImage image{frame.width, frame.height, std::vector<float>(frame.pixels.size())};
+    const std::size_t row_floats = static_cast<std::size_t>(frame.width) * 4;
+    for (int y = 0; y < frame.height; ++y) {
+        std::memcpy(
+            image.row(y),
+            frame.pixels.data() + static_cast<std::size_t>(frame.height - 1 - y) * row_floats,
+            row_floats * sizeof(float));
+    }
+    return image;
+}
+
+bool is_hidden(const ofxhost::Param& param) {
+    return param.properties.contains(kOfxParamPropSecret) &&
+           param.properties.get_int(kOfxParamPropSecret) != 0;
+}
+
+ofxhost::ImageMemory memory_of(RenderRequest::Memory memory) {
+    switch (memory) {
+        case RenderRequest::Memory::cuda_stream:
+            return ofxhost::ImageMemory::cuda_stream;
+        case RenderRequest::Memory::cuda:
+            return ofxhost::ImageMemory::cuda;
+        case RenderRequest::Memory::host:
+            break;
+    }
+    return ofxhost::ImageMemory::host;
+}
+
+}  // namespace
+
+ConfiguredInstance::ConfiguredInstance(PluginSession& session, const RenderRequest& request)
+    : session_(session) {
+    ofxhost::CreatedInstance created = session.plugin().create_instance(PluginSession::context);
+    if (created.status != kOfxStatOK || !created.instance) {
+        const std::string message = session.last_plugin_error();
+        throw std::runtime_error(message.empty() ? "the plug-in refused to create an instance"
+                                                 : message);
+    }
+    instance_ = std::move(created.instance);
+    if (request.preset) {
+        edit(preset_param, *request.preset, request.time);
+    }
+    if (request.quality) {
+        edit(talvoren::ofx::precision_param, *request.quality, request.time);
+    }
+    for (const auto& [name, text] : request.settings) {
+        edit(name, text, request.time);
+    }
+}
+
+void ConfiguredInstance::edit(const std::string& name, const std::string& text, double time) {
+    const ofxhost::Param* param = instance_->effect().params().find(name);
+    if (param == nullptr) {
+        throw std::runtime_error("unknown parameter " + name + " (--list-params shows them)");
+    }
+    ofxhost::ParamData value = parse_param_value(*param, text);
+    if (is_hidden(*param)) {
+        throw std::runtime_error("parameter " + name +
+                                 " is hidden by the plug-in's current settings (under a "
+                                 "preset, add --preset custom to set the sliders)");
+    }
+    const OfxStatus status =
+        ofxhost::user_edit(session_.plugin(), instance_->effect(), name, std::move(value), time);
+    if (status != kOfxStatOK) {
+        const std::string message = session_.last_plugin_error();
+        throw std::runtime_error(
+            "parameter " + name + ": " +
+            (message.empty() ? "the plug-in refused the value \"" + text + "\"" : message));
+    }
+}
+
+ofxhost::RgbaFrame ConfiguredInstance::render(const ofxhost::RgbaFrame& source,
+                                              const RenderRequest& request) {
+    ofxhost::FrameOptions options;
+    options.time = request.time;
+    options.memory = memory_of(request.memory);
+    ofxhost::FrameResult result = ofxhost::render_frame(*instance_, source, options);
+    if (result.failed()) {
+        const std::string message = result.error_text();
+        throw std::runtime_error(message.empty() ? "the plug-in failed to render (status " +
+                                                       std::to_string(result.status) + ")"
+                                                 : "the plug-in failed to render: " + message);
+    }
+    return std::move(result.output);
+}
+
+void run_render_job(const RenderRequest& request) {
+    const RgbaImage input = read_image(request.input, request.max_side);
+    PluginSession session(request.bundle);
+    ConfiguredInstance instance(session, request);
+    const ofxhost::RgbaFrame output = instance.render(to_frame(input), request);
+    write_image(request.output, to_image(output), request.depth);
+}
+
+}  // namespace talvoren::render

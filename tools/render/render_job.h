@@ -1,0 +1,32 @@
+#pragma once
+
+#include "ofxhost/frame_render.h"
+#include "ofxhost/instance.h"
+#include "tools/render/command_line.h"
+#include "tools/render/plugin_session.h"
+
+namespace talvoren::render {
+
+// One instance of the plug-in set up as the request asks: preset, quality, then every --set in
+// order, each as the user's edit. Throws std::runtime_error with a one-line reason for an
+// unknown parameter, a value it does not take, a parameter the plug-in hides at that moment,
+// or an edit the plug-in refuses.
+class ConfiguredInstance {
+  public:
+    ConfiguredInstance(PluginSession& session, const RenderRequest& request);
+
+    // Renders one frame; throws std::runtime_error with the plug-in's own message when the
+    // render fails.
+    ofxhost::RgbaFrame render(const ofxhost::RgbaFrame& source, const RenderRequest& request);
+
+  private:
+    void edit(const std::string& name, const std::string& text, double time);
+
+    PluginSession& session_;
+    std::unique_ptr<ofxhost::Instance> instance_;
+};
+
+// Reads the input, renders it and writes the output.
+void run_render_job(const RenderRequest& request);
+
+}  // namespace talvoren::render
