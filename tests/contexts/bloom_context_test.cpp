@@ -184,6 +184,23 @@ TEST_F(BloomContextTest, DisableAllToolsSwitchesEverySectionOff) {
     EXPECT_EQ(param(mask_mode).properties.get_int(kOfxParamPropEnabled), 0);
 }
 
+TEST_F(BloomContextTest, APresetNoLongerInstalledKeepsTheRecordTheStateCarries) {
+    // As a project saved with a preset that has since gone would restore it.
+    param(selector).value.set(std::string("no_such_preset"), 0.0);
+    instance().current_state.bloom_options.falloff.value = 7.0f;
+    set_bool(mask_mode, true);
+    const State rendered = instance().render(0.0);
+    Bloom expected = instance().current_state.bloom_options;
+    expected.enabled = true;
+    expected.mask_view.mode = true;
+    EXPECT_EQ(rendered.bloom_options, expected);
+    EXPECT_TRUE(is_secret("bloomFalloff"));
+
+    // The host offers no way to choose it again.
+    EXPECT_EQ(ofxhost::user_edit(*plugin, effect(), selector, std::string("no_such_preset")),
+              kOfxStatErrValue);
+}
+
 class MistypedBloomTest : public ContextsFixture {
   protected:
     MistypedBloomTest() { plugin_id = contexts_test::mistyped_plugin_id; }
