@@ -12,8 +12,11 @@
 namespace {
 
 void list_params(const std::string& bundle) {
+    // An instance shows what describe defined plus what the plug-in fills in per instance,
+    // such as the preset list.
     talvoren::render::PluginSession session(bundle);
-    for (const auto& param : session.described_params().params()) {
+    const std::unique_ptr<ofxhost::Instance> instance = session.create_instance();
+    for (const auto& param : instance->effect().params().params()) {
         std::cout << talvoren::render::describe_param(*param) << '\n';
     }
 }

@@ -185,7 +185,14 @@ std::string range_text(const ofxhost::Param& param) {
         return "options: " + join(strings_of(param, kOfxParamPropChoiceOption), ", ");
     }
     if (type == kOfxParamTypeStrChoice) {
-        return "options: " + join(strings_of(param, kOfxParamPropChoiceEnum), ", ");
+        const std::vector<std::string> values = strings_of(param, kOfxParamPropChoiceEnum);
+        const std::vector<std::string> labels = strings_of(param, kOfxParamPropChoiceOption);
+        std::vector<std::string> options;
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            const bool labelled = i < labels.size() && labels[i] != values[i];
+            options.push_back(labelled ? values[i] + " (" + labels[i] + ")" : values[i]);
+        }
+        return "options: " + join(options, ", ");
     }
     if (!param.properties.contains(kOfxParamPropMin) ||
         !param.properties.contains(kOfxParamPropMax)) {

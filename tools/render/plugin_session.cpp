@@ -42,6 +42,16 @@ PluginSession::~PluginSession() {
     }
 }
 
+std::unique_ptr<ofxhost::Instance> PluginSession::create_instance() {
+    ofxhost::CreatedInstance created = plugin_->create_instance(context);
+    if (created.status != kOfxStatOK || !created.instance) {
+        const std::string message = last_plugin_error();
+        throw std::runtime_error(message.empty() ? "the plug-in refused to create an instance"
+                                                 : message);
+    }
+    return std::move(created.instance);
+}
+
 std::string PluginSession::last_plugin_error() const {
     const std::vector<ofxhost::Message> messages = host_.messages();
     for (auto it = messages.rbegin(); it != messages.rend(); ++it) {

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <memory>
 #include <string>
 
 #include "ofxhost/host.h"
+#include "ofxhost/instance.h"
 #include "ofxhost/plugin.h"
 
 namespace talvoren::render {
@@ -22,10 +24,8 @@ class PluginSession {
 
     ofxhost::Host& host() { return host_; }
     ofxhost::Plugin& plugin() { return *plugin_; }
-    // The parameters as the plug-in described them in the filter context.
-    const ofxhost::ParamSet& described_params() {
-        return plugin_->context_descriptor(context).params();
-    }
+    // A new instance in the filter context; throws std::runtime_error when the plug-in refuses.
+    std::unique_ptr<ofxhost::Instance> create_instance();
 
     // The text of the last error or persistent message the plug-in posted; empty when none.
     std::string last_plugin_error() const;

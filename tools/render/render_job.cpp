@@ -59,13 +59,7 @@ ofxhost::ImageMemory memory_of(RenderRequest::Memory memory) {
 
 ConfiguredInstance::ConfiguredInstance(PluginSession& session, const RenderRequest& request)
     : session_(session) {
-    ofxhost::CreatedInstance created = session.plugin().create_instance(PluginSession::context);
-    if (created.status != kOfxStatOK || !created.instance) {
-        const std::string message = session.last_plugin_error();
-        throw std::runtime_error(message.empty() ? "the plug-in refused to create an instance"
-                                                 : message);
-    }
-    instance_ = std::move(created.instance);
+    instance_ = session.create_instance();
     if (request.preset) {
         edit(preset_param, *request.preset, request.time);
     }
