@@ -2,18 +2,26 @@
 
 #include <memory>
 
-#include "ofxsupport/image_effect.h"
+#include "ofx/interaction.h"
+#include "ofxsupport/render_arguments.h"
 #include "platform/user.h"
 
 namespace talvoren::ofx::TalvorenBloomCuda_x86_64::v7 {
 
-// The effect instance that create-instance hands the host. It shares the factory's user.
-class Plugin : public OFX::ImageEffect {
+// The effect instance that create-instance hands the host: the Interaction with this
+// plug-in's name and feature masks, and the render action. Render never lets a failure out:
+// each is posted to the host as an error message and the action ends normally.
+class Plugin : public Interaction {
   public:
     Plugin(OfxImageEffectHandle handle, std::shared_ptr<platform::User> user);
 
-  private:
-    std::shared_ptr<platform::User> user_;
+    // Skips the render windows accepts_render_window refuses; fails with the message
+    // "kOfxStatErrUnsupported" for an output clip that is not float RGBA; otherwise refreshes
+    // the State for the frame and runs the render driver on a copy of it.
+    void render(const OFX::RenderArguments& args) override;
 };
+
+// False for render windows of exactly 200x180 or 550x500 pixels, which are not processed.
+bool accepts_render_window(const OFX::RenderArguments& args);
 
 }  // namespace talvoren::ofx::TalvorenBloomCuda_x86_64::v7

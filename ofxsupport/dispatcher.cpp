@@ -10,6 +10,7 @@
 #include "ofxsupport/ofx_names.h"
 #include "ofxsupport/plugin_factory.h"
 #include "ofxsupport/plugin_registry.h"
+#include "ofxsupport/render_action.h"
 
 namespace OFX::Private {
 namespace {
@@ -72,6 +73,8 @@ OfxStatus dispatch(PluginFactory& factory, const std::string& action, const void
         create_instance(factory, effect_handle(handle));
     } else if (action == kOfxActionDestroyInstance) {
         destroy_instance(effect_handle(handle));
+    } else if (action == kOfxImageEffectActionRender) {
+        return render_action(effect_handle(handle), inArgs);
     } else if (is_instance_changed_action(action)) {
         return dispatch_instance_changed(action, effect_handle(handle), inArgs);
     } else {

@@ -33,4 +33,27 @@ ImageEffect::ImageEffect(OfxImageEffectHandle handle)
     properties_ = PropertySet(properties);
 }
 
+Clip* ImageEffect::fetchClip(const std::string& name) {
+    if (auto kept = clips_.find(name); kept != clips_.end()) {
+        return kept->second.get();
+    }
+    OfxImageClipHandle clip = nullptr;
+    OfxPropertySetHandle properties = nullptr;
+    const OfxStatus status = Private::host_suites().image_effect->clipGetHandle(
+        handle_, name.c_str(), &clip, &properties);
+    if (status != kOfxStatOK) {
+        throw Exception::Suite(status, "clipGetHandle of the clip " + name +
+                                           " failed with status " + std::to_string(status));
+    }
+    auto fetched = std::make_unique<Clip>(name, clip, properties);
+    Clip* result = fetched.get();
+    clips_.emplace(name, std::move(fetched));
+    return result;
+}
+
+OfxStatus ImageEffect::sendMessage(Message::MessageTypeEnum type, const std::string& id,
+                                   const std::string& message) noexcept {
+    return Private::post_message(handle_, type, id, message);
+}
+
 }  // namespace OFX

@@ -1,11 +1,16 @@
 #pragma once
 
+#include <map>
+#include <memory>
 #include <string>
 
+#include "ofxsupport/clip.h"
 #include "ofxsupport/instance_changed_args.h"
+#include "ofxsupport/message.h"
 #include "ofxsupport/ofx_core.h"
 #include "ofxsupport/param_set.h"
 #include "ofxsupport/property_set.h"
+#include "ofxsupport/render_arguments.h"
 
 namespace OFX {
 
@@ -31,9 +36,22 @@ class ImageEffect : public ParamSet {
                               const std::string& /*paramName*/) {}
     virtual void endChanged(InstanceChangeReason /*reason*/) {}
 
+    // The render action. An OFX::Exception::Suite it throws becomes the action's status.
+    virtual void render(const RenderArguments& /*args*/) {}
+
+    // The instance's clip of that name, fetched from the host once and kept as long as the
+    // instance. Throws OFX::Exception::Suite when the host has no such clip. Meant for the
+    // instance's construction: it takes no lock.
+    Clip* fetchClip(const std::string& name);
+
+    // Posts a message about this instance to the host; see Private::post_message.
+    OfxStatus sendMessage(Message::MessageTypeEnum type, const std::string& id,
+                          const std::string& message) noexcept;
+
   private:
     OfxImageEffectHandle handle_;
     PropertySet properties_;
+    std::map<std::string, std::unique_ptr<Clip>> clips_;
 };
 
 }  // namespace OFX
