@@ -1,8 +1,10 @@
 #include "tools/render/image_file.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <opencv2/core.hpp>
@@ -139,9 +141,7 @@ RgbaImage read_image(const std::string& path, int max_side) {
     return image;
 }
 
-void write_image(const std::string& path, const RgbaImage& image,
-                 std::optional<SampleDepth> depth) {
-    enable_exr();
+SampleDepth check_output(const std::string& path, std::optional<SampleDepth> depth) {
     const std::optional<Format> format = format_of(path);
     if (!format) {
         throw std::runtime_error("output '" + path + "': not a .png, .tif, .tiff or .exr file");
@@ -155,6 +155,24 @@ void write_image(const std::string& path, const RgbaImage& image,
         throw std::runtime_error("output '" + path +
                                  "': PNG takes 8 or 16 bit, TIFF 16 bit or float, EXR float");
     }
+    // Opened for appending, so an existing file is left as it is; one made here is removed.
+    const bool existed = std::filesystem::exists(path);
+    const bool opened = std::ofstream(path, std::ios::binary | std::ios::app).good();
+    if (!opened) {
+        throw std::runtime_error("output '" + path +
+                                 "': cannot be written: " + std::strerror(errno));
+    }
+    if (!existed) {
+        std::error_code ignored;
+        std::filesystem::remove(path, ignored);
+    }
+    return chosen;
+}
+
+void write_image(const std::string& path, const RgbaImage& image,
+                 std::optional<SampleDepth> depth) {
+    enable_exr();
+    const SampleDepth chosen = check_output(path, depth);
 
     cv::Mat bgra(image.height, image.width, CV_32FC4);
     for (int y = 0; y < image.height; ++y) {

@@ -29,6 +29,11 @@ std::optional<SampleDepth> parse_sample_depth(const std::string& text);
 // cannot be decoded, or either side exceeds max_side.
 RgbaImage read_image(const std::string& path, int max_side);
 
+// Checks that the output can be written as asked: a known extension, a depth its format takes,
+// and a file that can be opened for writing. Returns the depth to write. Throws
+// std::runtime_error with a one-line reason otherwise.
+SampleDepth check_output(const std::string& path, std::optional<SampleDepth> depth);
+
 // Writes by extension: .png (8 or 16 bit, default 16), .tif/.tiff (16 bit or float, default
 // float), .exr (float). Integer output clamps to 0..1 and writes NaN as 0. Throws
 // std::runtime_error when the depth does not suit the format or the file cannot be written.

@@ -108,7 +108,9 @@ ofxhost::RgbaFrame ConfiguredInstance::render(const ofxhost::RgbaFrame& source,
 }
 
 void run_render_job(const RenderRequest& request) {
+    // Both files are checked before the plug-in is loaded, so a bad path fails at once.
     const RgbaImage input = read_image(request.input, request.max_side);
+    check_output(request.output, request.depth);
     PluginSession session(request.bundle);
     ConfiguredInstance instance(session, request);
     const ofxhost::RgbaFrame output = instance.render(to_frame(input), request);
