@@ -5,7 +5,9 @@
 
 #include "cudacpu/testing.h"
 #include "ofxhost/clip_image.h"
+#include "ofxhost/frame_render.h"
 #include "ofxhost/lent_images.h"
+#include "ofxhost/param_edits.h"
 #include "ofxsupport/ofx_image_names.h"
 #include "ofxsupport/ofx_names.h"
 #include "tests/render/render_fixture.h"
@@ -212,6 +214,25 @@ TEST_F(RenderFailures, GpuMemoryRunningOutFailsEveryFrameAndWarnsOnceInTheWindow
     // Memory back: the next frame renders afresh.
     EXPECT_TRUE(render().empty());
     EXPECT_FALSE(output_untouched());
+}
+
+TEST_F(RenderFailures, APipelineFailureIsReportedAndTheSourcePassesThrough) {
+    // Full-float device images upload without a kernel, so the first launch is the pipeline's.
+    ASSERT_EQ(ofxhost::user_edit(session.plugin(), instance->effect(), "precisionComputation",
+                                 std::string("normal")),
+              kOfxStatOK);
+    const RgbaFrame frame = night_frame(32, 24);
+    ofxhost::FrameOptions options;
+    options.memory = ofxhost::ImageMemory::cuda;
+    cudacpu::testing::fail_next(cudacpu::testing::Call::launch_kernel);
+    const ofxhost::FrameResult failed = ofxhost::render_frame(*instance, frame, options);
+    cudacpu::testing::reset();
+    expect_one_error(failed.messages);
+    EXPECT_EQ(max_difference(failed.output, frame), 0.0f);
+
+    const ofxhost::FrameResult next = ofxhost::render_frame(*instance, frame, options);
+    EXPECT_FALSE(next.failed()) << next.error_text();
+    EXPECT_GT(max_difference(next.output, frame), 0.0f);
 }
 
 }  // namespace
