@@ -130,6 +130,9 @@ TEST_F(RenderCommand, ListsEveryParameterFromTheDescribe) {
 
 TEST_F(RenderCommand, RefusesBadRequestsWithOneLine) {
     std::ofstream(folder_ / "garbage.png") << "not an image";
+    talvoren::render::write_image(folder_ / "skipped.exr",
+                                  RgbaImage{200, 180, std::vector<float>(200 * 180 * 4, 0.5f)},
+                                  std::nullopt);
     struct Case {
         std::vector<std::string> arguments;
         std::string reason;
@@ -145,6 +148,7 @@ TEST_F(RenderCommand, RefusesBadRequestsWithOneLine) {
         {{input_, folder_ / "no-folder/out.exr"}, "no-folder/out.exr"},
         {{input_, output_, "--max-size", "100"}, "100"},
         {{input_}, "output"},
+        {{folder_ / "skipped.exr", output_}, "200 x 180"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reason);

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <stdexcept>
+#include <utility>
 
 #include "ofx/common_options.h"
 #include "ofxhost/param_edits.h"
@@ -110,6 +111,15 @@ ofxhost::RgbaFrame ConfiguredInstance::render(const ofxhost::RgbaFrame& source,
 void run_render_job(const RenderRequest& request) {
     // Both files are checked before the plug-in is loaded, so a bad path fails at once.
     const RgbaImage input = read_image(request.input, request.max_side);
+    // The plug-in returns at once for these two window sizes and leaves the output as it was;
+    // the command would write an empty frame.
+    for (const auto& [width, height] : {std::pair{200, 180}, std::pair{550, 500}}) {
+        if (input.width == width && input.height == height) {
+            throw std::runtime_error("input '" + request.input +
+                                     "': the plug-in leaves frames of " + std::to_string(width) +
+                                     " x " + std::to_string(height) + " unprocessed");
+        }
+    }
     check_output(request.output, request.depth);
     PluginSession session(request.bundle);
     ConfiguredInstance instance(session, request);
