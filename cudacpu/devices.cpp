@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -95,13 +97,31 @@ void reset_devices() {
     all.list[0].in_use = in_use;
 }
 
+namespace {
+
+// CUDACPU_DEVICE_MEMORY_MB stands for a device with that much memory; 8 GiB otherwise.
+std::size_t configured_device_memory() {
+    constexpr std::size_t default_bytes = std::size_t{8} << 30;
+    const char* text = std::getenv("CUDACPU_DEVICE_MEMORY_MB");
+    if (text == nullptr) {
+        return default_bytes;
+    }
+    char* end = nullptr;
+    const unsigned long long megabytes = std::strtoull(text, &end, 10);
+    const bool valid = end != text && *end == '\0' && megabytes > 0 &&
+                       megabytes <= (std::numeric_limits<std::size_t>::max() >> 20);
+    return valid ? static_cast<std::size_t>(megabytes) << 20 : default_bytes;
+}
+
+}  // namespace
+
 namespace testing {
 
 cudaDeviceProp default_device_properties() {
     cudaDeviceProp p;
     std::memset(&p, 0, sizeof p);
     std::strcpy(p.name, "cudacpu CPU device");
-    p.totalGlobalMem = std::size_t{8} << 30;
+    p.totalGlobalMem = configured_device_memory();
     p.sharedMemPerBlock = 48 * 1024;
     p.regsPerBlock = 65536;
     p.warpSize = 32;

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -154,6 +155,13 @@ TEST_F(RenderCommand, RefusesBadRequestsWithOneLine) {
         SCOPED_TRACE(c.reason);
         expect_one_line_failure(c.arguments, c.reason);
     }
+}
+
+TEST_F(RenderCommand, ThePluginsOwnErrorEndsTheCommand) {
+    // A device with too little memory for the frame: the plug-in reports the memory error.
+    talvoren::testing::ScopedEnv small_device("CUDACPU_DEVICE_MEMORY_MB", "2");
+    expect_one_line_failure({input_, output_}, "the plug-in failed to render");
+    EXPECT_FALSE(std::filesystem::exists(output_));
 }
 
 }  // namespace

@@ -21,6 +21,24 @@ void list_params(const std::string& bundle) {
     }
 }
 
+// Errors end the command with one line; the plug-in's own texts may span several.
+std::string one_line(const std::string& text) {
+    std::string line;
+    bool pending_space = false;
+    for (const char c : text) {
+        if (c == '\n' || c == '\r' || c == ' ' || c == '\t') {
+            pending_space = !line.empty();
+            continue;
+        }
+        if (pending_space) {
+            line += ' ';
+            pending_space = false;
+        }
+        line += c;
+    }
+    return line;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -36,7 +54,7 @@ int main(int argc, char** argv) {
         }
         return 0;
     } catch (const std::exception& error) {
-        std::cerr << "talvoren-render: " << error.what() << '\n';
+        std::cerr << "talvoren-render: " << one_line(error.what()) << '\n';
         return 1;
     }
 }

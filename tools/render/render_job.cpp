@@ -100,10 +100,17 @@ ofxhost::RgbaFrame ConfiguredInstance::render(const ofxhost::RgbaFrame& source,
     options.memory = memory_of(request.memory);
     ofxhost::FrameResult result = ofxhost::render_frame(*instance_, source, options);
     if (result.failed()) {
-        const std::string message = result.error_text();
-        throw std::runtime_error(message.empty() ? "the plug-in failed to render (status " +
-                                                       std::to_string(result.status) + ")"
-                                                 : "the plug-in failed to render: " + message);
+        // The plug-in's warnings of this frame say more than a bare memory error does.
+        std::string reason = result.error_text();
+        if (reason.empty()) {
+            reason = "status " + std::to_string(result.status);
+        }
+        for (const ofxhost::Message& message : result.messages) {
+            if (message.type == kOfxMessageWarning) {
+                reason += " (warning: " + message.text + ")";
+            }
+        }
+        throw std::runtime_error("the plug-in failed to render: " + reason);
     }
     return std::move(result.output);
 }
