@@ -4,6 +4,7 @@
 
 using talvoren::device::same_extent;
 using talvoren::device::texture2d;
+using talvoren::device::texture2d_line;
 using talvoren::device::thread_pixel;
 
 namespace {
@@ -15,15 +16,12 @@ __device__ inline float4 add_scaled(const float4& sum, const float4& a, const fl
 
 // Texels of one row or column of the source: i counts along the axis, mirrored at the ends as
 // the sampler would, unless the caller knows the whole window is inside.
+template <bool Horizontal, bool Half>
 struct Line {
-    const texture2d<float4>& source;
-    int fixed;  // the row of a horizontal line, the column of a vertical one
-    bool horizontal;
+    texture2d_line<Horizontal, Half> texels;
     int length;
 
-    __device__ float4 at(int i) const {
-        return horizontal ? source.read(i, fixed) : source.read(fixed, i);
-    }
+    __device__ float4 at(int i) const { return texels.read(i); }
     __device__ float4 mirrored(int i) const {
         return at(talvoren::device::mirror_index(i, length));
     }
@@ -31,8 +29,8 @@ struct Line {
 
 // The texel `offset` away from texel i (offset of either sign), linearly interpolated between
 // the two texels around it.
-template <bool Mirrored>
-__device__ inline float4 between(const Line& line, int i, float offset) {
+template <bool Mirrored, typename L>
+__device__ inline float4 between(const L& line, int i, float offset) {
     const float base = floorf(offset);
     const int first = i + static_cast<int>(base);
     const float4 a = Mirrored ? line.mirrored(first) : line.at(first);
@@ -40,9 +38,9 @@ __device__ inline float4 between(const Line& line, int i, float offset) {
     return talvoren::device::lerp4(a, b, offset - base);
 }
 
-template <bool Mirrored>
-__device__ inline float4 convolve(const Line& line, int i, const float* weights,
-                                  const float* offsets, int count) {
+template <bool Mirrored, typename L>
+__device__ inline float4 convolve(const L& line, int i, const float* weights, const float* offsets,
+                                  int count) {
     float4 sum = make_float4(0.0f, 0.0f, 0.0f, 0.0f);
     for (int j = 0; j < count; ++j) {
         const float o = offsets[j];
@@ -50,6 +48,18 @@ __device__ inline float4 convolve(const Line& line, int i, const float* weights,
                          weights[j]);
     }
     return sum;
+}
+
+// The sum at texel i of the line `fixed` (a row when Horizontal, else a column); windows that
+// lie inside the line skip the mirroring.
+template <bool Horizontal, bool Half>
+__device__ inline float4 line_sum(const texture2d<float4>& source, int fixed, int i,
+                                  const float* weights, const float* offsets, int count) {
+    const Line<Horizontal, Half> line{texture2d_line<Horizontal, Half>(source, fixed),
+                                      static_cast<int>(Horizontal ? source.width : source.height)};
+    const int reach = count > 0 ? static_cast<int>(offsets[count - 1]) + 2 : 0;
+    return i >= reach && i + reach < line.length ? convolve<false>(line, i, weights, offsets, count)
+                                                 : convolve<true>(line, i, weights, offsets, count);
 }
 
 }  // namespace
@@ -71,16 +81,14 @@ extern "C" __global__ void kernel_convolve2_line(texture2d<float4> source,
     }
     float4 sum = make_float4(0.0f, 0.0f, 0.0f, 0.0f);
     if (same_extent(source, destination)) {
-        // Texel-exact reads, two texels per tap pair; pixels whose window lies inside the line
-        // skip the mirroring.
-        const bool horizontal = direction.x != 0.0f;
-        const Line line{source, horizontal ? p.y : p.x, horizontal,
-                        static_cast<int>(horizontal ? source.width : source.height)};
-        const int i = horizontal ? p.x : p.y;
-        const int reach = count > 0 ? static_cast<int>(offsets[count - 1]) + 2 : 0;
-        sum = i >= reach && i + reach < line.length
-                  ? convolve<false>(line, i, weights, offsets, count)
-                  : convolve<true>(line, i, weights, offsets, count);
+        // Texel-exact reads, two texels per tap pair.
+        if (direction.x != 0.0f) {
+            sum = source.half ? line_sum<true, true>(source, p.y, p.x, weights, offsets, count)
+                              : line_sum<true, false>(source, p.y, p.x, weights, offsets, count);
+        } else {
+            sum = source.half ? line_sum<false, true>(source, p.x, p.y, weights, offsets, count)
+                              : line_sum<false, false>(source, p.x, p.y, weights, offsets, count);
+        }
     } else {
         const float2 uv = destination.normalized_at(p.x, p.y);
         const float du = direction.x / static_cast<float>(source.width);

@@ -25,6 +25,7 @@
 #include <surface_types.h>
 #include <texture_types.h>
 
+#include "cudacpu/half4.h"
 #include "cudacpu/kernel_abi.h"
 #include "cudacpu/texel_sampling.h"
 

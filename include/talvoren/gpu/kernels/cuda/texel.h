@@ -6,17 +6,26 @@
 
 namespace talvoren::device {
 
-// Half-stored texels are raw 16-bit float bit patterns.
+// Half-stored texels are raw 16-bit float bit patterns. On the cpu the four channels convert at
+// once, with the device's results.
 __device__ inline float4 float4_from_half4(const ushort4& bits) {
+#if defined(__CUDACC__)
     return make_float4(
         __half2float(__ushort_as_half(bits.x)), __half2float(__ushort_as_half(bits.y)),
         __half2float(__ushort_as_half(bits.z)), __half2float(__ushort_as_half(bits.w)));
+#else
+    return cudacpu::half4::to_float4(bits);
+#endif
 }
 
 __device__ inline ushort4 half4_from_float4(const float4& value) {
+#if defined(__CUDACC__)
     return make_ushort4(
         __half_as_ushort(__float2half_rn(value.x)), __half_as_ushort(__float2half_rn(value.y)),
         __half_as_ushort(__float2half_rn(value.z)), __half_as_ushort(__float2half_rn(value.w)));
+#else
+    return cudacpu::half4::from_float4(value);
+#endif
 }
 
 // a + (b - a) x t per channel.

@@ -5,6 +5,8 @@
 // half-stored texture convert in software; so does its bilinear sampling, since half texels are
 // point-sampled raw bit patterns.
 
+#include <type_traits>
+
 #include "talvoren/gpu/device_prelude.h"
 #include "talvoren/gpu/kernels/cuda/texel.h"
 
@@ -83,5 +85,59 @@ __device__ inline float4 texture2d<float4>::sample(float u, float v) const {
         lerp4(texel(across.first, down.second), texel(across.second, down.second), across.weight);
     return lerp4(top, bottom, down.weight);
 }
+
+// Reads along one row (Horizontal) or one column of a float texture stored as halves (Half) or
+// floats, for kernels that walk a line, as the blurs do. read(i) is the texture's read at index
+// i along the line. The cpu build finds where the line lies once, instead of per texel; indices
+// off the surface still go through the surface access, which faults as it would.
+template <bool Horizontal, bool Half>
+struct texture2d_line {
+    using stored = std::conditional_t<Half, ushort4, float4>;
+
+    __device__ texture2d_line(const texture2d<float4>& source, int fixed)
+        : texture(source), fixed(fixed) {
+#if !defined(__CUDACC__)
+        const cudacpu::SurfaceView* view = gpu::device::surface_view(source.surface);
+        constexpr long size = sizeof(stored);
+        if (view == nullptr || view->depth < 1 || view->row_bytes < size) {
+            return;
+        }
+        const long columns = view->row_bytes / size;
+        const bool inside = fixed >= 0 && (Horizontal ? fixed < view->height : fixed < columns);
+        if (!inside) {
+            return;
+        }
+        const std::size_t row = static_cast<std::size_t>(view->row_bytes);
+        first = view->texels + static_cast<std::size_t>(fixed) * (Horizontal ? row : size);
+        step = Horizontal ? size : row;
+        length = Horizontal ? columns : view->height;
+#endif
+    }
+
+    __device__ float4 read(int i) const {
+#if !defined(__CUDACC__)
+        if (static_cast<unsigned long>(i) < static_cast<unsigned long>(length)) {
+            stored value;
+            std::memcpy(&value, first + static_cast<std::size_t>(i) * step, sizeof value);
+            if constexpr (Half) {
+                return float4_from_half4(value);
+            } else {
+                return value;
+            }
+        }
+#endif
+        return Horizontal ? texture.read(i, fixed) : texture.read(fixed, i);
+    }
+
+    const texture2d<float4>& texture;
+    int fixed;
+
+#if !defined(__CUDACC__)
+  private:
+    const unsigned char* first = nullptr;
+    std::size_t step = 0;
+    long length = 0;
+#endif
+};
 
 }  // namespace talvoren::device
