@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ofx/interaction.h"
+#include "ofxhost/host.h"
+#include "ofxhost/param_edits.h"
+#include "ofxhost/plugin.h"
+#include "ofxsupport/ofx_names.h"
+#include "states/profile_repository.h"
+
+// The plug-in itself linked into the test: the user's edits reach the State its render uses.
+
+extern "C" int OfxGetNumberOfPlugins(void);
+extern "C" OfxPlugin* OfxGetPlugin(int nth);
+
+namespace {
+
+using talvoren::State;
+using talvoren::states::Bloom;
+
+struct Field {
+    const char* name;
+    float (*field)(const State&);
+};
+
+// Every slider of the two sections and the State field it lands in.
+const std::vector<Field> slider_fields{
+    {"cameraCAReductionAmount", [](const State& s) { return s.input.ca_reduction.amount.value; }},
+    {"cameraCAReductionDetails", [](const State& s) { return s.input.ca_reduction.details.value; }},
+    {"bloomHighlightsThreshold",
+     [](const State& s) { return s.bloom_options.bloom.thresholds.upper_value; }},
+    {"bloomFalloff", [](const State& s) { return s.bloom_options.falloff.value; }},
+    {"bloomDetails",
+     [](const State& s) { return s.bloom_options.edges_mask.details_radius.value; }},
+    {"bloomDiffusionDepth",
+     [](const State& s) { return s.bloom_options.bloom.diffusion_amount.value; }},
+    {"bloomAmplifyBrightness",
+     [](const State& s) { return s.bloom_options.bloom.brightness_amplify.value; }},
+    {"bloomLightsMaskLevel",
+     [](const State& s) { return s.bloom_options.lights_mask_level.value; }},
+    {"bloomSaturation", [](const State& s) { return s.bloom_options.saturation.value; }},
+    {"bloomImpact", [](const State& s) { return s.bloom_options.impact.value; }},
+};
+
+class PluginStateTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        ofxhost::EntryPoints entry_points;
+        entry_points.count_plugins = &OfxGetNumberOfPlugins;
+        entry_points.get_plugin = &OfxGetPlugin;
+        plugin =
+            &host.open_linked(entry_points, TALVOREN_BUNDLE_ROOT).plugin("com.talvoren.bloom.v7");
+        ASSERT_EQ(plugin->load(), kOfxStatOK);
+        ASSERT_EQ(plugin->describe(), kOfxStatOK);
+        ASSERT_EQ(plugin->describe_in_context(kOfxImageEffectContextFilter), kOfxStatOK);
+        ofxhost::CreatedInstance made = plugin->create_instance(kOfxImageEffectContextFilter);
+        ASSERT_EQ(made.status, kOfxStatOK);
+        created = std::move(made.instance);
+    }
+
+    talvoren::ofx::Interaction& interaction() {
+        return *dynamic_cast<talvoren::ofx::Interaction*>(static_cast<OFX::ImageEffect*>(
+            created->effect().properties().get_pointer(kOfxPropInstanceData)));
+    }
+    void edit(const std::string& name, ofxhost::ParamData value, double time = 0.0) {
+        ASSERT_EQ(ofxhost::user_edit(*plugin, created->effect(), name, std::move(value), time),
+                  kOfxStatOK)
+            << name;
+    }
+    // The State of a render at `time`.
+    State rendered(double time) {
+        OFX::RenderArguments args;
+        args.time = time;
+        interaction().refresh_state(args);
+        return interaction().current_state;
+    }
+
+    ofxhost::Host host;
+    ofxhost::Plugin* plugin = nullptr;
+    std::unique_ptr<ofxhost::Instance> created;
+};
+
+TEST_F(PluginStateTest, EveryParameterLandsInItsStateFieldAtRender) {
+    edit("bloomProfileSelector", std::string("custom"));
+    double value = 3.0;
+    for (const Field& slider : slider_fields) {
+        edit(slider.name, std::vector<double>{value++}, 2.0);
+    }
+    edit("inputEnabled", std::vector<int>{1});
+    edit("bloomMaskMode", std::vector<int>{1});
+    edit("bloomCorrectionEnabled", std::vector<int>{0});
+
+    const State state = rendered(2.0);
+    value = 3.0;
+    for (const Field& slider : slider_fields) {
+        EXPECT_EQ(slider.field(state), static_cast<float>(value++)) << slider.name;
+    }
+    EXPECT_TRUE(state.input.ca_reduction.enabled);
+    EXPECT_TRUE(state.bloom_options.mask_view.mode);
+    EXPECT_FALSE(state.bloom_options.enabled);
+    EXPECT_TRUE(state.bloom_options.available);
+}
+
+TEST_F(PluginStateTest, APresetSuppliesTheBloomRecordAtRender) {
+    const auto list = talvoren::states::find_profile_repository<Bloom>(-1).value();
+    const auto& chosen = list.profiles.back();
+    edit("bloomProfileSelector", chosen.id);
+    edit("bloomAmplifyBrightness", std::vector<double>{12.0});
+
+    Bloom expected = chosen.profile;
+    expected.bloom.brightness_amplify.value = 12.0f;
+    expected.enabled = true;
+    expected.mask_view.mode = false;
+    expected.available = true;
+    EXPECT_EQ(rendered(0.0).bloom_options, expected);
+}
+
+TEST_F(PluginStateTest, DisableAllToolsTurnsEverySectionOffUpToTheRender) {
+    edit("inputEnabled", std::vector<int>{1});
+    ASSERT_EQ(ofxhost::user_press(*plugin, created->effect(), "allDisableButton"), kOfxStatOK);
+    EXPECT_FALSE(interaction().current_state.bloom_options.enabled);
+    EXPECT_FALSE(interaction().current_state.input.ca_reduction.enabled);
+    const State state = rendered(0.0);
+    EXPECT_FALSE(state.bloom_options.enabled);
+    EXPECT_FALSE(state.input.ca_reduction.enabled);
+}
+
+}  // namespace
