@@ -9,7 +9,9 @@
 
 #include <vector_types.h>
 
-#if defined(__SSE2__)
+#if defined(__F16C__)
+#include <immintrin.h>
+#elif defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
@@ -87,21 +89,28 @@ inline __m128i constant(std::uint32_t v) {
 inline float4 to_float4(const ushort4& h) {
 #if defined(__SSE2__)
     using namespace detail;
-    const __m128i bits = _mm_unpacklo_epi16(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(&h)),
-                                            _mm_setzero_si128());
-    const __m128i sign = _mm_slli_epi32(_mm_and_si128(bits, constant(0x8000u)), 16);
+    const __m128i packed = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&h));
+    const __m128i bits = _mm_unpacklo_epi16(packed, _mm_setzero_si128());
     const __m128i magnitude = _mm_and_si128(bits, constant(0x7fffu));
-    const __m128i shifted = _mm_slli_epi32(magnitude, 13);
-    const __m128i normal = _mm_add_epi32(shifted, constant(0x38000000u));
-    const __m128i denormal = _mm_castps_si128(
-        _mm_sub_ps(_mm_castsi128_ps(_mm_add_epi32(shifted, constant(denormal_base))),
-                   _mm_castsi128_ps(constant(denormal_base))));
-    __m128i value = select(_mm_cmplt_epi32(magnitude, constant(0x0400u)), denormal, normal);
-    value = select(_mm_cmpgt_epi32(magnitude, constant(0x7bffu)), constant(0x7f800000u), value);
-    value = _mm_or_si128(value, sign);
-    value = select(_mm_cmpgt_epi32(magnitude, constant(0x7c00u)), constant(0x7fffffffu), value);
+    const __m128i special = _mm_cmpgt_epi32(magnitude, constant(0x7bffu));
+#if defined(__F16C__)
+    __m128 value = _mm_cvtph_ps(packed);
+#else
+    // The magnitude's bits under the float exponent, times 2^112, rebias the exponent; half
+    // denormals come out exact as well.
+    __m128 value = _mm_mul_ps(_mm_castsi128_ps(_mm_slli_epi32(magnitude, 13)),
+                              _mm_castsi128_ps(constant(0x77800000u)));
+    value = _mm_or_ps(value, _mm_castsi128_ps(_mm_slli_epi32(_mm_xor_si128(bits, magnitude), 16)));
+#endif
+    if (_mm_movemask_epi8(special) != 0) {  // infinity or NaN: rare
+        const __m128i sign = _mm_slli_epi32(_mm_xor_si128(bits, magnitude), 16);
+        __m128i fixed =
+            select(special, _mm_or_si128(constant(0x7f800000u), sign), _mm_castps_si128(value));
+        fixed = select(_mm_cmpgt_epi32(magnitude, constant(0x7c00u)), constant(0x7fffffffu), fixed);
+        value = _mm_castsi128_ps(fixed);
+    }
     float4 result;
-    _mm_storeu_ps(&result.x, _mm_castsi128_ps(value));
+    _mm_storeu_ps(&result.x, value);
     return result;
 #else
     return float4{detail::to_float(h.x), detail::to_float(h.y), detail::to_float(h.z),
