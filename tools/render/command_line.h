@@ -20,7 +20,7 @@ struct RenderRequest {
     std::optional<std::string> preset;
     std::optional<std::string> quality;
     std::optional<SampleDepth> depth;
-    // Frames wider or taller than this are refused before they are decoded in full.
+    // Frames wider or taller than this are refused before the plug-in sees them.
     int max_side = 8192;
     double time = 0.0;
     // Image memory handed to the plug-in: host memory, or device memory with or without a
