@@ -56,13 +56,26 @@ function(talvoren_add_kernel_module target output)
     add_custom_target(${target} ALL DEPENDS "${output}")
   else()
     set_source_files_properties(${sources} PROPERTIES LANGUAGE CXX)
-    add_library(${target} MODULE ${sources})
-    target_link_libraries(${target} PRIVATE talvoren_config talvoren_cuda_api)
-    target_link_options(${target} PRIVATE -Wl,--no-undefined)
-    set_target_properties(${target} PROPERTIES
-      PREFIX ""
-      SUFFIX ""
-      OUTPUT_NAME "${output_name}"
-      LIBRARY_OUTPUT_DIRECTORY "${output_dir}")
+    talvoren_add_cpu_kernel_library(${target} "${output_dir}" "${output_name}" ${sources})
+    # On x86-64 a second build for x86-64-v3 sits beside it; cudacpu loads that one where the
+    # processor has the instructions (half conversions, rounding, three-operand forms). Without
+    # contraction into fused multiply-adds it computes what the first does.
+    if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64)$")
+      talvoren_add_cpu_kernel_library(${target}_x86_64_v3 "${output_dir}"
+                                      "${output_name}.x86-64-v3" ${sources})
+      target_compile_options(${target}_x86_64_v3 PRIVATE -march=x86-64-v3 -ffp-contract=off)
+      add_dependencies(${target} ${target}_x86_64_v3)
+    endif()
   endif()
+endfunction()
+
+function(talvoren_add_cpu_kernel_library target output_dir output_name)
+  add_library(${target} MODULE ${ARGN})
+  target_link_libraries(${target} PRIVATE talvoren_config talvoren_cuda_api)
+  target_link_options(${target} PRIVATE -Wl,--no-undefined)
+  set_target_properties(${target} PROPERTIES
+    PREFIX ""
+    SUFFIX ""
+    OUTPUT_NAME "${output_name}"
+    LIBRARY_OUTPUT_DIRECTORY "${output_dir}")
 endfunction()

@@ -17,6 +17,13 @@
 
 namespace cudacpu::half4 {
 
+// Builds for different instruction sets name their versions apart, so one process can hold both.
+#if defined(__F16C__)
+inline namespace f16c {
+#else
+inline namespace sse2 {
+#endif
+
 namespace detail {
 
 inline float as_float(std::uint32_t bits) {
@@ -119,7 +126,19 @@ inline float4 to_float4(const ushort4& h) {
 }
 
 inline ushort4 from_float4(const float4& f) {
-#if defined(__SSE2__)
+#if defined(__F16C__)
+    using namespace detail;
+    const __m128 value = _mm_loadu_ps(&f.x);
+    __m128i packed = _mm_cvtps_ph(value, _MM_FROUND_TO_NEAREST_INT);
+    const __m128 nan = _mm_cmpunord_ps(value, value);
+    if (_mm_movemask_ps(nan) != 0) {  // every NaN becomes the canonical one
+        const __m128i lanes = _mm_packs_epi32(_mm_castps_si128(nan), _mm_castps_si128(nan));
+        packed = select(lanes, _mm_set1_epi16(0x7fff), packed);
+    }
+    ushort4 result;
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(&result), packed);
+    return result;
+#elif defined(__SSE2__)
     using namespace detail;
     const __m128i x = _mm_castps_si128(_mm_loadu_ps(&f.x));
     const __m128i sign = _mm_and_si128(_mm_srli_epi32(x, 16), constant(0x8000u));
@@ -150,4 +169,5 @@ inline ushort4 from_float4(const float4& f) {
 #endif
 }
 
+}  // inline namespace
 }  // namespace cudacpu::half4

@@ -81,6 +81,27 @@ void run_blocks(const void* context, std::uint64_t first, std::uint64_t end) {
     job->entry->run(job->params, job->geometry, first, end);
 }
 
+bool regular_file(const char* path) {
+    struct stat status {};
+    return stat(path, &status) == 0 && S_ISREG(status.st_mode);
+}
+
+// The build beside a module for x86-64-v3 processors, when this is one and the file is there;
+// else the module itself.
+void* open_module(const char* path) {
+#if defined(__x86_64__)
+    if (__builtin_cpu_supports("x86-64-v3")) {
+        const std::string variant = std::string(path) + ".x86-64-v3";
+        if (regular_file(variant.c_str())) {
+            if (void* library = dlopen(variant.c_str(), RTLD_NOW | RTLD_LOCAL)) {
+                return library;
+            }
+        }
+    }
+#endif
+    return dlopen(path, RTLD_NOW | RTLD_LOCAL);
+}
+
 }  // namespace
 
 std::size_t module_count() {
@@ -98,11 +119,10 @@ CUresult cuModuleLoad(CUmodule* module, const char* path) {
     if (module == nullptr || path == nullptr) {
         return CUDA_ERROR_INVALID_VALUE;
     }
-    struct stat status {};
-    if (stat(path, &status) != 0 || !S_ISREG(status.st_mode)) {
+    if (!cudacpu::regular_file(path)) {
         return CUDA_ERROR_FILE_NOT_FOUND;
     }
-    void* library = dlopen(path, RTLD_NOW | RTLD_LOCAL);
+    void* library = cudacpu::open_module(path);
     if (library == nullptr) {
         return CUDA_ERROR_INVALID_IMAGE;
     }

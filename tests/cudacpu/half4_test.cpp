@@ -1,15 +1,21 @@
 // The four-channel half conversions device code uses on the cpu give, bit for bit, what the
-// toolkit's own conversions give.
+// toolkit's own conversions give: the header as built here, and the kernel module as loaded
+// (on x86-64-v3 processors its build for them, which converts with F16C).
 #include <gtest/gtest.h>
 
 #include <cuda_fp16.h>
 
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "cudacpu/half4.h"
+#include "tests/cudacpu/test_support.h"
 
 namespace {
+
+using cudacpu_test::DeviceBuffer;
+using cudacpu_test::launch;
 
 std::uint32_t bits_of(float f) {
     std::uint32_t bits;
@@ -24,32 +30,19 @@ float float_of(std::uint32_t bits) {
 }
 
 // Every half pattern, four at a time, each in a different lane.
-TEST(Half4, EveryHalfWidensAsTheToolkitDoes) {
+std::vector<ushort4> every_half() {
+    std::vector<ushort4> halves;
     for (std::uint32_t h = 0; h < 0x10000u; h += 4) {
-        const ushort4 in{static_cast<unsigned short>(h), static_cast<unsigned short>(h + 1),
-                         static_cast<unsigned short>(h + 2), static_cast<unsigned short>(h + 3)};
-        const float4 out = cudacpu::half4::to_float4(in);
-        const float lanes[4] = {out.x, out.y, out.z, out.w};
-        for (std::uint32_t lane = 0; lane < 4; ++lane) {
-            const float expected =
-                __half2float(__ushort_as_half(static_cast<unsigned short>(h + lane)));
-            ASSERT_EQ(bits_of(lanes[lane]), bits_of(expected)) << "half 0x" << std::hex << h + lane;
-        }
+        halves.push_back(ushort4{static_cast<unsigned short>(h), static_cast<unsigned short>(h + 1),
+                                 static_cast<unsigned short>(h + 2),
+                                 static_cast<unsigned short>(h + 3)});
     }
+    return halves;
 }
 
 // Floats across the whole bit range, plus the boundaries of each rounding case.
-TEST(Half4, FloatsNarrowAsTheToolkitDoes) {
-    const auto check = [](const float4& in) {
-        const ushort4 out = cudacpu::half4::from_float4(in);
-        const float floats[4] = {in.x, in.y, in.z, in.w};
-        const unsigned short lanes[4] = {out.x, out.y, out.z, out.w};
-        for (int lane = 0; lane < 4; ++lane) {
-            const unsigned short expected = __half_as_ushort(__float2half_rn(floats[lane]));
-            ASSERT_EQ(lanes[lane], expected)
-                << "float bits 0x" << std::hex << bits_of(floats[lane]);
-        }
-    };
+std::vector<float4> float_cases() {
+    std::vector<float4> floats;
     const std::uint32_t edges[] = {0x00000000u, 0x00000001u, 0x33000000u, 0x33000001u, 0x337fffffu,
                                    0x33800000u, 0x387fefffu, 0x387ff000u, 0x387fffffu, 0x38800000u,
                                    0x38801000u, 0x38803000u, 0x3f800fffu, 0x3f801000u, 0x3f801001u,
@@ -58,7 +51,7 @@ TEST(Half4, FloatsNarrowAsTheToolkitDoes) {
     for (const std::uint32_t e : edges) {
         for (const std::uint32_t sign : {0u, 0x80000000u}) {
             const float f = float_of(e | sign);
-            check(float4{f, -f, f, float_of(bits_of(f) ^ 0x80000000u)});
+            floats.push_back(float4{f, -f, f, float_of(bits_of(f) ^ 0x80000000u)});
         }
     }
     // A prime stride reaches every exponent and many mantissa tails.
@@ -66,8 +59,71 @@ TEST(Half4, FloatsNarrowAsTheToolkitDoes) {
         const auto at = [b](std::uint64_t k) {
             return float_of(static_cast<std::uint32_t>(b + k));
         };
-        check(float4{at(0), at(1021), at(2 * 1021), at(3 * 1021)});
+        floats.push_back(float4{at(0), at(1021), at(2 * 1021), at(3 * 1021)});
     }
+    return floats;
+}
+
+void expect_widened(const std::vector<ushort4>& halves, const std::vector<float4>& floats) {
+    ASSERT_EQ(halves.size(), floats.size());
+    for (std::size_t i = 0; i < halves.size(); ++i) {
+        const unsigned short in[4] = {halves[i].x, halves[i].y, halves[i].z, halves[i].w};
+        const float out[4] = {floats[i].x, floats[i].y, floats[i].z, floats[i].w};
+        for (int lane = 0; lane < 4; ++lane) {
+            const float expected = __half2float(__ushort_as_half(in[lane]));
+            ASSERT_EQ(bits_of(out[lane]), bits_of(expected)) << "half 0x" << std::hex << in[lane];
+        }
+    }
+}
+
+void expect_narrowed(const std::vector<float4>& floats, const std::vector<ushort4>& halves) {
+    ASSERT_EQ(halves.size(), floats.size());
+    for (std::size_t i = 0; i < floats.size(); ++i) {
+        const float in[4] = {floats[i].x, floats[i].y, floats[i].z, floats[i].w};
+        const unsigned short out[4] = {halves[i].x, halves[i].y, halves[i].z, halves[i].w};
+        for (int lane = 0; lane < 4; ++lane) {
+            const unsigned short expected = __half_as_ushort(__float2half_rn(in[lane]));
+            ASSERT_EQ(out[lane], expected) << "float bits 0x" << std::hex << bits_of(in[lane]);
+        }
+    }
+}
+
+TEST(Half4, HeaderConvertsAsTheToolkitDoes) {
+    const std::vector<ushort4> halves = every_half();
+    std::vector<float4> widened;
+    for (const ushort4& h : halves) {
+        widened.push_back(cudacpu::half4::to_float4(h));
+    }
+    expect_widened(halves, widened);
+
+    const std::vector<float4> floats = float_cases();
+    std::vector<ushort4> narrowed;
+    for (const float4& f : floats) {
+        narrowed.push_back(cudacpu::half4::from_float4(f));
+    }
+    expect_narrowed(floats, narrowed);
+}
+
+TEST(Half4, KernelModuleConvertsAsTheToolkitDoes) {
+    const auto grid = [](int count) { return dim3(static_cast<unsigned>((count + 255) / 256)); };
+
+    const std::vector<ushort4> halves = every_half();
+    DeviceBuffer<ushort4> half_in(halves);
+    DeviceBuffer<float4> float_out(halves.size());
+    int count = static_cast<int>(halves.size());
+    ASSERT_EQ(launch("kernel_test_widen_halves", grid(count), dim3(256), half_in.pointer(),
+                     float_out.pointer(), count),
+              CUDA_SUCCESS);
+    expect_widened(halves, float_out.read());
+
+    const std::vector<float4> floats = float_cases();
+    DeviceBuffer<float4> float_in(floats);
+    DeviceBuffer<ushort4> half_out(floats.size());
+    count = static_cast<int>(floats.size());
+    ASSERT_EQ(launch("kernel_test_narrow_floats", grid(count), dim3(256), float_in.pointer(),
+                     half_out.pointer(), count),
+              CUDA_SUCCESS);
+    expect_narrowed(floats, half_out.read());
 }
 
 }  // namespace
