@@ -1,9 +1,9 @@
 #include <new>
 #include <string>
 
+#include "ofxsupport/effect_instance.h"
 #include "ofxsupport/exceptions.h"
 #include "ofxsupport/host_description.h"
-#include "ofxsupport/host_suites.h"
 #include "ofxsupport/image_effect.h"
 #include "ofxsupport/image_effect_descriptor.h"
 #include "ofxsupport/instance_changed.h"
@@ -20,16 +20,6 @@ OfxImageEffectHandle effect_handle(const void* handle) {
         throw Exception::Suite(kOfxStatErrBadHandle, "the action has no effect handle");
     }
     return static_cast<OfxImageEffectHandle>(const_cast<void*>(handle));
-}
-
-PropertySet effect_properties(OfxImageEffectHandle effect) {
-    OfxPropertySetHandle properties = nullptr;
-    const OfxStatus status = host_suites().image_effect->getPropertySet(effect, &properties);
-    if (status != kOfxStatOK) {
-        throw Exception::Suite(status,
-                               "getPropertySet failed with status " + std::to_string(status));
-    }
-    return PropertySet(properties);
 }
 
 void create_instance(PluginFactory& factory, OfxImageEffectHandle effect) {

@@ -1,7 +1,7 @@
 #include "ofxsupport/instance_changed.h"
 
+#include "ofxsupport/effect_instance.h"
 #include "ofxsupport/exceptions.h"
-#include "ofxsupport/host_suites.h"
 #include "ofxsupport/image_effect.h"
 #include "ofxsupport/ofx_image_names.h"
 #include "ofxsupport/ofx_names.h"
@@ -9,21 +9,6 @@
 
 namespace OFX::Private {
 namespace {
-
-ImageEffect& instance_of(OfxImageEffectHandle effect) {
-    OfxPropertySetHandle properties = nullptr;
-    const OfxStatus status = host_suites().image_effect->getPropertySet(effect, &properties);
-    if (status != kOfxStatOK) {
-        throw Exception::Suite(status,
-                               "getPropertySet failed with status " + std::to_string(status));
-    }
-    auto* instance =
-        static_cast<ImageEffect*>(PropertySet(properties).propGetPointer(kOfxPropInstanceData));
-    if (!instance) {
-        throw Exception::Suite(kOfxStatErrBadHandle, "the effect has no instance");
-    }
-    return *instance;
-}
 
 InstanceChangeReason reason_of(const PropertySet& args) {
     const std::string reason = args.propGetString(kOfxPropChangeReason);
