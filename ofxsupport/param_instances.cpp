@@ -199,31 +199,31 @@ void Double2DParam::setDefault(double x, double y) {
     getPropertySet().propSetDouble(kOfxParamPropDefault, y, 1);
 }
 
-int IntParam::getValue() const {
+int IntValueParam::getValue() const {
     int value = 0;
     get_value(getHandle(), getName(), &value);
     return value;
 }
 
-int IntParam::getValueAtTime(double time) const {
+int IntValueParam::getValueAtTime(double time) const {
     int value = 0;
     get_value_at_time(getHandle(), getName(), time, &value);
     return value;
 }
 
-void IntParam::setValue(int value) {
+void IntValueParam::setValue(int value) {
     set_value(getHandle(), getName(), value);
 }
 
-void IntParam::setValueAtTime(double time, int value) {
+void IntValueParam::setValueAtTime(double time, int value) {
     set_value_at_time(getHandle(), getName(), time, value);
 }
 
-int IntParam::getDefault() const {
+int IntValueParam::getDefault() const {
     return getPropertySet().propGetInt(kOfxParamPropDefault);
 }
 
-void IntParam::setDefault(int value) {
+void IntValueParam::setDefault(int value) {
     getPropertySet().propSetInt(kOfxParamPropDefault, value);
 }
 
@@ -255,34 +255,6 @@ void BooleanParam::setDefault(bool value) {
     getPropertySet().propSetInt(kOfxParamPropDefault, value ? 1 : 0);
 }
 
-int ChoiceParam::getValue() const {
-    int value = 0;
-    get_value(getHandle(), getName(), &value);
-    return value;
-}
-
-int ChoiceParam::getValueAtTime(double time) const {
-    int value = 0;
-    get_value_at_time(getHandle(), getName(), time, &value);
-    return value;
-}
-
-void ChoiceParam::setValue(int index) {
-    set_value(getHandle(), getName(), index);
-}
-
-void ChoiceParam::setValueAtTime(double time, int index) {
-    set_value_at_time(getHandle(), getName(), time, index);
-}
-
-int ChoiceParam::getDefault() const {
-    return getPropertySet().propGetInt(kOfxParamPropDefault);
-}
-
-void ChoiceParam::setDefault(int index) {
-    getPropertySet().propSetInt(kOfxParamPropDefault, index);
-}
-
 int ChoiceParam::getNOptions() const {
     return getPropertySet().propGetDimension(kOfxParamPropChoiceOption);
 }
@@ -305,31 +277,31 @@ void ChoiceParam::setOption(int index, const std::string& label) {
     getPropertySet().propSetString(kOfxParamPropChoiceOption, label, index);
 }
 
-std::string StrChoiceParam::getValue() const {
+std::string StringValueParam::getValue() const {
     char* value = nullptr;
     get_value(getHandle(), getName(), &value);
     return to_string(value);
 }
 
-std::string StrChoiceParam::getValueAtTime(double time) const {
+std::string StringValueParam::getValueAtTime(double time) const {
     char* value = nullptr;
     get_value_at_time(getHandle(), getName(), time, &value);
     return to_string(value);
 }
 
-void StrChoiceParam::setValue(const std::string& value) {
+void StringValueParam::setValue(const std::string& value) {
     set_value(getHandle(), getName(), value.c_str());
 }
 
-void StrChoiceParam::setValueAtTime(double time, const std::string& value) {
+void StringValueParam::setValueAtTime(double time, const std::string& value) {
     set_value_at_time(getHandle(), getName(), time, value.c_str());
 }
 
-std::string StrChoiceParam::getDefault() const {
+std::string StringValueParam::getDefault() const {
     return getPropertySet().propGetString(kOfxParamPropDefault);
 }
 
-void StrChoiceParam::setDefault(const std::string& value) {
+void StringValueParam::setDefault(const std::string& value) {
     getPropertySet().propSetString(kOfxParamPropDefault, value);
 }
 
@@ -346,34 +318,6 @@ void StrChoiceParam::appendOption(const std::string& value, const std::string& l
     const int index = getNOptions();
     getPropertySet().propSetString(kOfxParamPropChoiceEnum, value, index);
     getPropertySet().propSetString(kOfxParamPropChoiceOption, label, index);
-}
-
-std::string StringParam::getValue() const {
-    char* value = nullptr;
-    get_value(getHandle(), getName(), &value);
-    return to_string(value);
-}
-
-std::string StringParam::getValueAtTime(double time) const {
-    char* value = nullptr;
-    get_value_at_time(getHandle(), getName(), time, &value);
-    return to_string(value);
-}
-
-void StringParam::setValue(const std::string& value) {
-    set_value(getHandle(), getName(), value.c_str());
-}
-
-void StringParam::setValueAtTime(double time, const std::string& value) {
-    set_value_at_time(getHandle(), getName(), time, value.c_str());
-}
-
-std::string StringParam::getDefault() const {
-    return getPropertySet().propGetString(kOfxParamPropDefault);
-}
-
-void StringParam::setDefault(const std::string& value) {
-    getPropertySet().propSetString(kOfxParamPropDefault, value);
 }
 
 }  // namespace OFX

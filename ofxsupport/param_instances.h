@@ -98,10 +98,10 @@ class Double2DParam : public ValueParam {
     void setDefault(double x, double y);
 };
 
-class IntParam : public ValueParam {
+// Parameters whose value the suite reads and sets as one int: integers and choice indexes.
+class IntValueParam : public ValueParam {
   public:
-    static constexpr ParamTypeEnum type = eIntParam;
-    IntParam(std::string name, OfxParamHandle handle) : ValueParam(std::move(name), type, handle) {}
+    using ValueParam::ValueParam;
 
     int getValue() const;
     int getValueAtTime(double time) const;
@@ -109,6 +109,13 @@ class IntParam : public ValueParam {
     void setValueAtTime(double time, int value);
     int getDefault() const;
     void setDefault(int value);
+};
+
+class IntParam : public IntValueParam {
+  public:
+    static constexpr ParamTypeEnum type = eIntParam;
+    IntParam(std::string name, OfxParamHandle handle)
+        : IntValueParam(std::move(name), type, handle) {}
 };
 
 class BooleanParam : public ValueParam {
@@ -126,18 +133,11 @@ class BooleanParam : public ValueParam {
 };
 
 // An index choice whose options the instance may rewrite.
-class ChoiceParam : public ValueParam {
+class ChoiceParam : public IntValueParam {
   public:
     static constexpr ParamTypeEnum type = eChoiceParam;
     ChoiceParam(std::string name, OfxParamHandle handle)
-        : ValueParam(std::move(name), type, handle) {}
-
-    int getValue() const;
-    int getValueAtTime(double time) const;
-    void setValue(int index);
-    void setValueAtTime(double time, int index);
-    int getDefault() const;
-    void setDefault(int index);
+        : IntValueParam(std::move(name), type, handle) {}
 
     int getNOptions() const;
     // The label of option `index`; throws kOfxStatErrBadIndex outside the options.
@@ -148,12 +148,10 @@ class ChoiceParam : public ValueParam {
     void setOption(int index, const std::string& label);
 };
 
-// A string-valued choice: each option has a value and a label.
-class StrChoiceParam : public ValueParam {
+// Parameters whose value is a string: strings and string-valued choices.
+class StringValueParam : public ValueParam {
   public:
-    static constexpr ParamTypeEnum type = eStrChoiceParam;
-    StrChoiceParam(std::string name, OfxParamHandle handle)
-        : ValueParam(std::move(name), type, handle) {}
+    using ValueParam::ValueParam;
 
     std::string getValue() const;
     std::string getValueAtTime(double time) const;
@@ -161,24 +159,25 @@ class StrChoiceParam : public ValueParam {
     void setValueAtTime(double time, const std::string& value);
     std::string getDefault() const;
     void setDefault(const std::string& value);
+};
+
+// A string-valued choice: each option has a value and a label.
+class StrChoiceParam : public StringValueParam {
+  public:
+    static constexpr ParamTypeEnum type = eStrChoiceParam;
+    StrChoiceParam(std::string name, OfxParamHandle handle)
+        : StringValueParam(std::move(name), type, handle) {}
 
     int getNOptions() const;
     void resetOptions();
     void appendOption(const std::string& value, const std::string& label);
 };
 
-class StringParam : public ValueParam {
+class StringParam : public StringValueParam {
   public:
     static constexpr ParamTypeEnum type = eStringParam;
     StringParam(std::string name, OfxParamHandle handle)
-        : ValueParam(std::move(name), type, handle) {}
-
-    std::string getValue() const;
-    std::string getValueAtTime(double time) const;
-    void setValue(const std::string& value);
-    void setValueAtTime(double time, const std::string& value);
-    std::string getDefault() const;
-    void setDefault(const std::string& value);
+        : StringValueParam(std::move(name), type, handle) {}
 };
 
 class PushButtonParam : public Param {
