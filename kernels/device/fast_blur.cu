@@ -2,17 +2,13 @@
 
 #include "kernels/device/pixel.h"
 
+using talvoren::device::add_pair_scaled;
 using talvoren::device::same_extent;
 using talvoren::device::texture2d;
 using talvoren::device::texture2d_line;
 using talvoren::device::thread_pixel;
 
 namespace {
-
-__device__ inline float4 add_scaled(const float4& sum, const float4& a, const float4& b, float w) {
-    return make_float4(sum.x + (a.x + b.x) * w, sum.y + (a.y + b.y) * w, sum.z + (a.z + b.z) * w,
-                       sum.w + (a.w + b.w) * w);
-}
 
 // Texels of one row or column of the source: i counts along the axis, mirrored at the ends as
 // the sampler would, unless the caller knows the whole window is inside.
@@ -25,6 +21,15 @@ struct Line {
     __device__ float4 mirrored(int i) const {
         return at(talvoren::device::mirror_index(i, length));
     }
+};
+
+// A line whose window the caller checked: reads without the per-texel check.
+template <bool Horizontal, bool Half>
+struct CheckedWindow {
+    const texture2d_line<Horizontal, Half>& texels;
+
+    __device__ float4 at(int i) const { return texels.read_inside(i); }
+    __device__ float4 mirrored(int i) const { return at(i); }
 };
 
 // The texel `offset` away from texel i (offset of either sign), linearly interpolated between
@@ -44,8 +49,8 @@ __device__ inline float4 convolve(const L& line, int i, const float* weights, co
     float4 sum = make_float4(0.0f, 0.0f, 0.0f, 0.0f);
     for (int j = 0; j < count; ++j) {
         const float o = offsets[j];
-        sum = add_scaled(sum, between<Mirrored>(line, i, o), between<Mirrored>(line, i, -o),
-                         weights[j]);
+        sum = add_pair_scaled(sum, between<Mirrored>(line, i, o), between<Mirrored>(line, i, -o),
+                              weights[j]);
     }
     return sum;
 }
@@ -58,8 +63,14 @@ __device__ inline float4 line_sum(const texture2d<float4>& source, int fixed, in
     const Line<Horizontal, Half> line{texture2d_line<Horizontal, Half>(source, fixed),
                                       static_cast<int>(Horizontal ? source.width : source.height)};
     const int reach = count > 0 ? static_cast<int>(offsets[count - 1]) + 2 : 0;
-    return i >= reach && i + reach < line.length ? convolve<false>(line, i, weights, offsets, count)
-                                                 : convolve<true>(line, i, weights, offsets, count);
+    if (i >= reach && i + reach < line.length) {
+        if (line.texels.holds(i - reach, i + reach)) {
+            return convolve<false>(CheckedWindow<Horizontal, Half>{line.texels}, i, weights,
+                                   offsets, count);
+        }
+        return convolve<false>(line, i, weights, offsets, count);
+    }
+    return convolve<true>(line, i, weights, offsets, count);
 }
 
 }  // namespace
@@ -95,8 +106,8 @@ extern "C" __global__ void kernel_convolve2_line(texture2d<float4> source,
         const float dv = direction.y / static_cast<float>(source.height);
         for (int j = 0; j < count; ++j) {
             const float o = offsets[j];
-            sum = add_scaled(sum, source.sample(uv.x + o * du, uv.y + o * dv),
-                             source.sample(uv.x - o * du, uv.y - o * dv), weights[j]);
+            sum = add_pair_scaled(sum, source.sample(uv.x + o * du, uv.y + o * dv),
+                                  source.sample(uv.x - o * du, uv.y - o * dv), weights[j]);
         }
     }
     destination.write(sum, p.x, p.y);

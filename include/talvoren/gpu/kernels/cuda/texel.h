@@ -6,6 +6,28 @@
 
 namespace talvoren::device {
 
+#if !defined(__CUDACC__)
+namespace detail {
+
+// A float4 as a vector the compiler keeps in one register: channel-wise arithmetic in one
+// instruction, with the same rounding as channel by channel.
+typedef float lanes4 __attribute__((vector_size(16)));
+
+inline lanes4 lanes(const float4& v) {
+    lanes4 l;
+    std::memcpy(&l, &v, sizeof l);
+    return l;
+}
+
+inline float4 from_lanes(const lanes4& l) {
+    float4 v;
+    std::memcpy(&v, &l, sizeof v);
+    return v;
+}
+
+}  // namespace detail
+#endif
+
 // Half-stored texels are raw 16-bit float bit patterns. On the cpu the four channels convert at
 // once, with the device's results.
 __device__ inline float4 float4_from_half4(const ushort4& bits) {
@@ -30,8 +52,23 @@ __device__ inline ushort4 half4_from_float4(const float4& value) {
 
 // a + (b - a) x t per channel.
 __device__ inline float4 lerp4(const float4& a, const float4& b, float t) {
+#if defined(__CUDACC__)
     return make_float4(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t,
                        a.w + (b.w - a.w) * t);
+#else
+    return detail::from_lanes(detail::lanes(a) + (detail::lanes(b) - detail::lanes(a)) * t);
+#endif
+}
+
+// sum + (a + b) x w per channel.
+__device__ inline float4 add_pair_scaled(const float4& sum, const float4& a, const float4& b,
+                                         float w) {
+#if defined(__CUDACC__)
+    return make_float4(sum.x + (a.x + b.x) * w, sum.y + (a.y + b.y) * w, sum.z + (a.z + b.z) * w,
+                       sum.w + (a.w + b.w) * w);
+#else
+    return detail::from_lanes(detail::lanes(sum) + (detail::lanes(a) + detail::lanes(b)) * w);
+#endif
 }
 
 // Where a filtered read at normalised u falls on an axis of n texels: the normalised centres of

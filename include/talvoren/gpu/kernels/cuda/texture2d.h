@@ -117,16 +117,35 @@ struct texture2d_line {
     __device__ float4 read(int i) const {
 #if !defined(__CUDACC__)
         if (static_cast<unsigned long>(i) < static_cast<unsigned long>(length)) {
-            stored value;
-            std::memcpy(&value, first + static_cast<std::size_t>(i) * step, sizeof value);
-            if constexpr (Half) {
-                return float4_from_half4(value);
-            } else {
-                return value;
-            }
+            return read_inside(i);
         }
 #endif
         return Horizontal ? texture.read(i, fixed) : texture.read(fixed, i);
+    }
+
+    // True when every index from `low` to `high` is on the line, so that read_inside may read
+    // them: the loops of a blur then hold no call to the surface access.
+    __device__ bool holds(int low, int high) const {
+#if !defined(__CUDACC__)
+        return low >= 0 && low <= high && high < length;
+#else
+        return low <= high;
+#endif
+    }
+
+    // read(i) for an index holds() vouched for.
+    __device__ float4 read_inside(int i) const {
+#if !defined(__CUDACC__)
+        stored value;
+        std::memcpy(&value, first + static_cast<std::size_t>(i) * step, sizeof value);
+        if constexpr (Half) {
+            return float4_from_half4(value);
+        } else {
+            return value;
+        }
+#else
+        return read(i);
+#endif
     }
 
     const texture2d<float4>& texture;
