@@ -1,15 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <variant>
 #include <vector>
 
-#include "ofxhost/host.h"
 #include "ofxhost/param_edits.h"
-#include "ofxhost/plugin.h"
 #include "ofxsupport/ofx_names.h"
 #include "states/profile_repository.h"
+#include "tests/contexts/filter_plugin_fixture.h"
 
 // An instance of the built bundle in our host, edited as a user would.
 
@@ -36,30 +34,15 @@ const std::vector<SliderField> slider_fields{
     {"bloomImpact", [](const Bloom& b) { return b.impact.value; }},
 };
 
-class BundleInstanceTest : public ::testing::Test {
+class BundleInstanceTest : public FilterPluginFixture {
   protected:
     void SetUp() override {
-        plugin = &host.open(BUNDLE_DIR).plugin("com.talvoren.bloom.v7");
-        ASSERT_EQ(plugin->load(), kOfxStatOK);
-        ASSERT_EQ(plugin->describe(), kOfxStatOK);
-        ASSERT_EQ(plugin->describe_in_context(kOfxImageEffectContextFilter), kOfxStatOK);
-        ofxhost::CreatedInstance made = plugin->create_instance(kOfxImageEffectContextFilter);
-        ASSERT_EQ(made.status, kOfxStatOK);
-        created = std::move(made.instance);
+        ASSERT_NO_FATAL_FAILURE(describe(host.open(BUNDLE_DIR), bloom_plugin_id));
+        ASSERT_NO_FATAL_FAILURE(create_instance());
     }
 
-    ofxhost::Param& param(const std::string& name) {
-        ofxhost::Param* found = created->effect().params().find(name);
-        if (!found) {
-            throw std::runtime_error("no parameter " + name);
-        }
-        return *found;
-    }
     OfxStatus edit(const std::string& name, ofxhost::ParamData value) {
-        return ofxhost::user_edit(*plugin, created->effect(), name, std::move(value));
-    }
-    bool is_secret(const std::string& name) {
-        return param(name).properties.get_int(kOfxParamPropSecret) != 0;
+        return ofxhost::user_edit(*plugin, effect(), name, std::move(value));
     }
     double number(const std::string& name) {
         return std::get<std::vector<double>>(param(name).value.at(0.0)).front();
@@ -67,10 +50,6 @@ class BundleInstanceTest : public ::testing::Test {
     int flag(const std::string& name) {
         return std::get<std::vector<int>>(param(name).value.at(0.0)).front();
     }
-
-    ofxhost::Host host;
-    ofxhost::Plugin* plugin = nullptr;
-    std::unique_ptr<ofxhost::Instance> created;
 };
 
 TEST_F(BundleInstanceTest, ChoosingAPresetSetsItsValuesAndHidesAllButAmplify) {
@@ -96,7 +75,7 @@ TEST_F(BundleInstanceTest, ChoosingAPresetSetsItsValuesAndHidesAllButAmplify) {
 TEST_F(BundleInstanceTest, DisableAllToolsClearsEveryEnabledCheckbox) {
     ASSERT_EQ(edit("inputEnabled", std::vector<int>{1}), kOfxStatOK);
     ASSERT_EQ(flag("bloomCorrectionEnabled"), 1);
-    ASSERT_EQ(ofxhost::user_press(*plugin, created->effect(), "allDisableButton"), kOfxStatOK);
+    ASSERT_EQ(ofxhost::user_press(*plugin, effect(), "allDisableButton"), kOfxStatOK);
     EXPECT_EQ(flag("inputEnabled"), 0);
     EXPECT_EQ(flag("bloomCorrectionEnabled"), 0);
     EXPECT_EQ(param("bloomMaskMode").properties.get_int(kOfxParamPropEnabled), 0);

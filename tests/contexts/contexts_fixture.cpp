@@ -9,30 +9,17 @@ extern "C" int OfxGetNumberOfPlugins(void);
 extern "C" OfxPlugin* OfxGetPlugin(int nth);
 
 void ContextsFixture::SetUp() {
-    host = std::make_unique<ofxhost::Host>();
     ofxhost::EntryPoints entry_points;
     entry_points.count_plugins = &OfxGetNumberOfPlugins;
     entry_points.get_plugin = &OfxGetPlugin;
-    plugin = &host->open_linked(entry_points, TALVOREN_BUNDLE_ROOT).plugin(plugin_id);
-    ASSERT_EQ(plugin->load(), kOfxStatOK);
-    ASSERT_EQ(plugin->describe(), kOfxStatOK);
-    ASSERT_EQ(plugin->describe_in_context(kOfxImageEffectContextFilter), kOfxStatOK);
-    ofxhost::CreatedInstance made = plugin->create_instance(kOfxImageEffectContextFilter);
-    ASSERT_EQ(made.status, kOfxStatOK);
-    created = std::move(made.instance);
+    ASSERT_NO_FATAL_FAILURE(
+        describe(host.open_linked(entry_points, TALVOREN_BUNDLE_ROOT), plugin_id));
+    ASSERT_NO_FATAL_FAILURE(create_instance());
 }
 
 contexts_test::ContextsInstance& ContextsFixture::instance() {
     return *static_cast<contexts_test::ContextsInstance*>(
         static_cast<OFX::ImageEffect*>(effect().properties().get_pointer(kOfxPropInstanceData)));
-}
-
-ofxhost::Param& ContextsFixture::param(const std::string& name) {
-    ofxhost::Param* found = effect().params().find(name);
-    if (!found) {
-        throw std::runtime_error("no parameter " + name);
-    }
-    return *found;
 }
 
 void ContextsFixture::set_double(const std::string& name, double value, double time) {
@@ -57,8 +44,4 @@ void ContextsFixture::press(const std::string& name) {
 
 double ContextsFixture::double_value(const std::string& name, double time) {
     return std::get<std::vector<double>>(param(name).value.at(time)).front();
-}
-
-bool ContextsFixture::is_secret(const std::string& name) {
-    return param(name).properties.get_int(kOfxParamPropSecret) != 0;
 }

@@ -1,23 +1,17 @@
 #pragma once
 
-#include <gtest/gtest.h>
-
-#include <memory>
 #include <string>
 
-#include "ofxhost/host.h"
 #include "ofxhost/param_edits.h"
-#include "ofxhost/plugin.h"
 #include "tests/contexts/contexts_plugin.h"
+#include "tests/contexts/filter_plugin_fixture.h"
 
 // One instance of the linked contexts plug-in in our host, and the user's side of it.
-class ContextsFixture : public ::testing::Test {
+class ContextsFixture : public FilterPluginFixture {
   protected:
     void SetUp() override;
 
-    ofxhost::Effect& effect() { return created->effect(); }
     contexts_test::ContextsInstance& instance();
-    ofxhost::Param& param(const std::string& name);
 
     // User edits at `time`; each asserts that the host and the plug-in took it.
     void set_double(const std::string& name, double value, double time = 0.0);
@@ -26,11 +20,7 @@ class ContextsFixture : public ::testing::Test {
     void press(const std::string& name);
 
     double double_value(const std::string& name, double time = 0.0);
-    bool is_secret(const std::string& name);
 
     // Set by a derived fixture's constructor to run another variant of the plug-in.
     std::string plugin_id = contexts_test::plugin_id;
-    std::unique_ptr<ofxhost::Host> host;
-    ofxhost::Plugin* plugin = nullptr;
-    std::unique_ptr<ofxhost::Instance> created;
 };

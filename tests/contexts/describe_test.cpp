@@ -3,9 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "ofxhost/host.h"
-#include "ofxhost/plugin.h"
 #include "ofxsupport/ofx_names.h"
+#include "tests/contexts/filter_plugin_fixture.h"
 
 // The sections' parameters as the built bundle describes them to our host.
 
@@ -13,14 +12,9 @@ namespace {
 
 using Strings = std::vector<std::string>;
 
-class ContextsDescribeTest : public ::testing::Test {
+class ContextsDescribeTest : public FilterPluginFixture {
   protected:
-    void SetUp() override {
-        plugin = &host.open(BUNDLE_DIR).plugin("com.talvoren.bloom.v7");
-        ASSERT_EQ(plugin->load(), kOfxStatOK);
-        ASSERT_EQ(plugin->describe(), kOfxStatOK);
-        ASSERT_EQ(plugin->describe_in_context(kOfxImageEffectContextFilter), kOfxStatOK);
-    }
+    void SetUp() override { describe(host.open(BUNDLE_DIR), bloom_plugin_id); }
 
     const ofxhost::PropertySet& props(const std::string& name) {
         const ofxhost::Param* param =
@@ -38,9 +32,6 @@ class ContextsDescribeTest : public ::testing::Test {
         return {p.get_string(kOfxPropLabel), p.get_string(kOfxPropShortLabel),
                 p.get_string(kOfxPropLongLabel)};
     }
-
-    ofxhost::Host host;
-    ofxhost::Plugin* plugin = nullptr;
 };
 
 struct Slider {

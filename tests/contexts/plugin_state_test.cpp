@@ -1,15 +1,13 @@
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "ofx/interaction.h"
-#include "ofxhost/host.h"
 #include "ofxhost/param_edits.h"
-#include "ofxhost/plugin.h"
 #include "ofxsupport/ofx_names.h"
 #include "states/profile_repository.h"
+#include "tests/contexts/filter_plugin_fixture.h"
 
 // The plug-in itself linked into the test: the user's edits reach the State its render uses.
 
@@ -45,29 +43,23 @@ const std::vector<Field> slider_fields{
     {"bloomImpact", [](const State& s) { return s.bloom_options.impact.value; }},
 };
 
-class PluginStateTest : public ::testing::Test {
+class PluginStateTest : public FilterPluginFixture {
   protected:
     void SetUp() override {
         ofxhost::EntryPoints entry_points;
         entry_points.count_plugins = &OfxGetNumberOfPlugins;
         entry_points.get_plugin = &OfxGetPlugin;
-        plugin =
-            &host.open_linked(entry_points, TALVOREN_BUNDLE_ROOT).plugin("com.talvoren.bloom.v7");
-        ASSERT_EQ(plugin->load(), kOfxStatOK);
-        ASSERT_EQ(plugin->describe(), kOfxStatOK);
-        ASSERT_EQ(plugin->describe_in_context(kOfxImageEffectContextFilter), kOfxStatOK);
-        ofxhost::CreatedInstance made = plugin->create_instance(kOfxImageEffectContextFilter);
-        ASSERT_EQ(made.status, kOfxStatOK);
-        created = std::move(made.instance);
+        ASSERT_NO_FATAL_FAILURE(
+            describe(host.open_linked(entry_points, TALVOREN_BUNDLE_ROOT), bloom_plugin_id));
+        ASSERT_NO_FATAL_FAILURE(create_instance());
     }
 
     talvoren::ofx::Interaction& interaction() {
         return *dynamic_cast<talvoren::ofx::Interaction*>(static_cast<OFX::ImageEffect*>(
-            created->effect().properties().get_pointer(kOfxPropInstanceData)));
+            effect().properties().get_pointer(kOfxPropInstanceData)));
     }
     void edit(const std::string& name, ofxhost::ParamData value, double time = 0.0) {
-        ASSERT_EQ(ofxhost::user_edit(*plugin, created->effect(), name, std::move(value), time),
-                  kOfxStatOK)
+        ASSERT_EQ(ofxhost::user_edit(*plugin, effect(), name, std::move(value), time), kOfxStatOK)
             << name;
     }
     // The State of a render at `time`.
@@ -77,10 +69,6 @@ class PluginStateTest : public ::testing::Test {
         interaction().refresh_state(args);
         return interaction().current_state;
     }
-
-    ofxhost::Host host;
-    ofxhost::Plugin* plugin = nullptr;
-    std::unique_ptr<ofxhost::Instance> created;
 };
 
 TEST_F(PluginStateTest, EveryParameterLandsInItsStateFieldAtRender) {
@@ -120,7 +108,7 @@ TEST_F(PluginStateTest, APresetSuppliesTheBloomRecordAtRender) {
 
 TEST_F(PluginStateTest, DisableAllToolsTurnsEverySectionOffUpToTheRender) {
     edit("inputEnabled", std::vector<int>{1});
-    ASSERT_EQ(ofxhost::user_press(*plugin, created->effect(), "allDisableButton"), kOfxStatOK);
+    ASSERT_EQ(ofxhost::user_press(*plugin, effect(), "allDisableButton"), kOfxStatOK);
     EXPECT_FALSE(interaction().current_state.bloom_options.enabled);
     EXPECT_FALSE(interaction().current_state.input.ca_reduction.enabled);
     const State state = rendered(0.0);
