@@ -63,8 +63,9 @@ inline long long min(long long a, long long b) {
 inline unsigned long long min(unsigned long long a, unsigned long long b) {
     return a < b ? a : b;
 }
+// fminf and fmaxf as the C library has them (a NaN loses; of equal values the second), inline.
 inline float min(float a, float b) {
-    return fminf(a, b);
+    return a < b || b != b ? a : b;
 }
 inline double min(double a, double b) {
     return fmin(a, b);
@@ -100,7 +101,7 @@ inline unsigned long long max(unsigned long long a, unsigned long long b) {
     return a > b ? a : b;
 }
 inline float max(float a, float b) {
-    return fmaxf(a, b);
+    return a > b || b != b ? a : b;
 }
 inline double max(double a, double b) {
     return fmax(a, b);

@@ -76,6 +76,33 @@ __device__ inline float4 texture2d<float4>::sample(float u, float v) const {
     // The four nearest texel centres; the sampler's mirror addressing picks those beyond edges.
     const filter_span across = filter_span_at(u, static_cast<float>(width));
     const filter_span down = filter_span_at(v, static_cast<float>(height));
+#if !defined(__CUDACC__)
+    // The cpu reads the four point samples as tex2D<ushort4> would, with the texture found once.
+    const cudacpu::TextureView* view = gpu::device::texture_view(texture);
+    if (view != nullptr && view->dimensions == 2 && view->channels == 4 &&
+        view->channel_bytes == 2) {
+        const auto texel = [view](float s, float t) {
+            namespace sampling = cudacpu::sampling;
+            const long x = sampling::point_index(view->axis[0], s);
+            const long y = sampling::point_index(view->axis[1], t);
+            ushort4 bits;
+            if (x == sampling::border_index || y == sampling::border_index) {
+                bits = make_ushort4(static_cast<unsigned short>(view->border_bits[0]),
+                                    static_cast<unsigned short>(view->border_bits[1]),
+                                    static_cast<unsigned short>(view->border_bits[2]),
+                                    static_cast<unsigned short>(view->border_bits[3]));
+            } else {
+                std::memcpy(&bits, sampling::texel_at(*view, x, y, 0), sizeof bits);
+            }
+            return float4_from_half4(bits);
+        };
+        const float4 top =
+            lerp4(texel(across.first, down.first), texel(across.second, down.first), across.weight);
+        const float4 bottom = lerp4(texel(across.first, down.second),
+                                    texel(across.second, down.second), across.weight);
+        return lerp4(top, bottom, down.weight);
+    }
+#endif
     const auto texel = [this](float s, float t) {
         return float4_from_half4(tex2D<ushort4>(texture, s, t));
     };
