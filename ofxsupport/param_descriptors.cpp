@@ -80,15 +80,15 @@ void DoubleParamDescriptor::setDisplayRange(double min, double max) {
     getPropertySet().propSetDouble(kOfxParamPropDisplayMax, max);
 }
 
-void DoubleParamDescriptor::setIncrement(double increment) {
+void DoubleValuedParamDescriptor::setIncrement(double increment) {
     getPropertySet().propSetDouble(kOfxParamPropIncrement, increment);
 }
 
-void DoubleParamDescriptor::setDoubleType(DoubleTypeEnum type) {
+void DoubleValuedParamDescriptor::setDoubleType(DoubleTypeEnum type) {
     getPropertySet().propSetString(kOfxParamPropDoubleType, mapDoubleTypeEnumToString(type));
 }
 
-void DoubleParamDescriptor::setDefaultCoordinateSystem(CoordinatesEnum coordinates) {
+void DoubleValuedParamDescriptor::setDefaultCoordinateSystem(CoordinatesEnum coordinates) {
     // Newer than the rest of the descriptor; older hosts only know canonical coordinates.
     getPropertySet().propSetString(kOfxParamPropDefaultCoordinateSystem,
                                    mapCoordinatesEnumToString(coordinates), 0, Optional::yes);
@@ -113,19 +113,6 @@ void Double2DParamDescriptor::setDisplayRange(double minX, double minY, double m
     properties.propSetDouble(kOfxParamPropDisplayMin, minY, 1);
     properties.propSetDouble(kOfxParamPropDisplayMax, maxX, 0);
     properties.propSetDouble(kOfxParamPropDisplayMax, maxY, 1);
-}
-
-void Double2DParamDescriptor::setIncrement(double increment) {
-    getPropertySet().propSetDouble(kOfxParamPropIncrement, increment);
-}
-
-void Double2DParamDescriptor::setDoubleType(DoubleTypeEnum type) {
-    getPropertySet().propSetString(kOfxParamPropDoubleType, mapDoubleTypeEnumToString(type));
-}
-
-void Double2DParamDescriptor::setDefaultCoordinateSystem(CoordinatesEnum coordinates) {
-    getPropertySet().propSetString(kOfxParamPropDefaultCoordinateSystem,
-                                   mapCoordinatesEnumToString(coordinates), 0, Optional::yes);
 }
 
 void IntParamDescriptor::setDefault(int value) {

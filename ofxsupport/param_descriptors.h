@@ -68,28 +68,32 @@ class PushButtonParamDescriptor : public ParamDescriptor {
     using ParamDescriptor::ParamDescriptor;
 };
 
-class DoubleParamDescriptor : public ValueParamDescriptor {
+// Parameters of one or more doubles: the step, kind and coordinates all their dimensions share.
+class DoubleValuedParamDescriptor : public ValueParamDescriptor {
   public:
     using ValueParamDescriptor::ValueParamDescriptor;
 
-    void setDefault(double value);
-    void setRange(double min, double max);
-    void setDisplayRange(double min, double max);
     void setIncrement(double increment);
     void setDoubleType(DoubleTypeEnum type);
     void setDefaultCoordinateSystem(CoordinatesEnum coordinates);
 };
 
-class Double2DParamDescriptor : public ValueParamDescriptor {
+class DoubleParamDescriptor : public DoubleValuedParamDescriptor {
   public:
-    using ValueParamDescriptor::ValueParamDescriptor;
+    using DoubleValuedParamDescriptor::DoubleValuedParamDescriptor;
+
+    void setDefault(double value);
+    void setRange(double min, double max);
+    void setDisplayRange(double min, double max);
+};
+
+class Double2DParamDescriptor : public DoubleValuedParamDescriptor {
+  public:
+    using DoubleValuedParamDescriptor::DoubleValuedParamDescriptor;
 
     void setDefault(double x, double y);
     void setRange(double minX, double minY, double maxX, double maxY);
     void setDisplayRange(double minX, double minY, double maxX, double maxY);
-    void setIncrement(double increment);
-    void setDoubleType(DoubleTypeEnum type);
-    void setDefaultCoordinateSystem(CoordinatesEnum coordinates);
 };
 
 class IntParamDescriptor : public ValueParamDescriptor {
