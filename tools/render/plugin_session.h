@@ -6,6 +6,7 @@
 #include "ofxhost/host.h"
 #include "ofxhost/instance.h"
 #include "ofxhost/plugin.h"
+#include "ofxsupport/ofx_names.h"
 
 namespace talvoren::render {
 
@@ -13,7 +14,7 @@ namespace talvoren::render {
 // the filter context, ready for instances.
 class PluginSession {
   public:
-    static constexpr const char* context = "OfxImageEffectContextFilter";
+    static constexpr const char* context = kOfxImageEffectContextFilter;
 
     // Throws std::runtime_error when the bundle cannot be opened or the plug-in refuses to load
     // or describe itself.
