@@ -23,13 +23,17 @@ struct Line {
     }
 };
 
-// A line whose window the caller checked: reads without the per-texel check.
+// A line whose indices the caller checked (the window's, or every index of the line when
+// mirroring): reads without the per-texel check.
 template <bool Horizontal, bool Half>
-struct CheckedWindow {
+struct CheckedLine {
     const texture2d_line<Horizontal, Half>& texels;
+    int length;
 
     __device__ float4 at(int i) const { return texels.read_inside(i); }
-    __device__ float4 mirrored(int i) const { return at(i); }
+    __device__ float4 mirrored(int i) const {
+        return at(talvoren::device::mirror_index(i, length));
+    }
 };
 
 // The texel `offset` away from texel i (offset of either sign), linearly interpolated between
@@ -63,12 +67,14 @@ __device__ inline float4 line_sum(const texture2d<float4>& source, int fixed, in
     const Line<Horizontal, Half> line{texture2d_line<Horizontal, Half>(source, fixed),
                                       static_cast<int>(Horizontal ? source.width : source.height)};
     const int reach = count > 0 ? static_cast<int>(offsets[count - 1]) + 2 : 0;
+    const CheckedLine<Horizontal, Half> checked{line.texels, line.length};
     if (i >= reach && i + reach < line.length) {
-        if (line.texels.holds(i - reach, i + reach)) {
-            return convolve<false>(CheckedWindow<Horizontal, Half>{line.texels}, i, weights,
-                                   offsets, count);
-        }
-        return convolve<false>(line, i, weights, offsets, count);
+        return line.texels.holds(i - reach, i + reach)
+                   ? convolve<false>(checked, i, weights, offsets, count)
+                   : convolve<false>(line, i, weights, offsets, count);
+    }
+    if (line.texels.holds(0, line.length - 1)) {
+        return convolve<true>(checked, i, weights, offsets, count);
     }
     return convolve<true>(line, i, weights, offsets, count);
 }
