@@ -73,36 +73,45 @@ __device__ inline float4 texture2d<float4>::sample(float u, float v) const {
     if (!half) {
         return tex2D<float4>(texture, u, v);
     }
-    // The four nearest texel centres; the sampler's mirror addressing picks those beyond edges.
-    const filter_span across = filter_span_at(u, static_cast<float>(width));
-    const filter_span down = filter_span_at(v, static_cast<float>(height));
 #if !defined(__CUDACC__)
-    // The cpu reads the four point samples as tex2D<ushort4> would, with the texture found once.
+    // The cpu takes the four texels straight from the texture, with the indices and address mode
+    // a point sample at their normalised centres finds: the centre of texel i scales back to i
+    // while i is well inside float precision (NaN and far-off positions take the general path).
     const cudacpu::TextureView* view = gpu::device::texture_view(texture);
+    const float x = u * static_cast<float>(width) - 0.5f;
+    const float y = v * static_cast<float>(height) - 0.5f;
+    constexpr float exact_range = 4194304.0f;  // 2^22
     if (view != nullptr && view->dimensions == 2 && view->channels == 4 &&
-        view->channel_bytes == 2) {
-        const auto texel = [view](float s, float t) {
-            namespace sampling = cudacpu::sampling;
-            const long x = sampling::point_index(view->axis[0], s);
-            const long y = sampling::point_index(view->axis[1], t);
+        view->channel_bytes == 2 && view->axis[0].scale == static_cast<float>(view->axis[0].n) &&
+        view->axis[1].scale == static_cast<float>(view->axis[1].n) && fabsf(x) < exact_range &&
+        fabsf(y) < exact_range) {
+        namespace sampling = cudacpu::sampling;
+        const float left = floorf(x);
+        const float top = floorf(y);
+        const long column = static_cast<long>(left);
+        const long row = static_cast<long>(top);
+        const auto texel = [view](long i, long j) {
+            const long xi = sampling::address(i, view->axis[0].n, view->axis[0].mode);
+            const long yi = sampling::address(j, view->axis[1].n, view->axis[1].mode);
             ushort4 bits;
-            if (x == sampling::border_index || y == sampling::border_index) {
+            if (xi == sampling::border_index || yi == sampling::border_index) {
                 bits = make_ushort4(static_cast<unsigned short>(view->border_bits[0]),
                                     static_cast<unsigned short>(view->border_bits[1]),
                                     static_cast<unsigned short>(view->border_bits[2]),
                                     static_cast<unsigned short>(view->border_bits[3]));
             } else {
-                std::memcpy(&bits, sampling::texel_at(*view, x, y, 0), sizeof bits);
+                std::memcpy(&bits, sampling::texel_at(*view, xi, yi, 0), sizeof bits);
             }
             return float4_from_half4(bits);
         };
-        const float4 top =
-            lerp4(texel(across.first, down.first), texel(across.second, down.first), across.weight);
-        const float4 bottom = lerp4(texel(across.first, down.second),
-                                    texel(across.second, down.second), across.weight);
-        return lerp4(top, bottom, down.weight);
+        const float4 upper = lerp4(texel(column, row), texel(column + 1, row), x - left);
+        const float4 lower = lerp4(texel(column, row + 1), texel(column + 1, row + 1), x - left);
+        return lerp4(upper, lower, y - top);
     }
 #endif
+    // The four nearest texel centres; the sampler's mirror addressing picks those beyond edges.
+    const filter_span across = filter_span_at(u, static_cast<float>(width));
+    const filter_span down = filter_span_at(v, static_cast<float>(height));
     const auto texel = [this](float s, float t) {
         return float4_from_half4(tex2D<ushort4>(texture, s, t));
     };
