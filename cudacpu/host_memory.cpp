@@ -2,8 +2,13 @@
 
 #include <sys/mman.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <map>
+#include <mutex>
+
+#include "cudacpu/thread_pool.h"
 
 namespace cudacpu {
 namespace {
@@ -15,6 +20,61 @@ std::size_t rounded(std::size_t bytes) {
     return bytes == 0 ? alignment : (bytes + alignment - 1) / alignment * alignment;
 }
 
+// Large blocks released lately, kept for the next allocation of the same size: a frame's
+// temporaries come and go every frame, and reusing one costs a parallel memset instead of a new
+// mapping's page faults and the unmapping's TLB flushes on every thread.
+class BlockCache {
+  public:
+    static BlockCache& instance() {
+        static auto& cache = *new BlockCache();
+        return cache;
+    }
+
+    void* take(std::size_t bytes) {
+        std::lock_guard lock(mutex_);
+        const auto it = blocks_.find(bytes);
+        if (it == blocks_.end()) {
+            return nullptr;
+        }
+        void* block = it->second;
+        blocks_.erase(it);
+        held_ -= bytes;
+        return block;
+    }
+
+    // False when the cache is full; the caller unmaps the block then.
+    bool keep(void* block, std::size_t bytes) {
+        std::lock_guard lock(mutex_);
+        if (bytes > capacity - held_) {
+            return false;
+        }
+        blocks_.emplace(bytes, block);
+        held_ += bytes;
+        return true;
+    }
+
+  private:
+    static constexpr std::size_t capacity = std::size_t{512} << 20;
+
+    std::mutex mutex_;
+    std::multimap<std::size_t, void*> blocks_;
+    std::size_t held_ = 0;
+};
+
+struct ZeroJob {
+    unsigned char* block;
+    std::size_t bytes;
+};
+
+constexpr std::size_t zero_chunk = std::size_t{1} << 20;
+
+void zero_chunks(const void* context, std::uint64_t first, std::uint64_t end) {
+    const auto* job = static_cast<const ZeroJob*>(context);
+    const std::size_t from = first * zero_chunk;
+    const std::size_t to = std::min(job->bytes, end * zero_chunk);
+    std::memset(job->block + from, 0, to - from);
+}
+
 }  // namespace
 
 void* allocate_zeroed(std::size_t bytes) {
@@ -22,6 +82,11 @@ void* allocate_zeroed(std::size_t bytes) {
         return nullptr;
     }
     if (bytes >= mapped_threshold) {
+        if (void* reused = BlockCache::instance().take(bytes)) {
+            const ZeroJob job{static_cast<unsigned char*>(reused), bytes};
+            ThreadPool::instance().run((bytes + zero_chunk - 1) / zero_chunk, zero_chunks, &job);
+            return reused;
+        }
         void* block =
             mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         return block == MAP_FAILED ? nullptr : block;
@@ -38,7 +103,9 @@ void release_zeroed(void* block, std::size_t bytes) {
         return;
     }
     if (bytes >= mapped_threshold) {
-        munmap(block, bytes);
+        if (!BlockCache::instance().keep(block, bytes)) {
+            munmap(block, bytes);
+        }
     } else {
         std::free(block);
     }

@@ -1,5 +1,6 @@
 // Zero-filled host blocks standing in for device memory. Large blocks come straight from the
-// kernel, so their pages cost nothing until they are touched.
+// kernel, so their pages cost nothing until they are touched, or are released ones of the same
+// size, zeroed again.
 #pragma once
 
 #include <cstddef>
