@@ -93,12 +93,17 @@ TEST_F(RenderCommand, DefaultRenderGlowsAroundTheLightAndLeavesTheRestAlone) {
 }
 
 TEST_F(RenderCommand, ImpactZeroReproducesTheInput) {
-    const CommandResult result =
-        run({input_, output_, "--preset", "custom", "--set", "bloomImpact=0"});
-    ASSERT_EQ(result.exit_code, 0) << result.err;
-    const RgbaImage in = talvoren::render::read_image(input_, 8192);
-    const RgbaImage out = talvoren::render::read_image(output_, 8192);
-    EXPECT_LT(largest_difference(in, out, 0, width), 2e-3f);
+    // Without --preset the slider takes the selector to "custom" itself.
+    for (const std::vector<std::string>& preset :
+         {std::vector<std::string>{"--preset", "custom"}, std::vector<std::string>{}}) {
+        std::vector<std::string> arguments{input_, output_, "--set", "bloomImpact=0"};
+        arguments.insert(arguments.end(), preset.begin(), preset.end());
+        const CommandResult result = run(arguments);
+        ASSERT_EQ(result.exit_code, 0) << result.err;
+        const RgbaImage in = talvoren::render::read_image(input_, 8192);
+        const RgbaImage out = talvoren::render::read_image(output_, 8192);
+        EXPECT_LT(largest_difference(in, out, 0, width), 2e-3f);
+    }
 }
 
 TEST_F(RenderCommand, WritesEveryOutputFormat) {
@@ -145,6 +150,7 @@ TEST_F(RenderCommand, RefusesBadRequestsWithOneLine) {
         {{input_, output_, "--preset", "custom", "--set", "bloomImpact=150"}, "bloomImpact"},
         {{input_, output_, "--set", "bloomImpact=much"}, "bloomImpact"},
         {{input_, output_, "--preset", "no such preset"}, "no such preset"},
+        {{input_, output_, "--preset", "Soft Glow", "--set", "bloomImpact=10"}, "hidden"},
         {{input_, output_, "--quality", "best"}, "best"},
         {{input_, folder_ / "no-folder/out.exr"}, "no-folder/out.exr"},
         {{input_, output_, "--max-size", "100"}, "100"},

@@ -14,6 +14,7 @@ namespace {
 
 // The parameter behind --preset; --quality sets the plug-in's precision choice.
 constexpr const char* preset_param = "bloomProfileSelector";
+constexpr const char* custom_preset = "custom";
 
 // OpenFX rows count from the bottom, image files from the top.
 ofxhost::RgbaFrame to_frame(const RgbaImage& image) {
@@ -68,8 +69,29 @@ ConfiguredInstance::ConfiguredInstance(PluginSession& session, const RenderReque
         edit(talvoren::ofx::precision_param, *request.quality, request.time);
     }
     for (const auto& [name, text] : request.settings) {
+        // A slider the default preset hides is the user's wish to leave the preset: the
+        // selector goes to "custom" first, where the sliders still hold the preset's values.
+        // A preset the user named stays.
+        if (!request.preset && name != preset_param && hidden(name) && !preset_is_custom()) {
+            edit(preset_param, custom_preset, request.time);
+        }
         edit(name, text, request.time);
     }
+}
+
+bool ConfiguredInstance::hidden(const std::string& name) const {
+    const ofxhost::Param* param = instance_->effect().params().find(name);
+    return param != nullptr && is_hidden(*param);
+}
+
+bool ConfiguredInstance::preset_is_custom() const {
+    const ofxhost::Param* selector = instance_->effect().params().find(preset_param);
+    if (selector == nullptr) {
+        return true;
+    }
+    const ofxhost::ParamData value = selector->value.at(0.0);
+    const std::string* id = std::get_if<std::string>(&value);
+    return id != nullptr && *id == custom_preset;
 }
 
 void ConfiguredInstance::edit(const std::string& name, const std::string& text, double time) {
@@ -80,8 +102,8 @@ void ConfiguredInstance::edit(const std::string& name, const std::string& text, 
     ofxhost::ParamData value = parse_param_value(*param, text);
     if (is_hidden(*param)) {
         throw std::runtime_error("parameter " + name +
-                                 " is hidden by the plug-in's current settings (under a "
-                                 "preset, add --preset custom to set the sliders)");
+                                 " is hidden by the chosen preset (use --preset custom to set "
+                                 "the sliders)");
     }
     const OfxStatus status =
         ofxhost::user_edit(session_.plugin(), instance_->effect(), name, std::move(value), time);

@@ -8,7 +8,8 @@
 namespace talvoren::render {
 
 // One instance of the plug-in set up as the request asks: preset, quality, then every --set in
-// order, each as the user's edit. Throws std::runtime_error with a one-line reason for an
+// order, each as the user's edit. Setting a slider that the default preset hides switches the
+// preset selector to "custom" first. Throws std::runtime_error with a one-line reason for an
 // unknown parameter, a value it does not take, a parameter the plug-in hides at that moment,
 // or an edit the plug-in refuses.
 class ConfiguredInstance {
@@ -21,6 +22,8 @@ class ConfiguredInstance {
 
   private:
     void edit(const std::string& name, const std::string& text, double time);
+    bool hidden(const std::string& name) const;
+    bool preset_is_custom() const;
 
     PluginSession& session_;
     std::unique_ptr<ofxhost::Instance> instance_;
