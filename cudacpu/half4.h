@@ -93,7 +93,9 @@ inline __m128i constant(std::uint32_t v) {
 
 }  // namespace detail
 
-inline float4 to_float4(const ushort4& h) {
+// Forced inline: a float4 returned from a call comes back in two halves, which costs more
+// than the conversion.
+__attribute__((always_inline)) inline float4 to_float4(const ushort4& h) {
 #if defined(__SSE2__)
     using namespace detail;
     const __m128i packed = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&h));
@@ -125,7 +127,7 @@ inline float4 to_float4(const ushort4& h) {
 #endif
 }
 
-inline ushort4 from_float4(const float4& f) {
+__attribute__((always_inline)) inline ushort4 from_float4(const float4& f) {
 #if defined(__F16C__)
     using namespace detail;
     const __m128 value = _mm_loadu_ps(&f.x);

@@ -90,7 +90,7 @@ __device__ inline float4 texture2d<float4>::sample(float u, float v) const {
         const float top = floorf(y);
         const long column = static_cast<long>(left);
         const long row = static_cast<long>(top);
-        const auto texel = [view](long i, long j) {
+        const auto texel = [view](long i, long j) __attribute__((always_inline)) {
             const long xi = sampling::address(i, view->axis[0].n, view->axis[0].mode);
             const long yi = sampling::address(j, view->axis[1].n, view->axis[1].mode);
             ushort4 bits;
