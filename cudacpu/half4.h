@@ -96,21 +96,30 @@ inline __m128i constant(std::uint32_t v) {
 // Forced inline: a float4 returned from a call comes back in two halves, which costs more
 // than the conversion.
 __attribute__((always_inline)) inline float4 to_float4(const ushort4& h) {
-#if defined(__SSE2__)
+#if defined(__F16C__)
+    // The conversion itself keeps infinities and zeros' signs and widens denormals exactly; only
+    // NaNs need the canonical one. Few registers: blur loops keep their sums in the rest.
+    const __m128i packed = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&h));
+    __m128 value = _mm_cvtph_ps(packed);
+    const __m128 nan = _mm_cmpunord_ps(value, value);
+    if (_mm_movemask_ps(nan) != 0) {  // rare
+        value = _mm_or_ps(_mm_andnot_ps(nan, value),
+                          _mm_and_ps(nan, _mm_castsi128_ps(detail::constant(0x7fffffffu))));
+    }
+    float4 result;
+    _mm_storeu_ps(&result.x, value);
+    return result;
+#elif defined(__SSE2__)
     using namespace detail;
     const __m128i packed = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&h));
     const __m128i bits = _mm_unpacklo_epi16(packed, _mm_setzero_si128());
     const __m128i magnitude = _mm_and_si128(bits, constant(0x7fffu));
     const __m128i special = _mm_cmpgt_epi32(magnitude, constant(0x7bffu));
-#if defined(__F16C__)
-    __m128 value = _mm_cvtph_ps(packed);
-#else
     // The magnitude's bits under the float exponent, times 2^112, rebias the exponent; half
     // denormals come out exact as well.
     __m128 value = _mm_mul_ps(_mm_castsi128_ps(_mm_slli_epi32(magnitude, 13)),
                               _mm_castsi128_ps(constant(0x77800000u)));
     value = _mm_or_ps(value, _mm_castsi128_ps(_mm_slli_epi32(_mm_xor_si128(bits, magnitude), 16)));
-#endif
     if (_mm_movemask_epi8(special) != 0) {  // infinity or NaN: rare
         const __m128i sign = _mm_slli_epi32(_mm_xor_si128(bits, magnitude), 16);
         __m128i fixed =

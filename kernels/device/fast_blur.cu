@@ -2,7 +2,7 @@
 
 #include "kernels/device/pixel.h"
 
-using talvoren::device::add_pair_scaled;
+using talvoren::device::float4_sum;
 using talvoren::device::same_extent;
 using talvoren::device::texture2d;
 using talvoren::device::texture2d_line;
@@ -50,20 +50,21 @@ __device__ inline float4 between(const L& line, int i, float offset) {
 template <bool Mirrored, typename L>
 __device__ inline float4 convolve(const L& line, int i, const float* weights, const float* offsets,
                                   int count) {
-    float4 sum = make_float4(0.0f, 0.0f, 0.0f, 0.0f);
+    float4_sum sum;
     for (int j = 0; j < count; ++j) {
         const float o = offsets[j];
-        sum = add_pair_scaled(sum, between<Mirrored>(line, i, o), between<Mirrored>(line, i, -o),
-                              weights[j]);
+        sum.add_pair_scaled(between<Mirrored>(line, i, o), between<Mirrored>(line, i, -o),
+                            weights[j]);
     }
-    return sum;
+    return sum.value();
 }
 
 // The sum at texel i of the line `fixed` (a row when Horizontal, else a column); windows that
-// lie inside the line skip the mirroring.
+// lie inside the line skip the mirroring. Forced inline: as a call of its own, g++ kept the
+// running sum in memory, one store and load per tap pair.
 template <bool Horizontal, bool Half>
-__device__ inline float4 line_sum(const texture2d<float4>& source, int fixed, int i,
-                                  const float* weights, const float* offsets, int count) {
+__device__ __forceinline__ float4 line_sum(const texture2d<float4>& source, int fixed, int i,
+                                           const float* weights, const float* offsets, int count) {
     const Line<Horizontal, Half> line{texture2d_line<Horizontal, Half>(source, fixed),
                                       static_cast<int>(Horizontal ? source.width : source.height)};
     const int reach = count > 0 ? static_cast<int>(offsets[count - 1]) + 2 : 0;
@@ -110,11 +111,13 @@ extern "C" __global__ void kernel_convolve2_line(texture2d<float4> source,
         const float2 uv = destination.normalized_at(p.x, p.y);
         const float du = direction.x / static_cast<float>(source.width);
         const float dv = direction.y / static_cast<float>(source.height);
+        float4_sum taps;
         for (int j = 0; j < count; ++j) {
             const float o = offsets[j];
-            sum = add_pair_scaled(sum, source.sample(uv.x + o * du, uv.y + o * dv),
-                                  source.sample(uv.x - o * du, uv.y - o * dv), weights[j]);
+            taps.add_pair_scaled(source.sample(uv.x + o * du, uv.y + o * dv),
+                                 source.sample(uv.x - o * du, uv.y - o * dv), weights[j]);
         }
+        sum = taps.value();
     }
     destination.write(sum, p.x, p.y);
 }

@@ -14,15 +14,11 @@ namespace detail {
 typedef float lanes4 __attribute__((vector_size(16)));
 
 inline lanes4 lanes(const float4& v) {
-    lanes4 l;
-    std::memcpy(&l, &v, sizeof l);
-    return l;
+    return __builtin_bit_cast(lanes4, v);
 }
 
 inline float4 from_lanes(const lanes4& l) {
-    float4 v;
-    std::memcpy(&v, &l, sizeof v);
-    return v;
+    return __builtin_bit_cast(float4, l);
 }
 
 }  // namespace detail
@@ -60,16 +56,34 @@ __device__ inline float4 lerp4(const float4& a, const float4& b, float t) {
 #endif
 }
 
-// sum + (a + b) x w per channel.
-__device__ inline float4 add_pair_scaled(const float4& sum, const float4& a, const float4& b,
-                                         float w) {
+// A running channel-wise sum of tap pairs, sum + (a + b) x w per step. The cpu keeps it in one
+// vector register across a loop, where a float4 would make a round trip through memory per step.
+class float4_sum {
+  public:
+    __device__ void add_pair_scaled(const float4& a, const float4& b, float w) {
 #if defined(__CUDACC__)
-    return make_float4(sum.x + (a.x + b.x) * w, sum.y + (a.y + b.y) * w, sum.z + (a.z + b.z) * w,
-                       sum.w + (a.w + b.w) * w);
+        sum = make_float4(sum.x + (a.x + b.x) * w, sum.y + (a.y + b.y) * w, sum.z + (a.z + b.z) * w,
+                          sum.w + (a.w + b.w) * w);
 #else
-    return detail::from_lanes(detail::lanes(sum) + (detail::lanes(a) + detail::lanes(b)) * w);
+        sum += (detail::lanes(a) + detail::lanes(b)) * w;
 #endif
-}
+    }
+
+    __device__ float4 value() const {
+#if defined(__CUDACC__)
+        return sum;
+#else
+        return detail::from_lanes(sum);
+#endif
+    }
+
+  private:
+#if defined(__CUDACC__)
+    float4 sum{0.0f, 0.0f, 0.0f, 0.0f};
+#else
+    detail::lanes4 sum = {0.0f, 0.0f, 0.0f, 0.0f};
+#endif
+};
 
 // Where a filtered read at normalised u falls on an axis of n texels: the normalised centres of
 // the texels before and after it, and the weight of the second.
