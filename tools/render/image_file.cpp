@@ -192,15 +192,36 @@ void write_image(const std::string& path, const RgbaImage& image,
         clamped.convertTo(out, eight ? CV_8U : CV_16U, eight ? 255.0 : 65535.0);
     }
 
+    // Written beside the output and renamed over it, so a failed write never leaves a cut-off
+    // file or destroys the one that was there. The codec is picked by the extension.
+    const std::filesystem::path target(path);
+    std::string partial_name = ".";
+    partial_name += target.stem().string();
+    partial_name += ".partial";
+    partial_name += target.extension().string();
+    const std::filesystem::path partial = target.parent_path() / partial_name;
     bool written = false;
+    std::string reason;
     try {
-        written = cv::imwrite(path, out);
+        written = cv::imwrite(partial.string(), out);
     } catch (const cv::Exception& e) {
-        throw std::runtime_error("output '" + path + "': cannot be written: " + e.msg);
+        reason = e.msg;
     }
-    if (!written) {
-        throw std::runtime_error("output '" + path + "': cannot be written");
+    std::error_code ec;
+    if (written) {
+        std::filesystem::rename(partial, target, ec);
+        if (!ec) {
+            return;
+        }
+        reason = ec.message();
     }
+    std::filesystem::remove(partial, ec);
+    std::string message = "output '" + path + "': cannot be written";
+    if (!reason.empty()) {
+        message += ": ";
+        message += reason;
+    }
+    throw std::runtime_error(message);
 }
 
 }  // namespace talvoren::render
