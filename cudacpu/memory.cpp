@@ -53,9 +53,8 @@ cudaError_t copy_linear(void* destination, const void* source, std::size_t bytes
         !linear_end_ok(source, source_on_device, bytes)) {
         return fail(cudaErrorInvalidValue);
     }
-    if (bytes != 0) {
-        std::memmove(destination, source, bytes);
-    }
+    copy_box({static_cast<unsigned char*>(destination), bytes, 0},
+             {static_cast<unsigned char*>(const_cast<void*>(source)), bytes, 0}, bytes, 1, 1);
     return cudaSuccess;
 }
 
