@@ -68,8 +68,9 @@ __device__ inline void texture2d<float4>::write(const float4& value, int x, int 
     surf2Dwrite(value, surface, x * static_cast<int>(sizeof(float4)), y);
 }
 
+// Forced inline on the cpu: a float4 returned from a call comes back in two halves.
 template <>
-__device__ inline float4 texture2d<float4>::sample(float u, float v) const {
+__device__ __forceinline__ float4 texture2d<float4>::sample(float u, float v) const {
     if (!half) {
         return tex2D<float4>(texture, u, v);
     }
@@ -104,6 +105,21 @@ __device__ inline float4 texture2d<float4>::sample(float u, float v) const {
             }
             return float4_from_half4(bits);
         };
+        const auto inside = [view](long i, long n) { return i >= 0 && i + 1 < n; };
+        if (inside(column, view->axis[0].n) && inside(row, view->axis[1].n)) {
+            // Four texels on the texture: every address mode keeps their indices.
+            const unsigned char* at = sampling::texel_at(*view, column, row, 0);
+            const auto load = [](const unsigned char* p) __attribute__((always_inline)) {
+                ushort4 bits;
+                std::memcpy(&bits, p, sizeof bits);
+                return float4_from_half4(bits);
+            };
+            const std::size_t below = view->row_bytes;
+            const float4 upper = lerp4(load(at), load(at + view->texel_bytes), x - left);
+            const float4 lower =
+                lerp4(load(at + below), load(at + below + view->texel_bytes), x - left);
+            return lerp4(upper, lower, y - top);
+        }
         const float4 upper = lerp4(texel(column, row), texel(column + 1, row), x - left);
         const float4 lower = lerp4(texel(column, row + 1), texel(column + 1, row + 1), x - left);
         return lerp4(upper, lower, y - top);
