@@ -136,10 +136,12 @@ __attribute__((always_inline)) inline float4 to_float4(const ushort4& h) {
 #endif
 }
 
+// The channels go in one by one: a float4 a kernel just built sits in four separate stores, and
+// one 16-byte load of them would wait for all four to retire.
 __attribute__((always_inline)) inline ushort4 from_float4(const float4& f) {
 #if defined(__F16C__)
     using namespace detail;
-    const __m128 value = _mm_loadu_ps(&f.x);
+    const __m128 value = _mm_setr_ps(f.x, f.y, f.z, f.w);
     __m128i packed = _mm_cvtps_ph(value, _MM_FROUND_TO_NEAREST_INT);
     const __m128 nan = _mm_cmpunord_ps(value, value);
     if (_mm_movemask_ps(nan) != 0) {  // every NaN becomes the canonical one
@@ -151,7 +153,7 @@ __attribute__((always_inline)) inline ushort4 from_float4(const float4& f) {
     return result;
 #elif defined(__SSE2__)
     using namespace detail;
-    const __m128i x = _mm_castps_si128(_mm_loadu_ps(&f.x));
+    const __m128i x = _mm_castps_si128(_mm_setr_ps(f.x, f.y, f.z, f.w));
     const __m128i sign = _mm_and_si128(_mm_srli_epi32(x, 16), constant(0x8000u));
     const __m128i u = _mm_and_si128(x, constant(0x7fffffffu));
     // u - 0x38000000 + 0x0fff + the lowest kept bit, then the dropped bits shifted out.

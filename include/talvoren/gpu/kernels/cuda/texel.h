@@ -13,8 +13,10 @@ namespace detail {
 // instruction, with the same rounding as channel by channel.
 typedef float lanes4 __attribute__((vector_size(16)));
 
+// Channel by channel: a float4 just built sits in four separate stores, which one 16-byte load
+// would have to wait for.
 inline lanes4 lanes(const float4& v) {
-    return __builtin_bit_cast(lanes4, v);
+    return lanes4{v.x, v.y, v.z, v.w};
 }
 
 inline float4 from_lanes(const lanes4& l) {
