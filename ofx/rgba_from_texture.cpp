@@ -31,7 +31,27 @@ RgbaFromTexture::RgbaFromTexture(const void* command_queue, float* buffer, const
     // Both float formats come out as 32-bit floats, width x height pixels.
     const std::uint64_t length = texture->get_host_length();
     if (!is_device_buffer) {
-        require_copied(texture->get_contents(buffer, length), "into host memory");
+        // Half texels widen on the device, all at once, into a staging buffer that comes over in
+        // one copy; the texture's own read-back widens them on one host thread. A device short
+        // of memory for the staging buffer still gets the result that way.
+        std::shared_ptr<MemoryHolder> staging;
+        if (half_float && !custom_kernel) {
+            try {
+                staging = MemoryHolder::Make(get_command_queue(), nullptr, length, 1);
+            } catch (const std::runtime_error&) {
+                staging.reset();
+            }
+        }
+        if (!staging) {
+            require_copied(texture->get_contents(buffer, length), "into host memory");
+            return;
+        }
+        execute([&](CommandEncoder& encoder) {
+            encoder.set(texture, 0);
+            encoder.set(staging, 1);
+            return encoder_size_from_texture(texture);
+        });
+        require_copied(staging->get_contents(buffer, length), "into host memory");
         return;
     }
     const auto destination = MemoryHolder::Make(get_command_queue(), buffer);
