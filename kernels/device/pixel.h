@@ -19,9 +19,10 @@ __device__ inline bool same_extent(const texture2d<float4>& a, const texture2d<f
 }
 
 // The source at the destination's pixel (x, y): the texel itself when both have one extent,
-// else the source filtered at the pixel's normalised centre.
-__device__ inline float4 fetch_at(const texture2d<float4>& source,
-                                  const texture2d<float4>& destination, int x, int y) {
+// else the source filtered at the pixel's normalised centre. Forced inline: a float4 returned
+// from a call comes back in two halves through memory.
+__device__ __forceinline__ float4 fetch_at(const texture2d<float4>& source,
+                                           const texture2d<float4>& destination, int x, int y) {
     if (same_extent(source, destination)) {
         return source.read(x, y);
     }
