@@ -109,6 +109,17 @@ inline float4 lerp(const float4& a, const float4& b, float w) {
                   a.w + (b.w - a.w) * w};
 }
 
+// One texel on every axis, in a mode that repeats it at any index (all but border), as the 1 x 1
+// masks that stand in for "no mask" are.
+inline bool single_texel(const TextureView& t) {
+    for (int d = 0; d < t.dimensions; ++d) {
+        if (t.axis[d].n != 1 || t.axis[d].mode == cudaAddressModeBorder) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // The filtered float read of a texture whose channels Channel decodes.
 template <typename Channel>
 inline float4 sample(const TextureView& t, float x, float y, float z) {
@@ -117,6 +128,14 @@ inline float4 sample(const TextureView& t, float x, float y, float z) {
         const long yi = dims > 1 ? point_index(t.axis[1], y) : 0;
         const long zi = dims > 2 ? point_index(t.axis[2], z) : 0;
         return texel<Channel>(t, point_index(t.axis[0], x), yi, zi);
+    }
+    if (single_texel(t)) {
+        // Every tap reads texel 0, and a lerp between equal values is the same for any weight.
+        float4 v = texel<Channel>(t, 0, 0, 0);
+        for (int d = 0; d < dims; ++d) {
+            v = lerp(v, v, 0.0f);
+        }
+        return v;
     }
     const LinearTap tx = linear_tap(t.axis[0], x);
     if (dims == 1) {
