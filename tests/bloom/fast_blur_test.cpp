@@ -155,6 +155,18 @@ TEST_F(FastBlurTest, BlursInPlace) {
     }
 }
 
+TEST_F(FastBlurTest, ANaNTexelSpreadsOverItsWindowOnly) {
+    Image image(64, 64, {0.5f, 0.5f, 0.5f, 1.0f});
+    image.at(32, 32).r = NAN;
+    const Texture out = test::blank(64, 64);
+    make_blur(6.0f).process(test::upload(image), out);
+    const Image blurred = test::download(out);
+    EXPECT_TRUE(std::isnan(blurred.at(32, 32).r));
+    EXPECT_TRUE(std::isnan(blurred.at(34, 30).r));
+    EXPECT_NEAR(blurred.at(32, 32).g, 0.5f, 1e-3f);
+    EXPECT_NEAR(blurred.at(5, 5).r, 0.5f, 1e-3f);
+}
+
 TEST_F(FastBlurTest, TinyFramesNeverReduceToNothing) {
     // A step of 16 on a 5 x 3 frame would truncate to 0 x 0.
     const Texture out = test::blank(5, 3);

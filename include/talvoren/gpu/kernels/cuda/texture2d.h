@@ -200,6 +200,18 @@ struct texture2d_line {
 #endif
     }
 
+    // read_inside(i) whose NaNs may carry any payload (see float4_from_half4_any_nan).
+    __device__ float4 read_inside_any_nan(int i) const {
+#if !defined(__CUDACC__)
+        if constexpr (Half) {
+            stored value;
+            std::memcpy(&value, first + static_cast<std::size_t>(i) * step, sizeof value);
+            return float4_from_half4_any_nan(value);
+        }
+#endif
+        return read_inside(i);
+    }
+
     const texture2d<float4>& texture;
     int fixed;
 
