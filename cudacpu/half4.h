@@ -136,19 +136,6 @@ __attribute__((always_inline)) inline float4 to_float4(const ushort4& h) {
 #endif
 }
 
-// to_float4 with NaNs left as the conversion makes them, for a sum of many texels that makes
-// its own NaNs canonical once instead of per texel.
-__attribute__((always_inline)) inline float4 to_float4_any_nan(const ushort4& h) {
-#if defined(__F16C__)
-    const __m128 value = _mm_cvtph_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(&h)));
-    float4 result;
-    _mm_storeu_ps(&result.x, value);
-    return result;
-#else
-    return to_float4(h);
-#endif
-}
-
 // The channels go in one by one: a float4 a kernel just built sits in four separate stores, and
 // one 16-byte load of them would wait for all four to retire.
 __attribute__((always_inline)) inline ushort4 from_float4(const float4& f) {

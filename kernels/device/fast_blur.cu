@@ -24,14 +24,13 @@ struct Line {
 };
 
 // A line whose indices the caller checked (the window's, or every index of the line when
-// mirroring): reads without the per-texel check, and leaves NaNs to the kernel's one
-// canonical_nans of the sum.
+// mirroring): reads without the per-texel check.
 template <bool Horizontal, bool Half>
 struct CheckedLine {
     const texture2d_line<Horizontal, Half>& texels;
     int length;
 
-    __device__ float4 at(int i) const { return texels.read_inside_any_nan(i); }
+    __device__ float4 at(int i) const { return texels.read_inside(i); }
     __device__ float4 mirrored(int i) const {
         return at(talvoren::device::mirror_index(i, length));
     }
@@ -120,6 +119,6 @@ extern "C" __global__ void kernel_convolve2_line(texture2d<float4> source,
         }
         sum = taps.value();
     }
-    destination.write(talvoren::device::canonical_nans(sum), p.x, p.y);
+    destination.write(sum, p.x, p.y);
 }
 TALVOREN_REGISTER_KERNEL(kernel_convolve2_line)

@@ -38,29 +38,6 @@ __device__ inline float4 float4_from_half4(const ushort4& bits) {
 #endif
 }
 
-// float4_from_half4 whose NaNs may carry any payload: only for values that reach a result
-// through canonical_nans.
-__device__ inline float4 float4_from_half4_any_nan(const ushort4& bits) {
-#if defined(__CUDACC__)
-    return float4_from_half4(bits);
-#else
-    return cudacpu::half4::to_float4_any_nan(bits);
-#endif
-}
-
-// Every NaN channel as the device's canonical NaN, as its arithmetic makes them.
-__device__ inline float4 canonical_nans(const float4& value) {
-#if defined(__CUDACC__)
-    return value;
-#else
-    const detail::lanes4 v = detail::lanes(value);
-    typedef int mask4 __attribute__((vector_size(16)));
-    const mask4 nan = v != v;
-    const mask4 bits = __builtin_bit_cast(mask4, v);
-    return __builtin_bit_cast(float4, (bits & ~nan) | (nan & 0x7fffffff));
-#endif
-}
-
 __device__ inline ushort4 half4_from_float4(const float4& value) {
 #if defined(__CUDACC__)
     return make_ushort4(

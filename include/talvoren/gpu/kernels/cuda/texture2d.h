@@ -107,19 +107,18 @@ __device__ __forceinline__ float4 texture2d<float4>::sample(float u, float v) co
         };
         const auto inside = [view](long i, long n) { return i >= 0 && i + 1 < n; };
         if (inside(column, view->axis[0].n) && inside(row, view->axis[1].n)) {
-            // Four texels on the texture: every address mode keeps their indices. Their NaNs
-            // become canonical once, in the result.
+            // Four texels on the texture: every address mode keeps their indices.
             const unsigned char* at = sampling::texel_at(*view, column, row, 0);
             const auto load = [](const unsigned char* p) __attribute__((always_inline)) {
                 ushort4 bits;
                 std::memcpy(&bits, p, sizeof bits);
-                return float4_from_half4_any_nan(bits);
+                return float4_from_half4(bits);
             };
             const std::size_t below = view->row_bytes;
             const float4 upper = lerp4(load(at), load(at + view->texel_bytes), x - left);
             const float4 lower =
                 lerp4(load(at + below), load(at + below + view->texel_bytes), x - left);
-            return canonical_nans(lerp4(upper, lower, y - top));
+            return lerp4(upper, lower, y - top);
         }
         const float4 upper = lerp4(texel(column, row), texel(column + 1, row), x - left);
         const float4 lower = lerp4(texel(column, row + 1), texel(column + 1, row + 1), x - left);
@@ -199,18 +198,6 @@ struct texture2d_line {
 #else
         return read(i);
 #endif
-    }
-
-    // read_inside(i) whose NaNs may carry any payload (see float4_from_half4_any_nan).
-    __device__ float4 read_inside_any_nan(int i) const {
-#if !defined(__CUDACC__)
-        if constexpr (Half) {
-            stored value;
-            std::memcpy(&value, first + static_cast<std::size_t>(i) * step, sizeof value);
-            return float4_from_half4_any_nan(value);
-        }
-#endif
-        return read_inside(i);
     }
 
     const texture2d<float4>& texture;
