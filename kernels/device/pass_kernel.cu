@@ -1,23 +1,19 @@
+#include "kernels/device/pixel.h"
 #include "talvoren/gpu/device_prelude.h"
-#include "talvoren/gpu/kernels/cuda/texture2d.h"
 
+using talvoren::device::fetch_at;
 using talvoren::device::texture2d;
+using talvoren::device::thread_pixel;
 
 // 0 source, 1 destination; grid: the destination. Equal extents copy texel for texel (NaN and
 // infinity included); otherwise each destination pixel samples the source at its own normalised
 // centre, so half the size averages each 2 x 2 block.
 extern "C" __global__ void kernel_talvoren_pass(texture2d<float4> source,
                                                 texture2d<float4> destination) {
-    const int x = blockIdx.x * blockDim.x + threadIdx.x;
-    const int y = blockIdx.y * blockDim.y + threadIdx.y;
-    if (!destination.contains(x, y)) {
+    const int2 p = thread_pixel();
+    if (!destination.contains(p.x, p.y)) {
         return;
     }
-    if (source.width == destination.width && source.height == destination.height) {
-        destination.write(source.read(x, y), x, y);
-        return;
-    }
-    const float2 at = destination.normalized_at(x, y);
-    destination.write(source.sample(at.x, at.y), x, y);
+    destination.write(fetch_at(source, destination, p.x, p.y), p.x, p.y);
 }
 TALVOREN_REGISTER_KERNEL(kernel_talvoren_pass)

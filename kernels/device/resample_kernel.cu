@@ -1,20 +1,15 @@
+#include "kernels/device/pixel.h"
 #include "talvoren/gpu/device_prelude.h"
-#include "talvoren/gpu/kernels/cuda/texture2d.h"
 
+using talvoren::device::fetch_at;
+using talvoren::device::mirror_index;
 using talvoren::device::texture2d;
+using talvoren::device::thread_pixel;
 
 // The four resample kernels: 0 source, 1 destination; grid: the destination. Each destination
 // pixel maps its centre into the source, so the whole source covers the whole destination.
 
 namespace {
-
-// Index i folded into [0, n) as the samplers' mirror addressing does.
-__device__ inline int mirrored(int i, int n) {
-    const int period = 2 * n;
-    int m = i % period;
-    m = m < 0 ? m + period : m;
-    return m < n ? m : period - 1 - m;
-}
 
 __device__ inline float4 add_weighted(const float4& sum, const float4& value, float weight) {
     return make_float4(sum.x + value.x * weight, sum.y + value.y * weight, sum.z + value.z * weight,
@@ -62,9 +57,9 @@ __device__ inline float4 cubic(const texture2d<float4>& source,
     const int h = static_cast<int>(source.height);
     float4 sum = make_float4(0.0f, 0.0f, 0.0f, 0.0f);
     for (int j = 0; j < 4; ++j) {
-        const int row = mirrored(static_cast<int>(fy) - 1 + j, h);
+        const int row = mirror_index(static_cast<int>(fy) - 1 + j, h);
         for (int i = 0; i < 4; ++i) {
-            const int column = mirrored(static_cast<int>(fx) - 1 + i, w);
+            const int column = mirror_index(static_cast<int>(fx) - 1 + i, w);
             sum = add_weighted(sum, source.read(column, row), wx[i] * wy[j]);
         }
     }
@@ -75,18 +70,12 @@ __device__ inline float4 cubic(const texture2d<float4>& source,
 
 extern "C" __global__ void kernel_bilinear(texture2d<float4> source,
                                            texture2d<float4> destination) {
-    const int x = blockIdx.x * blockDim.x + threadIdx.x;
-    const int y = blockIdx.y * blockDim.y + threadIdx.y;
-    if (!destination.contains(x, y)) {
+    const int2 p = thread_pixel();
+    if (!destination.contains(p.x, p.y)) {
         return;
     }
     // At one extent every pixel centre falls on a texel centre: the texel itself, read directly.
-    if (source.width == destination.width && source.height == destination.height) {
-        destination.write(source.read(x, y), x, y);
-        return;
-    }
-    const float2 at = destination.normalized_at(x, y);
-    destination.write(source.sample(at.x, at.y), x, y);
+    destination.write(fetch_at(source, destination, p.x, p.y), p.x, p.y);
 }
 TALVOREN_REGISTER_KERNEL(kernel_bilinear)
 
