@@ -42,8 +42,12 @@ __device__ inline int mirror_index(int i, int n) {
 }
 
 // Rec. 709 luminance.
-__device__ inline float luminance(const float4& c) {
+__device__ inline float luminance(const float3& c) {
     return 0.2126f * c.x + 0.7152f * c.y + 0.0722f * c.z;
+}
+
+__device__ inline float luminance(const float4& c) {
+    return luminance(make_float3(c.x, c.y, c.z));
 }
 
 __device__ inline float4 scale3(const float4& c, float s) {

@@ -4,7 +4,7 @@
 
 using talvoren::device::fetch_at;
 using talvoren::device::linear_from_working;
-using talvoren::device::rec709_luminance;
+using talvoren::device::luminance;
 using talvoren::device::texture2d;
 using talvoren::device::thread_pixel;
 using talvoren::device::working_from_linear;
@@ -45,7 +45,7 @@ extern "C" __global__ void kernel_talvoren_source_boost(texture2d<float4> source
         return;
     }
     const float4 v = working_from_linear(light, in.w);
-    const float luma = working_from_linear(rec709_luminance(light));
+    const float luma = working_from_linear(luminance(light));
     const float luma_out = contrast_curve(luma, contrast, midtone);
     // Each channel either follows the curve itself or keeps its distance from the grey.
     const auto develop = [&](float c) {

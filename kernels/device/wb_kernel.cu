@@ -4,7 +4,7 @@
 
 using talvoren::device::fetch_at;
 using talvoren::device::linear_from_working;
-using talvoren::device::rec709_luminance;
+using talvoren::device::luminance;
 using talvoren::device::texture2d;
 using talvoren::device::thread_pixel;
 using talvoren::device::working_from_linear;
@@ -25,7 +25,7 @@ extern "C" __global__ void kernel_white_balance(texture2d<float4> source,
         return;
     }
     float3 gain = make_float3(exp2f(temperature), exp2f(-tint), exp2f(-temperature));
-    const float grey = rec709_luminance(gain);
+    const float grey = luminance(gain);
     gain = make_float3(gain.x / grey, gain.y / grey, gain.z / grey);
     const float3 light = linear_from_working(in);
     destination.write(working_from_linear(

@@ -24,8 +24,4 @@ __device__ inline float4 working_from_linear(const float3& c, float alpha) {
                        alpha);
 }
 
-__device__ inline float rec709_luminance(const float3& c) {
-    return 0.2126f * c.x + 0.7152f * c.y + 0.0722f * c.z;
-}
-
 }  // namespace talvoren::device
