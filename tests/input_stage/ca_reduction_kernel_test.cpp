@@ -4,7 +4,6 @@
 
 #include "cudacpu/testing.h"
 #include "kernels/ca_reduction_kernel.h"
-#include "tests/gpu/gpu_test_support.h"
 #include "tests/input_stage/image_support.h"
 
 namespace talvoren {
@@ -17,13 +16,7 @@ using testing::Image;
 using testing::queue;
 using testing::upload;
 
-class Defringe : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        cudacpu::testing::reset();
-        test::use_test_devices();
-    }
-};
+class Defringe : public testing::StageTest {};
 
 float saturation(const std::array<float, 4>& c) {
     return std::max({c[0], c[1], c[2]}) - std::min({c[0], c[1], c[2]});

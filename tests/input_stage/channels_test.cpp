@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "cudacpu/testing.h"
 #include "kernels/channels_input.h"
 #include "kernels/channels_output.h"
-#include "tests/gpu/gpu_test_support.h"
 #include "tests/input_stage/image_support.h"
 
 namespace talvoren {
@@ -19,13 +17,7 @@ using testing::varied;
 constexpr std::array<ChannelsDesc::Scale, 4> full_scale{};
 constexpr std::array<std::uint8_t, 4> all_channels{1, 1, 1, 1};
 
-class Channels : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        cudacpu::testing::reset();
-        test::use_test_devices();
-    }
-};
+class Channels : public testing::StageTest {};
 
 TEST_F(Channels, SplitThenMergeIsExact) {
     const Image image = varied(13, 7);

@@ -3,10 +3,8 @@
 #include <cmath>
 #include <numeric>
 
-#include "cudacpu/testing.h"
 #include "kernels/gaussian_blur.h"
 #include "kernels/optical_resolution.h"
-#include "tests/gpu/gpu_test_support.h"
 #include "tests/input_stage/image_support.h"
 
 namespace talvoren {
@@ -20,13 +18,7 @@ using testing::queue;
 using testing::upload;
 using testing::varied;
 
-class SeparableConvolution : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        cudacpu::testing::reset();
-        test::use_test_devices();
-    }
-};
+class SeparableConvolution : public testing::StageTest {};
 
 // Gaussian taps exp(-0.5 ((k - c) / sigma)^2), normalised, written out independently.
 std::vector<double> reference_gaussian(int count, double sigma) {

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "cudacpu/testing.h"
 #include "tests/gpu/gpu_test_support.h"
 
 namespace talvoren::testing {
@@ -44,6 +45,11 @@ Image varied(std::uint64_t width, std::uint64_t height) {
         }
     }
     return image;
+}
+
+void StageTest::SetUp() {
+    cudacpu::testing::reset();
+    test::use_test_devices();
 }
 
 const void* queue() {

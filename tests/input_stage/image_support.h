@@ -1,5 +1,7 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -28,5 +30,11 @@ Texture blank(std::uint64_t width, std::uint64_t height);
 Image download(const Texture& texture);
 
 const void* queue();
+
+// Each test starts on a fresh cudacpu with the test devices.
+class StageTest : public ::testing::Test {
+  protected:
+    void SetUp() override;
+};
 
 }  // namespace talvoren::testing

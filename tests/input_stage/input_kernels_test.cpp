@@ -2,10 +2,8 @@
 
 #include <cmath>
 
-#include "cudacpu/testing.h"
 #include "kernels/source_boost.h"
 #include "kernels/wb_kernel.h"
-#include "tests/gpu/gpu_test_support.h"
 #include "tests/input_stage/image_support.h"
 
 namespace talvoren {
@@ -19,13 +17,7 @@ using testing::queue;
 using testing::upload;
 using testing::varied;
 
-class InputKernels : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        cudacpu::testing::reset();
-        test::use_test_devices();
-    }
-};
+class InputKernels : public testing::StageTest {};
 
 TEST_F(InputKernels, NeutralWhiteBalanceIsTheIdentity) {
     const Image image = varied(9, 7);

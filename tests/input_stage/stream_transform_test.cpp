@@ -28,13 +28,8 @@ StreamSpace space_with_tables(const char* id) {
     return space;
 }
 
-class StreamTransformLuts : public ::testing::Test {
+class StreamTransformLuts : public testing::StageTest {
   protected:
-    void SetUp() override {
-        cudacpu::testing::reset();
-        test::use_test_devices();
-    }
-
     StreamTransformLutCache cache;
 };
 
