@@ -13,17 +13,11 @@ void Bloom::EdgesMask::serialize(Archive& archive) {
 }
 
 void Bloom::Thresholds::save(cereal::JSONOutputArchive& archive) const {
-    archive(make_nvp("upper_value", upper_value), make_nvp("min", min), make_nvp("max", max));
+    save_slider(archive, "upper_value", upper_value, min, max);
 }
 
 void Bloom::Thresholds::load(cereal::JSONInputArchive& archive) {
-    float new_min = min;
-    float new_max = max;
-    archive(make_nvp("upper_value", upper_value), make_nvp("min", new_min),
-            make_nvp("max", new_max));
-    require_nonempty_range(new_min, new_max);
-    min = new_min;
-    max = new_max;
+    load_slider(archive, "upper_value", upper_value, min, max);
 }
 
 template <class Archive>

@@ -6,18 +6,11 @@
 namespace talvoren::states {
 
 void Cut::save(cereal::JSONOutputArchive& archive, std::uint32_t) const {
-    archive(cereal::make_nvp("value", value), cereal::make_nvp("min", min),
-            cereal::make_nvp("max", max));
+    save_slider(archive, "value", value, min, max);
 }
 
 void Cut::load(cereal::JSONInputArchive& archive, std::uint32_t) {
-    float new_min = min;
-    float new_max = max;
-    archive(cereal::make_nvp("value", value), cereal::make_nvp("min", new_min),
-            cereal::make_nvp("max", new_max));
-    require_nonempty_range(new_min, new_max);
-    min = new_min;
-    max = new_max;
+    load_slider(archive, "value", value, min, max);
 }
 
 }  // namespace talvoren::states

@@ -7,16 +7,11 @@ namespace talvoren::states {
 using cereal::make_nvp;
 
 void SliderValue::save(cereal::JSONOutputArchive& archive) const {
-    archive(make_nvp("value", value), make_nvp("min", min), make_nvp("max", max));
+    save_slider(archive, "value", value, min, max);
 }
 
 void SliderValue::load(cereal::JSONInputArchive& archive) {
-    float new_min = min;
-    float new_max = max;
-    archive(make_nvp("value", value), make_nvp("min", new_min), make_nvp("max", new_max));
-    require_nonempty_range(new_min, new_max);
-    min = new_min;
-    max = new_max;
+    load_slider(archive, "value", value, min, max);
 }
 
 template <class Archive>

@@ -6,25 +6,31 @@
 
 namespace talvoren::states {
 
-void RangedValue::save(cereal::JSONOutputArchive& archive) const {
-    archive(cereal::make_nvp("value", value), cereal::make_nvp("min", min),
+void save_slider(cereal::JSONOutputArchive& archive, const char* value_key, float value, float min,
+                 float max) {
+    archive(cereal::make_nvp(value_key, value), cereal::make_nvp("min", min),
             cereal::make_nvp("max", max));
 }
 
-void RangedValue::load(cereal::JSONInputArchive& archive) {
+void load_slider(cereal::JSONInputArchive& archive, const char* value_key, float& value, float& min,
+                 float& max) {
     float new_min = min;
     float new_max = max;
-    archive(cereal::make_nvp("value", value), cereal::make_nvp("min", new_min),
+    archive(cereal::make_nvp(value_key, value), cereal::make_nvp("min", new_min),
             cereal::make_nvp("max", new_max));
-    require_nonempty_range(new_min, new_max);
+    if (new_min == new_max) {
+        throw std::runtime_error("JSON setting has an empty range: min equals max");
+    }
     min = new_min;
     max = new_max;
 }
 
-void require_nonempty_range(float min, float max) {
-    if (min == max) {
-        throw std::runtime_error("JSON setting has an empty range: min equals max");
-    }
+void RangedValue::save(cereal::JSONOutputArchive& archive) const {
+    save_slider(archive, "value", value, min, max);
+}
+
+void RangedValue::load(cereal::JSONInputArchive& archive) {
+    load_slider(archive, "value", value, min, max);
 }
 
 }  // namespace talvoren::states

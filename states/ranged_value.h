@@ -21,8 +21,13 @@ struct RangedValue {
     void load(cereal::JSONInputArchive& archive);
 };
 
-// Loading refuses a range whose ends coincide: every remap and threshold divides by its width.
-void require_nonempty_range(float min, float max);
+// The keys of every slider setting: `value_key`, "min" and "max".
+void save_slider(cereal::JSONOutputArchive& archive, const char* value_key, float value, float min,
+                 float max);
+// Reads the three keys. The range is taken only when its ends differ (every remap and threshold
+// divides by its width); otherwise throws and leaves `min` and `max` as they were.
+void load_slider(cereal::JSONInputArchive& archive, const char* value_key, float& value, float& min,
+                 float& max);
 
 }  // namespace talvoren::states
 
