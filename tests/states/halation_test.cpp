@@ -41,15 +41,19 @@ TEST(HalationRecord, DocumentLoadsBackIntoAnEqualRecord) {
     EXPECT_EQ(loaded, Halation{});
 }
 
-const char* const smoothness_key =
-    ",\n        \"smoothness\": {\n            \"value\": 0.0,\n            \"min\": 0.0,\n"
-    "            \"max\": 100.0\n        }";
+// The fixture as an older version wrote it: without the smoothness key.
+std::string document_without_smoothness(const std::string& version) {
+    const char* const smoothness_key =
+        ",\n        \"smoothness\": {\n            \"value\": 0.0,\n            \"min\": 0.0,\n"
+        "            \"max\": 100.0\n        }";
+    const std::string text =
+        testing::replace_once(testing::read_fixture("records/halation.json"), smoothness_key, "");
+    return testing::replace_once(text, "\"cereal_class_version\": 3",
+                                 "\"cereal_class_version\": " + version);
+}
 
 TEST(HalationRecord, VersionOneDocumentKeepsTheRecordsSmoothness) {
-    std::string text = testing::read_fixture("records/halation.json");
-    text = testing::replace_once(text, smoothness_key, "");
-    text =
-        testing::replace_once(text, "\"cereal_class_version\": 3", "\"cereal_class_version\": 1");
+    const std::string text = document_without_smoothness("1");
     Halation loaded;
     loaded.smoothness.value = 42;
     const Error error = testing::read_json(text, make_nvp("halation_options", loaded));
@@ -58,10 +62,7 @@ TEST(HalationRecord, VersionOneDocumentKeepsTheRecordsSmoothness) {
 }
 
 TEST(HalationRecord, VersionTwoDocumentNeedsSmoothness) {
-    std::string text = testing::read_fixture("records/halation.json");
-    text = testing::replace_once(text, smoothness_key, "");
-    text =
-        testing::replace_once(text, "\"cereal_class_version\": 3", "\"cereal_class_version\": 2");
+    const std::string text = document_without_smoothness("2");
     Halation loaded;
     EXPECT_EQ(testing::read_json(text, make_nvp("halation_options", loaded)).message(),
               "JSON Parsing failed - provided NVP (smoothness) not found");
