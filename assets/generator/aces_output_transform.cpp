@@ -22,7 +22,6 @@ constexpr double odt_saturation = 0.93;
 constexpr double dim_surround_gamma = 0.9811;
 constexpr double cinema_white = 48.0;
 constexpr double cinema_black = 0.02;
-constexpr double half_max = 65504.0;
 
 struct Matrices {
     Mat3 ap0_to_ap1 = rgb_to_rgb(aces_ap0, aces_ap1);

@@ -11,7 +11,6 @@ constexpr double acescct_cut_linear = 0.0078125;
 constexpr double acescct_cut_encoded = 0.155251141552511;
 constexpr double acescct_slope = 10.5402377416545;
 constexpr double acescct_offset = 0.0729055341958355;
-constexpr double half_max = 65504.0;
 
 constexpr double di_a = 0.0075;
 constexpr double di_b = 7.0;

@@ -2,6 +2,9 @@
 
 namespace talvoren::lut_generator {
 
+// The largest finite half float: linear values are clamped to what the tables can carry.
+inline constexpr double half_max = 65504.0;
+
 // ACEScct (Academy S-2016-001).
 double acescct_from_linear(double linear);
 double linear_from_acescct(double encoded);
