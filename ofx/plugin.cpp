@@ -40,12 +40,10 @@ void Plugin::render(const OFX::RenderArguments& args) {
             throw OFX::Exception::Suite(kOfxStatErrUnsupported, "kOfxStatErrUnsupported");
         }
         refresh_state(args);
-        State state;
-        {
-            std::lock_guard lock(instance_mutex);
-            state = current_state;
-        }
-        Processor processor(*this, state);
+        // The driver takes its own copy of the State; the lock covers that copy only.
+        std::unique_lock lock(instance_mutex);
+        Processor processor(*this, current_state);
+        lock.unlock();
         processor.setup(source_clip, output_clip, args);
         processor.process();
     } catch (const std::exception& error) {
