@@ -8,6 +8,7 @@
 #include "ofx/plugin_identity.h"
 #include "ofxsupport/exceptions.h"
 #include "ofxsupport/host_description.h"
+#include "ofxsupport/ofx_names.h"
 #include "platform/log.h"
 #include "states/state.h"
 
@@ -22,8 +23,6 @@ namespace {
 constexpr std::uint32_t user_flags =
     platform::UserHolder::film_storages_read_only | platform::UserHolder::camera_storage_read_only;
 
-constexpr char source_clip[] = "Source";
-constexpr char output_clip[] = "Output";
 constexpr char main_page[] = "main_page";
 
 void describe_clip(OFX::ClipDescriptor& clip) {
@@ -111,8 +110,8 @@ void Factory::describe(OFX::ImageEffectDescriptor& descriptor) {
 void Factory::describeInContext(OFX::ImageEffectDescriptor& descriptor, OFX::ContextEnum context) {
     std::lock_guard lock(factory_mutex);
     log_message(LogLevel::info, "Factory::describeInContext...");
-    describe_clip(*descriptor.defineClip(source_clip));
-    describe_clip(*descriptor.defineClip(output_clip));
+    describe_clip(*descriptor.defineClip(kOfxImageEffectSimpleSourceClipName));
+    describe_clip(*descriptor.defineClip(kOfxImageEffectOutputClipName));
     OFX::PageParamDescriptor* page = descriptor.definePageParam(main_page);
     for (ContextSlot slot : describe_order) {
         if (const auto& described = contexts_[slot_index(slot)]) {

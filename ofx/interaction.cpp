@@ -6,12 +6,11 @@
 #include "ofx/common_options.h"
 #include "ofx/plugin_identity.h"
 #include "ofx/state_availability.h"
+#include "ofxsupport/ofx_names.h"
 
 namespace talvoren::ofx {
 namespace {
 
-constexpr char source_clip_name[] = "Source";
-constexpr char output_clip_name[] = "Output";
 // The profile-download buttons: after one of them the contexts reload their choice lists.
 constexpr std::array<const char*, 4> download_buttons{"filmDownloadButton", "printDownloadButton",
                                                       "cameraDownloadButton", "updateButton"};
@@ -68,8 +67,8 @@ Interaction::Interaction(OfxImageEffectHandle handle, std::shared_ptr<platform::
     if (paramExists(precision_param) && getParamType(precision_param) == OFX::eStrChoiceParam) {
         precision = fetchStrChoiceParam(precision_param);
     }
-    output_clip = fetchClip(output_clip_name);
-    source_clip = fetchClip(source_clip_name);
+    output_clip = fetchClip(kOfxImageEffectOutputClipName);
+    source_clip = fetchClip(kOfxImageEffectSimpleSourceClipName);
 
     current_state.input.precision_half = is_half_precision();
     previous_state = current_state;

@@ -11,9 +11,6 @@
 namespace ofxhost {
 namespace {
 
-constexpr char source_clip[] = "Source";
-constexpr char output_clip[] = "Output";
-
 void require(cudaError_t error, const char* call) {
     if (error != cudaSuccess) {
         throw HostError(std::string(call) + " failed: " + cudaGetErrorString(error));
@@ -62,12 +59,12 @@ class ClipImages {
   public:
     ClipImages(Instance& instance, const ClipImage& source, const ClipImage& output)
         : instance_(instance) {
-        instance_.set_clip_image(source_clip, source);
-        instance_.set_clip_image(output_clip, output);
+        instance_.set_clip_image(kOfxImageEffectSimpleSourceClipName, source);
+        instance_.set_clip_image(kOfxImageEffectOutputClipName, output);
     }
     ~ClipImages() {
-        instance_.clip(source_clip).image.reset();
-        instance_.clip(output_clip).image.reset();
+        instance_.clip(kOfxImageEffectSimpleSourceClipName).image.reset();
+        instance_.clip(kOfxImageEffectOutputClipName).image.reset();
     }
     ClipImages(const ClipImages&) = delete;
     ClipImages& operator=(const ClipImages&) = delete;
@@ -111,8 +108,8 @@ FrameResult render_frame(Instance& instance, const RgbaFrame& source, const Fram
                         std::to_string(source.width) + "x" + std::to_string(source.height));
     }
     // Checked before the clips are touched, so a missing clip leaves nothing half set.
-    instance.clip(source_clip);
-    instance.clip(output_clip);
+    instance.clip(kOfxImageEffectSimpleSourceClipName);
+    instance.clip(kOfxImageEffectOutputClipName);
 
     FrameResult result;
     result.output = RgbaFrame(source.width, source.height);

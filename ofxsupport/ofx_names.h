@@ -124,6 +124,9 @@ inline constexpr char kOfxImageEffectContextTransition[] = "OfxImageEffectContex
 inline constexpr char kOfxImageEffectContextPaint[] = "OfxImageEffectContextPaint";
 inline constexpr char kOfxImageEffectContextGeneral[] = "OfxImageEffectContextGeneral";
 inline constexpr char kOfxImageEffectContextRetimer[] = "OfxImageEffectContextRetimer";
+// The clips of the filter context.
+inline constexpr char kOfxImageEffectSimpleSourceClipName[] = "Source";
+inline constexpr char kOfxImageEffectOutputClipName[] = "Output";
 inline constexpr char kOfxImageEffectRenderUnsafe[] = "OfxImageEffectRenderUnsafe";
 inline constexpr char kOfxImageEffectRenderInstanceSafe[] = "OfxImageEffectRenderInstanceSafe";
 inline constexpr char kOfxImageEffectRenderFullySafe[] = "OfxImageEffectRenderFullySafe";
