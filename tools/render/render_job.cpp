@@ -1,8 +1,10 @@
 #include "tools/render/render_job.h"
 
-#include <cstring>
+#include <algorithm>
+#include <cstddef>
 #include <stdexcept>
 #include <utility>
+#include <vector>
 
 #include "ofx/common_options.h"
 #include "ofxhost/param_edits.h"
@@ -16,27 +18,28 @@ namespace {
 constexpr const char* preset_param = "bloomProfileSelector";
 constexpr const char* custom_preset = "custom";
 
-// OpenFX rows count from the bottom, image files from the top.
-ofxhost::RgbaFrame to_frame(const RgbaImage& image) {
-    ofxhost::RgbaFrame frame(image.width, image.height);
-    const std::size_t row_floats = static_cast<std::size_t>(image.width) * 4;
-    for (int y = 0; y < image.height; ++y) {
-        std::memcpy(
-            frame.pixels.data() + static_cast<std::size_t>(image.height - 1 - y) * row_floats,
-            image.row(y), row_floats * sizeof(float));
+// OpenFX rows count from the bottom, image files from the top. The rows are turned over in
+// place, so the frame takes over the image's pixels without a second frame-sized buffer.
+void flip_rows(std::vector<float>& pixels, int width, int height) {
+    const std::ptrdiff_t row_floats = static_cast<std::ptrdiff_t>(width) * 4;
+    for (int top = 0, bottom = height - 1; top < bottom; ++top, --bottom) {
+        const auto top_row = pixels.begin() + top * row_floats;
+        std::swap_ranges(top_row, top_row + row_floats, pixels.begin() + bottom * row_floats);
     }
+}
+
+ofxhost::RgbaFrame to_frame(RgbaImage&& image) {
+    ofxhost::RgbaFrame frame;
+    frame.width = image.width;
+    frame.height = image.height;
+    frame.pixels = std::move(image.pixels);
+    flip_rows(frame.pixels, frame.width, frame.height);
     return frame;
 }
 
-RgbaImage to_image(const ofxhost::RgbaFrame& frame) {
-    RgbaImage image{frame.width, frame.height, std::vector<float>(frame.pixels.size())};
-    const std::size_t row_floats = static_cast<std::size_t>(frame.width) * 4;
-    for (int y = 0; y < frame.height; ++y) {
-        std::memcpy(
-            image.row(y),
-            frame.pixels.data() + static_cast<std::size_t>(frame.height - 1 - y) * row_floats,
-            row_floats * sizeof(float));
-    }
+RgbaImage to_image(ofxhost::RgbaFrame&& frame) {
+    RgbaImage image{frame.width, frame.height, std::move(frame.pixels)};
+    flip_rows(image.pixels, image.width, image.height);
     return image;
 }
 
@@ -139,7 +142,7 @@ ofxhost::RgbaFrame ConfiguredInstance::render(const ofxhost::RgbaFrame& source,
 
 void run_render_job(const RenderRequest& request) {
     // Both files are checked before the plug-in is loaded, so a bad path fails at once.
-    const RgbaImage input = read_image(request.input, request.max_side);
+    RgbaImage input = read_image(request.input, request.max_side);
     // The plug-in returns at once for these two window sizes and leaves the output as it was;
     // the command would write an empty frame.
     for (const auto& [width, height] : {std::pair{200, 180}, std::pair{550, 500}}) {
@@ -152,8 +155,8 @@ void run_render_job(const RenderRequest& request) {
     check_output(request.output, request.depth);
     PluginSession session(request.bundle);
     ConfiguredInstance instance(session, request);
-    const ofxhost::RgbaFrame output = instance.render(to_frame(input), request);
-    write_image(request.output, to_image(output), request.depth);
+    ofxhost::RgbaFrame output = instance.render(to_frame(std::move(input)), request);
+    write_image(request.output, to_image(std::move(output)), request.depth);
 }
 
 }  // namespace talvoren::render
