@@ -40,7 +40,8 @@ void enable_exr() {
     setenv("OPENCV_IO_ENABLE_OPENEXR", "1", 0);
 }
 
-cv::Mat to_float_bgra(const cv::Mat& decoded) {
+// Writes the decoded samples into rgba (float, four channels, of the decoded size) as RGBA.
+void to_float_rgba(const cv::Mat& decoded, cv::Mat& rgba) {
     double scale = 1.0;
     switch (decoded.depth()) {
         case CV_8U:
@@ -59,22 +60,20 @@ cv::Mat to_float_bgra(const cv::Mat& decoded) {
     }
     cv::Mat as_float;
     decoded.convertTo(as_float, CV_32F, scale);
-    cv::Mat bgra;
     switch (as_float.channels()) {
         case 1:
-            cv::cvtColor(as_float, bgra, cv::COLOR_GRAY2BGRA);
+            cv::cvtColor(as_float, rgba, cv::COLOR_GRAY2RGBA);
             break;
         case 3:
-            cv::cvtColor(as_float, bgra, cv::COLOR_BGR2BGRA);
+            cv::cvtColor(as_float, rgba, cv::COLOR_BGR2RGBA);
             break;
         case 4:
-            bgra = as_float;
+            cv::cvtColor(as_float, rgba, cv::COLOR_BGRA2RGBA);
             break;
         default:
             throw std::runtime_error("unsupported channel count " +
                                      std::to_string(as_float.channels()));
     }
-    return bgra;
 }
 
 }  // namespace
@@ -117,26 +116,14 @@ RgbaImage read_image(const std::string& path, int max_side) {
                                  " exceeds the frame size limit of " + std::to_string(max_side));
     }
 
-    cv::Mat bgra;
+    // Converted straight into the image's pixels, which the Mat only wraps.
+    RgbaImage image{decoded.cols, decoded.rows,
+                    std::vector<float>(static_cast<std::size_t>(decoded.cols) * decoded.rows * 4)};
+    cv::Mat rgba(image.height, image.width, CV_32FC4, image.pixels.data());
     try {
-        bgra = to_float_bgra(decoded);
+        to_float_rgba(decoded, rgba);
     } catch (const std::exception& e) {
         throw std::runtime_error("input '" + path + "': " + e.what());
-    }
-
-    RgbaImage image;
-    image.width = bgra.cols;
-    image.height = bgra.rows;
-    image.pixels.resize(static_cast<std::size_t>(image.width) * image.height * 4);
-    for (int y = 0; y < image.height; ++y) {
-        const cv::Vec4f* src = bgra.ptr<cv::Vec4f>(y);
-        float* dst = image.row(y);
-        for (int x = 0; x < image.width; ++x) {
-            dst[4 * x + 0] = src[x][2];
-            dst[4 * x + 1] = src[x][1];
-            dst[4 * x + 2] = src[x][0];
-            dst[4 * x + 3] = src[x][3];
-        }
     }
     return image;
 }
