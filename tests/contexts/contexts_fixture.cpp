@@ -4,16 +4,11 @@
 #include <vector>
 
 #include "ofxsupport/ofx_names.h"
-
-extern "C" int OfxGetNumberOfPlugins(void);
-extern "C" OfxPlugin* OfxGetPlugin(int nth);
+#include "tests/ofxhost/linked_entry_points.h"
 
 void ContextsFixture::SetUp() {
-    ofxhost::EntryPoints entry_points;
-    entry_points.count_plugins = &OfxGetNumberOfPlugins;
-    entry_points.get_plugin = &OfxGetPlugin;
     ASSERT_NO_FATAL_FAILURE(
-        describe(host.open_linked(entry_points, TALVOREN_BUNDLE_ROOT), plugin_id));
+        describe(host.open_linked(linked_entry_points(), TALVOREN_BUNDLE_ROOT), plugin_id));
     ASSERT_NO_FATAL_FAILURE(create_instance());
 }
 

@@ -8,11 +8,9 @@
 #include "ofxsupport/ofx_names.h"
 #include "states/profile_repository.h"
 #include "tests/contexts/filter_plugin_fixture.h"
+#include "tests/ofxhost/linked_entry_points.h"
 
 // The plug-in itself linked into the test: the user's edits reach the State its render uses.
-
-extern "C" int OfxGetNumberOfPlugins(void);
-extern "C" OfxPlugin* OfxGetPlugin(int nth);
 
 namespace {
 
@@ -46,11 +44,8 @@ const std::vector<Field> slider_fields{
 class PluginStateTest : public FilterPluginFixture {
   protected:
     void SetUp() override {
-        ofxhost::EntryPoints entry_points;
-        entry_points.count_plugins = &OfxGetNumberOfPlugins;
-        entry_points.get_plugin = &OfxGetPlugin;
-        ASSERT_NO_FATAL_FAILURE(
-            describe(host.open_linked(entry_points, TALVOREN_BUNDLE_ROOT), bloom_plugin_id));
+        ASSERT_NO_FATAL_FAILURE(describe(
+            host.open_linked(linked_entry_points(), TALVOREN_BUNDLE_ROOT), bloom_plugin_id));
         ASSERT_NO_FATAL_FAILURE(create_instance());
     }
 

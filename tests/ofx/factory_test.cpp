@@ -10,11 +10,10 @@
 #include "ofxsupport/ofx_names.h"
 #include "platform/bundle_paths.h"
 #include "states/state.h"
+#include "tests/ofxhost/linked_entry_points.h"
 
 // The plug-in linked into this program: its entry points are this program's, so the settings
 // that load writes can be read back here.
-extern "C" int OfxGetNumberOfPlugins(void);
-extern "C" OfxPlugin* OfxGetPlugin(int nth);
 
 namespace {
 
@@ -48,10 +47,7 @@ OfxStatus load_linked(const std::string& host_name) {
     ofxhost::HostOptions host_options;
     host_options.name = host_name;
     ofxhost::Host host(host_options);
-    ofxhost::EntryPoints entry_points;
-    entry_points.count_plugins = &OfxGetNumberOfPlugins;
-    entry_points.get_plugin = &OfxGetPlugin;
-    return host.open_linked(entry_points, TALVOREN_BUNDLE_ROOT)
+    return host.open_linked(linked_entry_points(), TALVOREN_BUNDLE_ROOT)
         .plugin("com.talvoren.bloom.v7")
         .load();
 }

@@ -14,25 +14,17 @@
 #include "processor/thumbnail_state.h"
 #include "src/platforms/cuda/gpu_device_cache.h"
 #include "src/platforms/cuda/texture_holder.h"
+#include "tests/ofxhost/linked_entry_points.h"
 #include "tests/render/render_fixture.h"
 
 // The plug-in linked into this program, so a test can reach an instance's State and run the
 // frame pipeline itself on the same input.
-extern "C" int OfxGetNumberOfPlugins(void);
-extern "C" OfxPlugin* OfxGetPlugin(int nth);
 
 namespace talvoren::testing {
 namespace {
 
 using ofx::TalvorenBloomCuda_x86_64::v7::Plugin;
 using ofxhost::RgbaFrame;
-
-ofxhost::EntryPoints linked_entry_points() {
-    ofxhost::EntryPoints entry_points;
-    entry_points.count_plugins = &OfxGetNumberOfPlugins;
-    entry_points.get_plugin = &OfxGetPlugin;
-    return entry_points;
-}
 
 // The frame pipeline run directly on a stream of the device cache.
 RgbaFrame run_pipeline(const RgbaFrame& source, const State& state) {
