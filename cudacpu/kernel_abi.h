@@ -92,6 +92,11 @@ __attribute__((visibility("default"))) const cudacpu::TextureView* cudacpu_textu
 __attribute__((visibility("default"))) const cudacpu::SurfaceView* cudacpu_surface_view(
     cudaSurfaceObject_t surface);
 
+// Memory of the calling thread, at least `bytes` long and 64-byte aligned, for device code to
+// keep what the threads of a block share (they run one after another on one thread). It stays
+// the thread's until a larger request replaces it, contents lost; null when it cannot be had.
+__attribute__((visibility("default"))) void* cudacpu_thread_scratch(std::size_t bytes);
+
 // Surface access at byte offset x and rows y, slices z, whatever the place. boundary is a
 // cudaSurfaceBoundaryMode; a trapping access out of range, or any access through a destroyed
 // surface, fails the running launch.

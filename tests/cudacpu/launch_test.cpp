@@ -1,12 +1,14 @@
 // Module loading, kernel look-up, launch checks and the launch record.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "cudacpu/kernel_abi.h"
 #include "tests/cudacpu/test_support.h"
 
 namespace {
@@ -79,6 +81,33 @@ TEST_F(Launch, EveryThreadRunsOnceWithItsIndices) {
         ASSERT_EQ(values[i], i + 1) << i;
     }
     EXPECT_EQ(shape.read(), (std::vector<unsigned>{3, 2, 3, 16, 16, 1}));
+}
+
+// A block whose first thread did the work of all its threads is left there, and the next block
+// runs in full.
+TEST_F(Launch, BlockDoneSkipsTheRestOfItsBlockOnly) {
+    unsigned width = 24;
+    DeviceBuffer<unsigned> counts(width * 8);
+    ASSERT_EQ(launch("kernel_test_whole_block", dim3(3, 2, 1), dim3(8, 4, 1), counts.pointer(),
+                     width),
+              CUDA_SUCCESS);
+    EXPECT_EQ(counts.read(), std::vector<unsigned>(width * 8, 1u));
+}
+
+TEST_F(Launch, ThreadScratchIsAlignedAndGrows) {
+    auto* small = static_cast<unsigned char*>(cudacpu_thread_scratch(100));
+    ASSERT_NE(small, nullptr);
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(small) % 64, 0u);
+    small[99] = 1;
+    auto* large = static_cast<unsigned char*>(cudacpu_thread_scratch(1 << 20));
+    ASSERT_NE(large, nullptr);
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(large) % 64, 0u);
+    large[(1 << 20) - 1] = 1;
+    EXPECT_EQ(cudacpu_thread_scratch(10), large);
+    void* other = nullptr;
+    std::thread([&other] { other = cudacpu_thread_scratch(10); }).join();
+    EXPECT_NE(other, nullptr);
+    EXPECT_NE(other, large);
 }
 
 // Render threads of several instances launch at the same time; each launch sees only its own

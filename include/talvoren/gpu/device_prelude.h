@@ -11,6 +11,7 @@
 #if defined(__CUDACC__)
 
 #define TALVOREN_REGISTER_KERNEL(name)
+#define TALVOREN_INLINE_BODY
 
 #else
 
@@ -36,6 +37,13 @@ inline TALVOREN_DEVICE_TLS uint3 threadIdx;
 inline TALVOREN_DEVICE_TLS uint3 blockIdx;
 inline TALVOREN_DEVICE_TLS dim3 blockDim;
 inline TALVOREN_DEVICE_TLS dim3 gridDim;
+namespace talvoren::gpu::device {
+// Set by device code that has done the work of every thread of its block: the runner then skips
+// the block's other threads.
+inline TALVOREN_DEVICE_TLS bool block_done;
+}  // namespace talvoren::gpu::device
+// Marks a lambda that device code runs per pixel to be inlined where it is called.
+#define TALVOREN_INLINE_BODY __attribute__((always_inline))
 
 // ---- device math that g++ lacks ----
 
@@ -480,14 +488,17 @@ struct KernelRegistration<Kernel> {
             blockIdx = uint3{static_cast<unsigned>(in_layer % geometry.grid.x),
                              static_cast<unsigned>(in_layer / geometry.grid.x),
                              static_cast<unsigned>(block / blocks_per_layer)};
-            for (unsigned z = 0; z < geometry.block.z; ++z) {
-                for (unsigned y = 0; y < geometry.block.y; ++y) {
-                    for (unsigned x = 0; x < geometry.block.x; ++x) {
+            bool done = false;
+            for (unsigned z = 0; z < geometry.block.z && !done; ++z) {
+                for (unsigned y = 0; y < geometry.block.y && !done; ++y) {
+                    for (unsigned x = 0; x < geometry.block.x && !done; ++x) {
                         threadIdx = uint3{x, y, z};
                         Kernel(std::get<I>(arguments)...);
+                        done = block_done;
                     }
                 }
             }
+            block_done = false;
         }
         view_cache = nullptr;
     }
