@@ -3,6 +3,7 @@
 #include "kernels/device/pixel.h"
 
 using talvoren::device::fetch_at;
+using talvoren::device::for_thread_pixels;
 using talvoren::device::luminance;
 using talvoren::device::texture2d;
 using talvoren::device::thread_pixel;
@@ -14,25 +15,26 @@ using talvoren::device::thread_pixel;
 extern "C" __global__ void kernel_blend(texture2d<float4> source, texture2d<float4> destination,
                                         texture2d<float4> overlay, bool has_mask, float amount,
                                         int mode, int keep_alpha, texture2d<float4> mask) {
-    const int2 p = thread_pixel();
-    if (!destination.contains(p.x, p.y)) {
-        return;
-    }
-    const float4 s = fetch_at(source, destination, p.x, p.y);
-    const float4 o = fetch_at(overlay, destination, p.x, p.y);
-    const float coverage = has_mask ? luminance(fetch_at(mask, destination, p.x, p.y)) : 1.0f;
-    const float weight = amount * coverage;
-    float4 result;
-    if (mode == 1) {
-        const float added = talvoren::device::gain(weight);
-        result =
-            make_float4(s.x + o.x * added, s.y + o.y * added, s.z + o.z * added, s.w + o.w * added);
-    } else {
-        result = talvoren::device::lerp4(s, o, __saturatef(weight));
-    }
-    if (keep_alpha != 0) {
-        result.w = s.w;
-    }
-    destination.write(result, p.x, p.y);
+    for_thread_pixels([&](int2 p) TALVOREN_INLINE_BODY {
+        if (!destination.contains(p.x, p.y)) {
+            return;
+        }
+        const float4 s = fetch_at(source, destination, p.x, p.y);
+        const float4 o = fetch_at(overlay, destination, p.x, p.y);
+        const float coverage = has_mask ? luminance(fetch_at(mask, destination, p.x, p.y)) : 1.0f;
+        const float weight = amount * coverage;
+        float4 result;
+        if (mode == 1) {
+            const float added = talvoren::device::gain(weight);
+            result = make_float4(s.x + o.x * added, s.y + o.y * added, s.z + o.z * added,
+                                 s.w + o.w * added);
+        } else {
+            result = talvoren::device::lerp4(s, o, __saturatef(weight));
+        }
+        if (keep_alpha != 0) {
+            result.w = s.w;
+        }
+        destination.write(result, p.x, p.y);
+    });
 }
 TALVOREN_REGISTER_KERNEL(kernel_blend)

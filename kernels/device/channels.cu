@@ -4,6 +4,7 @@
 
 using talvoren::device::channel_of;
 using talvoren::device::code_channel;
+using talvoren::device::for_thread_pixels;
 using talvoren::device::texture2d;
 using talvoren::device::thread_pixel;
 using talvoren::device::with_channel;
@@ -75,12 +76,14 @@ extern "C" __global__ void image_to_one_channel(texture2d<float4> source, float*
                                                 int width, int height, int channel, float strength,
                                                 float gain, unsigned int encoded, int filter,
                                                 int direction) {
-    const int2 p = thread_pixel();
-    if (p.x >= width || p.y >= height) {
-        return;
-    }
-    const float v = reduce_source(source, channel, p.x, p.y, width, height, filter);
-    channel_buffer[p.y * width + p.x] = code_channel(v, direction, strength, gain, encoded != 0);
+    for_thread_pixels([&](int2 p) TALVOREN_INLINE_BODY {
+        if (p.x >= width || p.y >= height) {
+            return;
+        }
+        const float v = reduce_source(source, channel, p.x, p.y, width, height, filter);
+        channel_buffer[p.y * width + p.x] =
+            code_channel(v, direction, strength, gain, encoded != 0);
+    });
 }
 TALVOREN_REGISTER_KERNEL(image_to_one_channel)
 
@@ -91,21 +94,22 @@ extern "C" __global__ void one_channel_to_image(texture2d<float4>, texture2d<flo
                                                 const float* channel_buffer, int width, int height,
                                                 int channel, float strength, float gain,
                                                 unsigned int encoded, int filter, int direction) {
-    const int2 p = thread_pixel();
-    if (!destination.contains(p.x, p.y) || width <= 0 || height <= 0) {
-        return;
-    }
-    float v;
-    if (static_cast<unsigned long long>(width) == destination.width &&
-        static_cast<unsigned long long>(height) == destination.height) {
-        v = channel_buffer[p.y * width + p.x];
-    } else {
-        const float2 at = destination.normalized_at(p.x, p.y);
-        v = sample_buffer(channel_buffer, width, height, at.x, at.y, filter);
-    }
-    const float4 pixel = destination.read(p.x, p.y);
-    destination.write(
-        with_channel(pixel, channel, code_channel(v, direction, strength, gain, encoded != 0)), p.x,
-        p.y);
+    for_thread_pixels([&](int2 p) TALVOREN_INLINE_BODY {
+        if (!destination.contains(p.x, p.y) || width <= 0 || height <= 0) {
+            return;
+        }
+        float v;
+        if (static_cast<unsigned long long>(width) == destination.width &&
+            static_cast<unsigned long long>(height) == destination.height) {
+            v = channel_buffer[p.y * width + p.x];
+        } else {
+            const float2 at = destination.normalized_at(p.x, p.y);
+            v = sample_buffer(channel_buffer, width, height, at.x, at.y, filter);
+        }
+        const float4 pixel = destination.read(p.x, p.y);
+        destination.write(
+            with_channel(pixel, channel, code_channel(v, direction, strength, gain, encoded != 0)),
+            p.x, p.y);
+    });
 }
 TALVOREN_REGISTER_KERNEL(one_channel_to_image)

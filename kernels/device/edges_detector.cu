@@ -2,6 +2,7 @@
 
 #include "kernels/device/pixel.h"
 
+using talvoren::device::for_thread_pixels;
 using talvoren::device::luminance;
 using talvoren::device::mirror_index;
 using talvoren::device::texture2d;
@@ -16,21 +17,22 @@ using talvoren::device::thread_pixel;
 extern "C" __global__ void kernel_derivative_edges(texture2d<float4> source,
                                                    texture2d<float4> destination, float edge_width,
                                                    float edge_strength) {
-    const int2 p = thread_pixel();
-    if (!destination.contains(p.x, p.y)) {
-        return;
-    }
-    const int w = static_cast<int>(source.width);
-    const int h = static_cast<int>(source.height);
-    const int x = min(p.x, w - 1);
-    const int y = min(p.y, h - 1);
-    const auto lum = [&](int i, int j) {
-        return luminance(source.read(mirror_index(i, w), mirror_index(j, h)));
-    };
-    const float gx = 0.5f * (lum(x + 1, y) - lum(x - 1, y));
-    const float gy = 0.5f * (lum(x, y + 1) - lum(x, y - 1));
-    // NaN (from non-finite texels) saturates to 0, +inf to 1.
-    const float edge = __saturatef(edge_width * edge_strength * sqrtf(gx * gx + gy * gy));
-    destination.write(make_float4(edge, edge, edge, 1.0f), p.x, p.y);
+    for_thread_pixels([&](int2 p) TALVOREN_INLINE_BODY {
+        if (!destination.contains(p.x, p.y)) {
+            return;
+        }
+        const int w = static_cast<int>(source.width);
+        const int h = static_cast<int>(source.height);
+        const int x = min(p.x, w - 1);
+        const int y = min(p.y, h - 1);
+        const auto lum = [&](int i, int j) {
+            return luminance(source.read(mirror_index(i, w), mirror_index(j, h)));
+        };
+        const float gx = 0.5f * (lum(x + 1, y) - lum(x - 1, y));
+        const float gy = 0.5f * (lum(x, y + 1) - lum(x, y - 1));
+        // NaN (from non-finite texels) saturates to 0, +inf to 1.
+        const float edge = __saturatef(edge_width * edge_strength * sqrtf(gx * gx + gy * gy));
+        destination.write(make_float4(edge, edge, edge, 1.0f), p.x, p.y);
+    });
 }
 TALVOREN_REGISTER_KERNEL(kernel_derivative_edges)

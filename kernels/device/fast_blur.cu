@@ -3,6 +3,7 @@
 #include "kernels/device/pixel.h"
 
 using talvoren::device::float4_sum;
+using talvoren::device::for_thread_pixels;
 using talvoren::device::same_extent;
 using talvoren::device::texture2d;
 using talvoren::device::texture2d_line;
@@ -39,17 +40,20 @@ struct CheckedLine {
 // The texel `offset` away from texel i (offset of either sign), linearly interpolated between
 // the two texels around it.
 template <bool Mirrored, typename L>
-__device__ inline float4 between(const L& line, int i, float offset) {
+__device__ __forceinline__ float4 between(const L& line, int i, float offset) {
     const float base = floorf(offset);
     const int first = i + static_cast<int>(base);
-    const float4 a = Mirrored ? line.mirrored(first) : line.at(first);
-    const float4 b = Mirrored ? line.mirrored(first + 1) : line.at(first + 1);
-    return talvoren::device::lerp4(a, b, offset - base);
+    if constexpr (Mirrored) {
+        return talvoren::device::lerp4(line.mirrored(first), line.mirrored(first + 1),
+                                       offset - base);
+    } else {
+        return talvoren::device::lerp4(line.at(first), line.at(first + 1), offset - base);
+    }
 }
 
 template <bool Mirrored, typename L>
-__device__ inline float4 convolve(const L& line, int i, const float* weights, const float* offsets,
-                                  int count) {
+__device__ __forceinline__ float4 convolve(const L& line, int i, const float* weights,
+                                           const float* offsets, int count) {
     float4_sum sum;
     for (int j = 0; j < count; ++j) {
         const float o = offsets[j];
@@ -80,6 +84,157 @@ __device__ __forceinline__ float4 line_sum(const texture2d<float4>& source, int 
     return convolve<true>(line, i, weights, offsets, count);
 }
 
+#if !defined(__CUDACC__)
+using talvoren::device::detail::from_lanes;
+using talvoren::device::detail::lanes;
+using talvoren::device::detail::lanes4;
+
+// The tap pairs as weights of the texel offsets -reach..reach: the interpolated fetch of a pair
+// is the same weighted sum of texels.
+__device__ inline void fold_taps(float* taps, int reach, const float* weights, const float* offsets,
+                                 int count) {
+    for (int k = 0; k <= 2 * reach; ++k) {
+        taps[k] = 0.0f;
+    }
+    for (int j = 0; j < count; ++j) {
+        for (const float o : {offsets[j], -offsets[j]}) {
+            const float base = floorf(o);
+            const int first = static_cast<int>(base) + reach;
+            const float t = o - base;
+            taps[first] += weights[j] * (1.0f - t);
+            taps[first + 1] += weights[j] * t;
+        }
+    }
+}
+
+// Sums of `count` texels from `at`, taps[k] weighing texel at + t + k for the pixel at + t:
+// `Pixels` pixels at once, two to a vector register, in independent sums.
+template <int Pixels>
+__device__ __forceinline__ void fir(const lanes4* at, const float* taps, int count, lanes4* out) {
+    typedef float lanes8 __attribute__((vector_size(32)));
+    lanes8 total[Pixels / 2] = {};
+    for (int k = 0; k < count; ++k) {
+        const float w = taps[k];
+        for (int q = 0; q < Pixels / 2; ++q) {
+            lanes8 pair;  // texels of pixels 2q and 2q + 1
+            std::memcpy(&pair, at + k + 2 * q, sizeof pair);
+            total[q] += pair * w;
+        }
+    }
+    std::memcpy(out, total, sizeof total);
+}
+
+// The cpu runs the threads of a block one after another on one worker, so the block's first
+// thread blurs the whole block, as the threads of a GPU block would share a tile: it decodes the
+// block's window of the source once into floats (each of its rows, or columns, with the reach of
+// the taps on both sides, mirrored at the ends) and sums eight pixels at a time from it. False,
+// with nothing written, when it cannot: the texture is not whole in view, taps reach too far,
+// or no scratch memory.
+template <bool Horizontal, bool Half>
+__device__ bool blur_block(const texture2d<float4>& source, const texture2d<float4>& destination,
+                           const float* weights, const float* offsets, int count) {
+    using stored = std::conditional_t<Half, ushort4, float4>;
+    constexpr int largest_reach = 1024;
+    constexpr long group = 8;
+    const cudacpu::SurfaceView* view = talvoren::gpu::device::surface_view(source.surface);
+    const long width = static_cast<long>(source.width);
+    const long height = static_cast<long>(source.height);
+    if (view == nullptr || view->depth < 1 ||
+        view->row_bytes / static_cast<long>(sizeof(stored)) < width || view->height < height) {
+        return false;
+    }
+    int reach = 0;
+    for (int j = 0; j < count; ++j) {
+        const float o = fabsf(offsets[j]);
+        if (!(o < static_cast<float>(largest_reach))) {
+            return false;
+        }
+        reach = max(reach, static_cast<int>(o) + 2);
+    }
+    const long along = Horizontal ? blockDim.x : blockDim.y;
+    const long lines = Horizontal ? blockDim.y : blockDim.x;
+    const long taps = 2L * reach + 1;
+    // Rounded up to whole groups, and one texel more for the pair read of the last pixel.
+    const long sums_per_line = (along + group - 1) / group * group;
+    const long span = sums_per_line + taps;
+    const std::size_t window_bytes = static_cast<std::size_t>(span * lines) * sizeof(lanes4);
+    const std::size_t sums_bytes = static_cast<std::size_t>(sums_per_line) * sizeof(lanes4);
+    auto* scratch = static_cast<unsigned char*>(cudacpu_thread_scratch(
+        window_bytes + sums_bytes + static_cast<std::size_t>(taps) * sizeof(float)));
+    if (scratch == nullptr) {
+        return false;
+    }
+    auto* window = reinterpret_cast<lanes4*>(scratch);
+    auto* sums = reinterpret_cast<lanes4*>(scratch + window_bytes);
+    auto* tap_weights = reinterpret_cast<float*>(scratch + window_bytes + sums_bytes);
+    fold_taps(tap_weights, reach, weights, offsets, count);
+
+    const long length = Horizontal ? width : height;
+    const long first_along = static_cast<long>(Horizontal ? blockIdx.x : blockIdx.y) * along;
+    const long first_line = static_cast<long>(Horizontal ? blockIdx.y : blockIdx.x) * lines;
+    const long line_count = max(0L, min(lines, (Horizontal ? height : width) - first_line));
+    const long along_count = max(0L, min(along, length - first_along));
+    const auto decode = [](const unsigned char* at) __attribute__((always_inline)) {
+        stored value;
+        std::memcpy(&value, at, sizeof value);
+        if constexpr (Half) {
+            return lanes(talvoren::device::float4_from_half4(value));
+        } else {
+            return lanes(value);
+        }
+    };
+    const std::size_t row_bytes = static_cast<std::size_t>(view->row_bytes);
+    // Rows are walked in memory order: along a row for the horizontal pass, row by row across
+    // the block's columns for the vertical one. Texels past the block's last pixel only pad.
+    for (long k = 0; k < span; ++k) {
+        const long i = talvoren::device::mirror_index(
+            static_cast<int>(first_along - reach + min(k, along_count + taps - 1)),
+            static_cast<int>(length));
+        for (long line = 0; line < line_count; ++line) {
+            const long x = Horizontal ? i : first_line + line;
+            const long y = Horizontal ? first_line + line : i;
+            window[static_cast<std::size_t>(line * span + k)] =
+                decode(view->texels + static_cast<std::size_t>(y) * row_bytes +
+                       static_cast<std::size_t>(x) * sizeof(stored));
+        }
+    }
+    for (long line = 0; line < line_count; ++line) {
+        const lanes4* run = window + line * span;
+        for (long a = 0; a < along_count; a += group) {
+            fir<group>(run + a, tap_weights, static_cast<int>(taps), sums + a);
+        }
+        for (long a = 0; a < along_count; ++a) {
+            const long x = Horizontal ? first_along + a : first_line + line;
+            const long y = Horizontal ? first_line + line : first_along + a;
+            destination.write(from_lanes(sums[a]), static_cast<int>(x), static_cast<int>(y));
+        }
+    }
+    return true;
+}
+
+// Blurs the thread's whole block on the cpu when it can; see blur_block.
+__device__ __forceinline__ bool blurred_block(const texture2d<float4>& source,
+                                              const texture2d<float4>& destination,
+                                              const float* weights, const float* offsets, int count,
+                                              bool horizontal) {
+    // A pass writing its own source would read texels it has already overwritten.
+    const bool first_thread = threadIdx.x == 0 && threadIdx.y == 0 && threadIdx.z == 0;
+    if (!first_thread || blockDim.z != 1 || source.surface == destination.surface ||
+        !same_extent(source, destination)) {
+        return false;
+    }
+    const bool done =
+        horizontal
+            ? (source.half ? blur_block<true, true>(source, destination, weights, offsets, count)
+                           : blur_block<true, false>(source, destination, weights, offsets, count))
+            : (source.half
+                   ? blur_block<false, true>(source, destination, weights, offsets, count)
+                   : blur_block<false, false>(source, destination, weights, offsets, count));
+    talvoren::gpu::device::block_done = done;
+    return done;
+}
+#endif
+
 }  // namespace
 
 // One pass of the separable blur: for each pixel the two-sided sum over `count` tap pairs, pair
@@ -93,32 +248,40 @@ extern "C" __global__ void kernel_convolve2_line(texture2d<float4> source,
                                                  texture2d<float4> destination,
                                                  const float* weights, const float* offsets,
                                                  int count, float2 direction) {
-    const int2 p = thread_pixel();
-    if (!destination.contains(p.x, p.y)) {
+#if !defined(__CUDACC__)
+    if (blurred_block(source, destination, weights, offsets, count, direction.x != 0.0f)) {
         return;
     }
-    float4 sum = make_float4(0.0f, 0.0f, 0.0f, 0.0f);
-    if (same_extent(source, destination)) {
-        // Texel-exact reads, two texels per tap pair.
-        if (direction.x != 0.0f) {
-            sum = source.half ? line_sum<true, true>(source, p.y, p.x, weights, offsets, count)
-                              : line_sum<true, false>(source, p.y, p.x, weights, offsets, count);
+#endif
+    for_thread_pixels([&](int2 p) TALVOREN_INLINE_BODY {
+        if (!destination.contains(p.x, p.y)) {
+            return;
+        }
+        float4 sum = make_float4(0.0f, 0.0f, 0.0f, 0.0f);
+        if (same_extent(source, destination)) {
+            // Texel-exact reads, two texels per tap pair.
+            if (direction.x != 0.0f) {
+                sum = source.half
+                          ? line_sum<true, true>(source, p.y, p.x, weights, offsets, count)
+                          : line_sum<true, false>(source, p.y, p.x, weights, offsets, count);
+            } else {
+                sum = source.half
+                          ? line_sum<false, true>(source, p.x, p.y, weights, offsets, count)
+                          : line_sum<false, false>(source, p.x, p.y, weights, offsets, count);
+            }
         } else {
-            sum = source.half ? line_sum<false, true>(source, p.x, p.y, weights, offsets, count)
-                              : line_sum<false, false>(source, p.x, p.y, weights, offsets, count);
+            const float2 uv = destination.normalized_at(p.x, p.y);
+            const float du = direction.x / static_cast<float>(source.width);
+            const float dv = direction.y / static_cast<float>(source.height);
+            float4_sum taps;
+            for (int j = 0; j < count; ++j) {
+                const float o = offsets[j];
+                taps.add_pair_scaled(source.sample(uv.x + o * du, uv.y + o * dv),
+                                     source.sample(uv.x - o * du, uv.y - o * dv), weights[j]);
+            }
+            sum = taps.value();
         }
-    } else {
-        const float2 uv = destination.normalized_at(p.x, p.y);
-        const float du = direction.x / static_cast<float>(source.width);
-        const float dv = direction.y / static_cast<float>(source.height);
-        float4_sum taps;
-        for (int j = 0; j < count; ++j) {
-            const float o = offsets[j];
-            taps.add_pair_scaled(source.sample(uv.x + o * du, uv.y + o * dv),
-                                 source.sample(uv.x - o * du, uv.y - o * dv), weights[j]);
-        }
-        sum = taps.value();
-    }
-    destination.write(sum, p.x, p.y);
+        destination.write(sum, p.x, p.y);
+    });
 }
 TALVOREN_REGISTER_KERNEL(kernel_convolve2_line)

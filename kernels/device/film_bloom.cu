@@ -35,6 +35,7 @@
 #include "kernels/device/pixel.h"
 
 using talvoren::device::fetch_at;
+using talvoren::device::for_thread_pixels;
 using talvoren::device::gain;
 using talvoren::device::light;
 using talvoren::device::luminance;
@@ -67,30 +68,32 @@ __device__ inline float add_light(float source, float added) {
 extern "C" __global__ void kernel_glowUpperThreshold(texture2d<float4> source,
                                                      texture2d<float4> destination, float threshold,
                                                      float falloff) {
-    const int2 p = thread_pixel();
-    if (!destination.contains(p.x, p.y)) {
-        return;
-    }
-    const float4 c = light(fetch_at(source, destination, p.x, p.y));
-    const float y = luminance(c);
-    const float excess = y - threshold > 0.0f ? y - threshold : 0.0f;
-    const float knee = gain(falloff);
-    const float emitted = knee > 0.0f ? excess * excess / (excess + knee) : excess;
-    const float share = emitted > 0.0f ? emitted / y : 0.0f;
-    destination.write(make_float4(c.x * share, c.y * share, c.z * share, 1.0f), p.x, p.y);
+    for_thread_pixels([&](int2 p) TALVOREN_INLINE_BODY {
+        if (!destination.contains(p.x, p.y)) {
+            return;
+        }
+        const float4 c = light(fetch_at(source, destination, p.x, p.y));
+        const float y = luminance(c);
+        const float excess = y - threshold > 0.0f ? y - threshold : 0.0f;
+        const float knee = gain(falloff);
+        const float emitted = knee > 0.0f ? excess * excess / (excess + knee) : excess;
+        const float share = emitted > 0.0f ? emitted / y : 0.0f;
+        destination.write(make_float4(c.x * share, c.y * share, c.z * share, 1.0f), p.x, p.y);
+    });
 }
 TALVOREN_REGISTER_KERNEL(kernel_glowUpperThreshold)
 
 // Presence of the emitted light, reversed when `reversed` is set (it always is).
 extern "C" __global__ void kernel_glowReveresedEdges(texture2d<float4> source,
                                                      texture2d<float4> destination, bool reversed) {
-    const int2 p = thread_pixel();
-    if (!destination.contains(p.x, p.y)) {
-        return;
-    }
-    const float present = presence(fetch_at(source, destination, p.x, p.y));
-    const float mask = reversed ? 1.0f - present : present;
-    destination.write(make_float4(mask, mask, mask, 1.0f), p.x, p.y);
+    for_thread_pixels([&](int2 p) TALVOREN_INLINE_BODY {
+        if (!destination.contains(p.x, p.y)) {
+            return;
+        }
+        const float present = presence(fetch_at(source, destination, p.x, p.y));
+        const float mask = reversed ? 1.0f - present : present;
+        destination.write(make_float4(mask, mask, mask, 1.0f), p.x, p.y);
+    });
 }
 TALVOREN_REGISTER_KERNEL(kernel_glowReveresedEdges)
 
@@ -98,12 +101,13 @@ TALVOREN_REGISTER_KERNEL(kernel_glowReveresedEdges)
 // the half-float range, so later blurs never meet infinities. Works in place.
 extern "C" __global__ void kernel_glowBrightness(texture2d<float4> source,
                                                  texture2d<float4> destination, float brightness) {
-    const int2 p = thread_pixel();
-    if (!destination.contains(p.x, p.y)) {
-        return;
-    }
-    const float4 glow = fetch_at(source, destination, p.x, p.y);
-    destination.write(light(scale3(glow, gain(brightness))), p.x, p.y);
+    for_thread_pixels([&](int2 p) TALVOREN_INLINE_BODY {
+        if (!destination.contains(p.x, p.y)) {
+            return;
+        }
+        const float4 glow = fetch_at(source, destination, p.x, p.y);
+        destination.write(light(scale3(glow, gain(brightness))), p.x, p.y);
+    });
 }
 TALVOREN_REGISTER_KERNEL(kernel_glowBrightness)
 
@@ -112,14 +116,15 @@ TALVOREN_REGISTER_KERNEL(kernel_glowBrightness)
 extern "C" __global__ void kernel_glowBlendInverseMask(texture2d<float4> source,
                                                        texture2d<float4> destination,
                                                        texture2d<float4> inverse_mask) {
-    const int2 p = thread_pixel();
-    if (!destination.contains(p.x, p.y)) {
-        return;
-    }
-    const float4 glow = fetch_at(source, destination, p.x, p.y);
-    const float mask = __saturatef(fetch_at(inverse_mask, destination, p.x, p.y).x);
-    destination.write(scale3(glow, inverse_mask_floor + (1.0f - inverse_mask_floor) * mask), p.x,
-                      p.y);
+    for_thread_pixels([&](int2 p) TALVOREN_INLINE_BODY {
+        if (!destination.contains(p.x, p.y)) {
+            return;
+        }
+        const float4 glow = fetch_at(source, destination, p.x, p.y);
+        const float mask = __saturatef(fetch_at(inverse_mask, destination, p.x, p.y).x);
+        destination.write(scale3(glow, inverse_mask_floor + (1.0f - inverse_mask_floor) * mask),
+                          p.x, p.y);
+    });
 }
 TALVOREN_REGISTER_KERNEL(kernel_glowBlendInverseMask)
 
@@ -128,13 +133,14 @@ TALVOREN_REGISTER_KERNEL(kernel_glowBlendInverseMask)
 extern "C" __global__ void kernel_glowMaskBlender(texture2d<float4> source,
                                                   texture2d<float4> destination,
                                                   texture2d<float4> edges) {
-    const int2 p = thread_pixel();
-    if (!destination.contains(p.x, p.y)) {
-        return;
-    }
-    const float4 glow = fetch_at(source, destination, p.x, p.y);
-    const float edge = __saturatef(luminance(fetch_at(edges, destination, p.x, p.y)));
-    destination.write(light(scale3(glow, 1.0f + edge)), p.x, p.y);
+    for_thread_pixels([&](int2 p) TALVOREN_INLINE_BODY {
+        if (!destination.contains(p.x, p.y)) {
+            return;
+        }
+        const float4 glow = fetch_at(source, destination, p.x, p.y);
+        const float edge = __saturatef(luminance(fetch_at(edges, destination, p.x, p.y)));
+        destination.write(light(scale3(glow, 1.0f + edge)), p.x, p.y);
+    });
 }
 TALVOREN_REGISTER_KERNEL(kernel_glowMaskBlender)
 
@@ -151,28 +157,29 @@ extern "C" __global__ void kernel_glowBlender(texture2d<float4> source,
                                               texture2d<float4> frame, texture2d<float4> glow,
                                               bool mask_view, float lights_mask_level, float impact,
                                               float saturation, texture2d<float4> overscan_mask) {
-    const int2 p = thread_pixel();
-    if (!destination.contains(p.x, p.y)) {
-        return;
-    }
-    const float4 s = fetch_at(frame, destination, p.x, p.y);
-    const float4 b = light(fetch_at(source, destination, p.x, p.y));
+    for_thread_pixels([&](int2 p) TALVOREN_INLINE_BODY {
+        if (!destination.contains(p.x, p.y)) {
+            return;
+        }
+        const float4 s = fetch_at(frame, destination, p.x, p.y);
+        const float4 b = light(fetch_at(source, destination, p.x, p.y));
 
-    const float y = luminance(b);
-    const float chroma = gain(saturation);
-    // A NaN source luminance saturates to 0: nothing held.
-    const float held = __saturatef(lights_mask_level) * __saturatef(luminance(s)) *
-                       presence(fetch_at(glow, destination, p.x, p.y));
-    const float gate = __saturatef(luminance(fetch_at(overscan_mask, destination, p.x, p.y)));
-    const float weight = (1.0f - held) * gain(impact) * gate;
-    const float r = max(y + chroma * (b.x - y), 0.0f) * weight;
-    const float g = max(y + chroma * (b.y - y), 0.0f) * weight;
-    const float bl = max(y + chroma * (b.z - y), 0.0f) * weight;
-    if (mask_view) {
-        destination.write(make_float4(r, g, bl, s.w), p.x, p.y);
-        return;
-    }
-    destination.write(make_float4(add_light(s.x, r), add_light(s.y, g), add_light(s.z, bl), s.w),
-                      p.x, p.y);
+        const float y = luminance(b);
+        const float chroma = gain(saturation);
+        // A NaN source luminance saturates to 0: nothing held.
+        const float held = __saturatef(lights_mask_level) * __saturatef(luminance(s)) *
+                           presence(fetch_at(glow, destination, p.x, p.y));
+        const float gate = __saturatef(luminance(fetch_at(overscan_mask, destination, p.x, p.y)));
+        const float weight = (1.0f - held) * gain(impact) * gate;
+        const float r = max(y + chroma * (b.x - y), 0.0f) * weight;
+        const float g = max(y + chroma * (b.y - y), 0.0f) * weight;
+        const float bl = max(y + chroma * (b.z - y), 0.0f) * weight;
+        if (mask_view) {
+            destination.write(make_float4(r, g, bl, s.w), p.x, p.y);
+            return;
+        }
+        destination.write(
+            make_float4(add_light(s.x, r), add_light(s.y, g), add_light(s.z, bl), s.w), p.x, p.y);
+    });
 }
 TALVOREN_REGISTER_KERNEL(kernel_glowBlender)

@@ -2,6 +2,7 @@
 
 #include "kernels/device/pixel.h"
 
+using talvoren::device::for_thread_pixels;
 using talvoren::device::luminance;
 using talvoren::device::texture2d;
 using talvoren::device::thread_pixel;
@@ -32,32 +33,34 @@ __device__ inline float4 min4(const float4& a, const float4& b) {
 // texels lose to any number (fmaxf), so they vanish unless the whole window is NaN.
 extern "C" __global__ void kernel_dilate(texture2d<float4> source, texture2d<float4> destination,
                                          int size, int2 direction) {
-    const int2 p = thread_pixel();
-    if (!destination.contains(p.x, p.y)) {
-        return;
-    }
-    float4 result = neighbour(source, destination, p.x, p.y, direction, 0);
-    for (int i = 1; i <= size; ++i) {
-        result = max4(result, neighbour(source, destination, p.x, p.y, direction, i));
-        result = max4(result, neighbour(source, destination, p.x, p.y, direction, -i));
-    }
-    destination.write(result, p.x, p.y);
+    for_thread_pixels([&](int2 p) TALVOREN_INLINE_BODY {
+        if (!destination.contains(p.x, p.y)) {
+            return;
+        }
+        float4 result = neighbour(source, destination, p.x, p.y, direction, 0);
+        for (int i = 1; i <= size; ++i) {
+            result = max4(result, neighbour(source, destination, p.x, p.y, direction, i));
+            result = max4(result, neighbour(source, destination, p.x, p.y, direction, -i));
+        }
+        destination.write(result, p.x, p.y);
+    });
 }
 TALVOREN_REGISTER_KERNEL(kernel_dilate)
 
 // Per-channel minimum over the window; NaN texels vanish as in the dilation.
 extern "C" __global__ void kernel_erode(texture2d<float4> source, texture2d<float4> destination,
                                         int size, int2 direction) {
-    const int2 p = thread_pixel();
-    if (!destination.contains(p.x, p.y)) {
-        return;
-    }
-    float4 result = neighbour(source, destination, p.x, p.y, direction, 0);
-    for (int i = 1; i <= size; ++i) {
-        result = min4(result, neighbour(source, destination, p.x, p.y, direction, i));
-        result = min4(result, neighbour(source, destination, p.x, p.y, direction, -i));
-    }
-    destination.write(result, p.x, p.y);
+    for_thread_pixels([&](int2 p) TALVOREN_INLINE_BODY {
+        if (!destination.contains(p.x, p.y)) {
+            return;
+        }
+        float4 result = neighbour(source, destination, p.x, p.y, direction, 0);
+        for (int i = 1; i <= size; ++i) {
+            result = min4(result, neighbour(source, destination, p.x, p.y, direction, i));
+            result = min4(result, neighbour(source, destination, p.x, p.y, direction, -i));
+        }
+        destination.write(result, p.x, p.y);
+    });
 }
 TALVOREN_REGISTER_KERNEL(kernel_erode)
 
@@ -66,23 +69,24 @@ TALVOREN_REGISTER_KERNEL(kernel_erode)
 extern "C" __global__ void kernel_saturation_average(texture2d<float4> source,
                                                      texture2d<float4> destination, int size,
                                                      int2 direction) {
-    const int2 p = thread_pixel();
-    if (!destination.contains(p.x, p.y)) {
-        return;
-    }
-    const int reach = max(size, 0);
-    float3 chroma = make_float3(0.0f, 0.0f, 0.0f);
-    for (int i = -reach; i <= reach; ++i) {
-        const float4 c = neighbour(source, destination, p.x, p.y, direction, i);
-        const float y = luminance(c);
-        chroma.x += c.x - y;
-        chroma.y += c.y - y;
-        chroma.z += c.z - y;
-    }
-    const float n = static_cast<float>(2 * reach + 1);
-    const float4 centre = neighbour(source, destination, p.x, p.y, direction, 0);
-    const float y = luminance(centre);
-    destination.write(make_float4(y + chroma.x / n, y + chroma.y / n, y + chroma.z / n, centre.w),
-                      p.x, p.y);
+    for_thread_pixels([&](int2 p) TALVOREN_INLINE_BODY {
+        if (!destination.contains(p.x, p.y)) {
+            return;
+        }
+        const int reach = max(size, 0);
+        float3 chroma = make_float3(0.0f, 0.0f, 0.0f);
+        for (int i = -reach; i <= reach; ++i) {
+            const float4 c = neighbour(source, destination, p.x, p.y, direction, i);
+            const float y = luminance(c);
+            chroma.x += c.x - y;
+            chroma.y += c.y - y;
+            chroma.z += c.z - y;
+        }
+        const float n = static_cast<float>(2 * reach + 1);
+        const float4 centre = neighbour(source, destination, p.x, p.y, direction, 0);
+        const float y = luminance(centre);
+        destination.write(
+            make_float4(y + chroma.x / n, y + chroma.y / n, y + chroma.z / n, centre.w), p.x, p.y);
+    });
 }
 TALVOREN_REGISTER_KERNEL(kernel_saturation_average)

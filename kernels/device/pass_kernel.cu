@@ -2,6 +2,7 @@
 #include "talvoren/gpu/device_prelude.h"
 
 using talvoren::device::fetch_at;
+using talvoren::device::for_thread_pixels;
 using talvoren::device::texture2d;
 using talvoren::device::thread_pixel;
 
@@ -10,10 +11,11 @@ using talvoren::device::thread_pixel;
 // centre, so half the size averages each 2 x 2 block.
 extern "C" __global__ void kernel_talvoren_pass(texture2d<float4> source,
                                                 texture2d<float4> destination) {
-    const int2 p = thread_pixel();
-    if (!destination.contains(p.x, p.y)) {
-        return;
-    }
-    destination.write(fetch_at(source, destination, p.x, p.y), p.x, p.y);
+    for_thread_pixels([&](int2 p) TALVOREN_INLINE_BODY {
+        if (!destination.contains(p.x, p.y)) {
+            return;
+        }
+        destination.write(fetch_at(source, destination, p.x, p.y), p.x, p.y);
+    });
 }
 TALVOREN_REGISTER_KERNEL(kernel_talvoren_pass)

@@ -14,6 +14,32 @@ __device__ inline int2 thread_pixel() {
                      static_cast<int>(blockIdx.y * blockDim.y + threadIdx.y));
 }
 
+// Runs body(p) for this thread's pixel p. The cpu runner calls the threads of a block one after
+// another, so there the block's first thread runs it for the pixels of all of them, in their
+// order, with threadIdx set as for each, and the runner skips the rest: one kernel call per
+// block instead of one per pixel, with the arguments at hand across the loop.
+template <typename Body>
+__device__ __forceinline__ void for_thread_pixels(const Body& body) {
+#if defined(__CUDACC__)
+    body(thread_pixel());
+#else
+    const uint3 first = threadIdx;
+    if (first.x != 0 || first.y != 0 || first.z != 0) {
+        body(thread_pixel());
+        return;
+    }
+    for (unsigned z = 0; z < blockDim.z; ++z) {
+        for (unsigned y = 0; y < blockDim.y; ++y) {
+            for (unsigned x = 0; x < blockDim.x; ++x) {
+                threadIdx = uint3{x, y, z};
+                body(thread_pixel());
+            }
+        }
+    }
+    gpu::device::block_done = true;
+#endif
+}
+
 __device__ inline bool same_extent(const texture2d<float4>& a, const texture2d<float4>& b) {
     return a.width == b.width && a.height == b.height;
 }

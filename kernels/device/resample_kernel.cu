@@ -2,6 +2,7 @@
 #include "talvoren/gpu/device_prelude.h"
 
 using talvoren::device::fetch_at;
+using talvoren::device::for_thread_pixels;
 using talvoren::device::mirror_index;
 using talvoren::device::texture2d;
 using talvoren::device::thread_pixel;
@@ -70,33 +71,39 @@ __device__ inline float4 cubic(const texture2d<float4>& source,
 
 extern "C" __global__ void kernel_bilinear(texture2d<float4> source,
                                            texture2d<float4> destination) {
-    const int2 p = thread_pixel();
-    if (!destination.contains(p.x, p.y)) {
-        return;
-    }
-    // At one extent every pixel centre falls on a texel centre: the texel itself, read directly.
-    destination.write(fetch_at(source, destination, p.x, p.y), p.x, p.y);
+    for_thread_pixels([&](int2 p) TALVOREN_INLINE_BODY {
+        if (!destination.contains(p.x, p.y)) {
+            return;
+        }
+        // At one extent every pixel centre falls on a texel centre: the texel itself, read
+        // directly.
+        destination.write(fetch_at(source, destination, p.x, p.y), p.x, p.y);
+    });
 }
 TALVOREN_REGISTER_KERNEL(kernel_bilinear)
 
 extern "C" __global__ void kernel_bicubic(texture2d<float4> source, texture2d<float4> destination) {
-    const int x = blockIdx.x * blockDim.x + threadIdx.x;
-    const int y = blockIdx.y * blockDim.y + threadIdx.y;
-    if (!destination.contains(x, y)) {
-        return;
-    }
-    destination.write(cubic<CatmullRom>(source, destination, x, y), x, y);
+    for_thread_pixels([&](int2 p) TALVOREN_INLINE_BODY {
+        const int x = p.x;
+        const int y = p.y;
+        if (!destination.contains(x, y)) {
+            return;
+        }
+        destination.write(cubic<CatmullRom>(source, destination, x, y), x, y);
+    });
 }
 TALVOREN_REGISTER_KERNEL(kernel_bicubic)
 
 extern "C" __global__ void kernel_smooth_bicubic(texture2d<float4> source,
                                                  texture2d<float4> destination) {
-    const int x = blockIdx.x * blockDim.x + threadIdx.x;
-    const int y = blockIdx.y * blockDim.y + threadIdx.y;
-    if (!destination.contains(x, y)) {
-        return;
-    }
-    destination.write(cubic<BSpline>(source, destination, x, y), x, y);
+    for_thread_pixels([&](int2 p) TALVOREN_INLINE_BODY {
+        const int x = p.x;
+        const int y = p.y;
+        if (!destination.contains(x, y)) {
+            return;
+        }
+        destination.write(cubic<BSpline>(source, destination, x, y), x, y);
+    });
 }
 TALVOREN_REGISTER_KERNEL(kernel_smooth_bicubic)
 
@@ -105,39 +112,42 @@ TALVOREN_REGISTER_KERNEL(kernel_smooth_bicubic)
 // block).
 extern "C" __global__ void kernel_box_average(texture2d<float4> source,
                                               texture2d<float4> destination) {
-    const int x = blockIdx.x * blockDim.x + threadIdx.x;
-    const int y = blockIdx.y * blockDim.y + threadIdx.y;
-    if (!destination.contains(x, y)) {
-        return;
-    }
-    const float scale_x = static_cast<float>(source.width) / static_cast<float>(destination.width);
-    const float scale_y =
-        static_cast<float>(source.height) / static_cast<float>(destination.height);
-    const float left = static_cast<float>(x) * scale_x;
-    const float right = left + scale_x;
-    const float top = static_cast<float>(y) * scale_y;
-    const float bottom = top + scale_y;
-    const int last_column = static_cast<int>(source.width) - 1;
-    const int last_row = static_cast<int>(source.height) - 1;
-    const int first_i = min(static_cast<int>(floorf(left)), last_column);
-    const int end_i = min(static_cast<int>(ceilf(right)), last_column + 1);
-    const int first_j = min(static_cast<int>(floorf(top)), last_row);
-    const int end_j = min(static_cast<int>(ceilf(bottom)), last_row + 1);
-    float4 sum = make_float4(0.0f, 0.0f, 0.0f, 0.0f);
-    float total = 0.0f;
-    for (int j = first_j; j < end_j; ++j) {
-        const float cover_y =
-            fminf(bottom, static_cast<float>(j + 1)) - fmaxf(top, static_cast<float>(j));
-        for (int i = first_i; i < end_i; ++i) {
-            const float cover_x =
-                fminf(right, static_cast<float>(i + 1)) - fmaxf(left, static_cast<float>(i));
-            const float weight = cover_x * cover_y;
-            sum = add_weighted(sum, source.read(i, j), weight);
-            total += weight;
+    for_thread_pixels([&](int2 p) TALVOREN_INLINE_BODY {
+        const int x = p.x;
+        const int y = p.y;
+        if (!destination.contains(x, y)) {
+            return;
         }
-    }
-    const float inverse = 1.0f / total;
-    destination.write(
-        make_float4(sum.x * inverse, sum.y * inverse, sum.z * inverse, sum.w * inverse), x, y);
+        const float scale_x =
+            static_cast<float>(source.width) / static_cast<float>(destination.width);
+        const float scale_y =
+            static_cast<float>(source.height) / static_cast<float>(destination.height);
+        const float left = static_cast<float>(x) * scale_x;
+        const float right = left + scale_x;
+        const float top = static_cast<float>(y) * scale_y;
+        const float bottom = top + scale_y;
+        const int last_column = static_cast<int>(source.width) - 1;
+        const int last_row = static_cast<int>(source.height) - 1;
+        const int first_i = min(static_cast<int>(floorf(left)), last_column);
+        const int end_i = min(static_cast<int>(ceilf(right)), last_column + 1);
+        const int first_j = min(static_cast<int>(floorf(top)), last_row);
+        const int end_j = min(static_cast<int>(ceilf(bottom)), last_row + 1);
+        float4 sum = make_float4(0.0f, 0.0f, 0.0f, 0.0f);
+        float total = 0.0f;
+        for (int j = first_j; j < end_j; ++j) {
+            const float cover_y =
+                fminf(bottom, static_cast<float>(j + 1)) - fmaxf(top, static_cast<float>(j));
+            for (int i = first_i; i < end_i; ++i) {
+                const float cover_x =
+                    fminf(right, static_cast<float>(i + 1)) - fmaxf(left, static_cast<float>(i));
+                const float weight = cover_x * cover_y;
+                sum = add_weighted(sum, source.read(i, j), weight);
+                total += weight;
+            }
+        }
+        const float inverse = 1.0f / total;
+        destination.write(
+            make_float4(sum.x * inverse, sum.y * inverse, sum.z * inverse, sum.w * inverse), x, y);
+    });
 }
 TALVOREN_REGISTER_KERNEL(kernel_box_average)

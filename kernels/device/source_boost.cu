@@ -3,6 +3,7 @@
 #include "talvoren/gpu/device_prelude.h"
 
 using talvoren::device::fetch_at;
+using talvoren::device::for_thread_pixels;
 using talvoren::device::linear_from_working;
 using talvoren::device::luminance;
 using talvoren::device::texture2d;
@@ -28,35 +29,37 @@ extern "C" __global__ void kernel_talvoren_source_boost(texture2d<float4> source
                                                         float compensation, float contrast,
                                                         float midtone, float color_contrast,
                                                         float color_boost, bool developer) {
-    const int2 p = thread_pixel();
-    if (!destination.contains(p.x, p.y)) {
-        return;
-    }
-    const float4 in = fetch_at(source, destination, p.x, p.y);
-    if (compensation == 0.0f && !developer) {
-        destination.write(in, p.x, p.y);
-        return;
-    }
-    const float exposure = exp2f(compensation);
-    float3 light = linear_from_working(in);
-    light = make_float3(light.x * exposure, light.y * exposure, light.z * exposure);
-    if (!developer) {
-        destination.write(working_from_linear(light, in.w), p.x, p.y);
-        return;
-    }
-    const float4 v = working_from_linear(light, in.w);
-    const float luma = working_from_linear(luminance(light));
-    const float luma_out = contrast_curve(luma, contrast, midtone);
-    // Each channel either follows the curve itself or keeps its distance from the grey.
-    const auto develop = [&](float c) {
-        const float per_channel = contrast_curve(c, contrast, midtone);
-        const float luma_only = luma_out + (c - luma);
-        return luma_only + (per_channel - luma_only) * color_contrast;
-    };
-    float3 out = make_float3(develop(v.x), develop(v.y), develop(v.z));
-    const float boost = 1.0f + color_boost;
-    out = make_float3(luma_out + (out.x - luma_out) * boost, luma_out + (out.y - luma_out) * boost,
-                      luma_out + (out.z - luma_out) * boost);
-    destination.write(make_float4(out.x, out.y, out.z, in.w), p.x, p.y);
+    for_thread_pixels([&](int2 p) TALVOREN_INLINE_BODY {
+        if (!destination.contains(p.x, p.y)) {
+            return;
+        }
+        const float4 in = fetch_at(source, destination, p.x, p.y);
+        if (compensation == 0.0f && !developer) {
+            destination.write(in, p.x, p.y);
+            return;
+        }
+        const float exposure = exp2f(compensation);
+        float3 light = linear_from_working(in);
+        light = make_float3(light.x * exposure, light.y * exposure, light.z * exposure);
+        if (!developer) {
+            destination.write(working_from_linear(light, in.w), p.x, p.y);
+            return;
+        }
+        const float4 v = working_from_linear(light, in.w);
+        const float luma = working_from_linear(luminance(light));
+        const float luma_out = contrast_curve(luma, contrast, midtone);
+        // Each channel either follows the curve itself or keeps its distance from the grey.
+        const auto develop = [&](float c) {
+            const float per_channel = contrast_curve(c, contrast, midtone);
+            const float luma_only = luma_out + (c - luma);
+            return luma_only + (per_channel - luma_only) * color_contrast;
+        };
+        float3 out = make_float3(develop(v.x), develop(v.y), develop(v.z));
+        const float boost = 1.0f + color_boost;
+        out = make_float3(luma_out + (out.x - luma_out) * boost,
+                          luma_out + (out.y - luma_out) * boost,
+                          luma_out + (out.z - luma_out) * boost);
+        destination.write(make_float4(out.x, out.y, out.z, in.w), p.x, p.y);
+    });
 }
 TALVOREN_REGISTER_KERNEL(kernel_talvoren_source_boost)

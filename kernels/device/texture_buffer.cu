@@ -1,6 +1,8 @@
 #include "talvoren/gpu/device_prelude.h"
-#include "talvoren/gpu/kernels/cuda/texture2d.h"
 
+#include "kernels/device/pixel.h"
+
+using talvoren::device::for_thread_pixels;
 using talvoren::device::texture2d;
 
 // Linear device buffers of RGBA 32-bit floats, rows of width pixels without padding, to and from
@@ -9,22 +11,26 @@ using talvoren::device::texture2d;
 // 0 source buffer, 1 destination texture.
 extern "C" __global__ void kernel_buffer_to_texture(const float4* source,
                                                     texture2d<float4> destination) {
-    const int x = blockIdx.x * blockDim.x + threadIdx.x;
-    const int y = blockIdx.y * blockDim.y + threadIdx.y;
-    if (!destination.contains(x, y)) {
-        return;
-    }
-    destination.write(source[static_cast<unsigned long long>(y) * destination.width + x], x, y);
+    for_thread_pixels([&](int2 p) TALVOREN_INLINE_BODY {
+        const int x = p.x;
+        const int y = p.y;
+        if (!destination.contains(x, y)) {
+            return;
+        }
+        destination.write(source[static_cast<unsigned long long>(y) * destination.width + x], x, y);
+    });
 }
 TALVOREN_REGISTER_KERNEL(kernel_buffer_to_texture)
 
 // 0 source texture, 1 destination buffer.
 extern "C" __global__ void kernel_texture_to_buffer(texture2d<float4> source, float4* destination) {
-    const int x = blockIdx.x * blockDim.x + threadIdx.x;
-    const int y = blockIdx.y * blockDim.y + threadIdx.y;
-    if (!source.contains(x, y)) {
-        return;
-    }
-    destination[static_cast<unsigned long long>(y) * source.width + x] = source.read(x, y);
+    for_thread_pixels([&](int2 p) TALVOREN_INLINE_BODY {
+        const int x = p.x;
+        const int y = p.y;
+        if (!source.contains(x, y)) {
+            return;
+        }
+        destination[static_cast<unsigned long long>(y) * source.width + x] = source.read(x, y);
+    });
 }
 TALVOREN_REGISTER_KERNEL(kernel_texture_to_buffer)

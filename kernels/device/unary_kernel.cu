@@ -1,6 +1,7 @@
 #include "kernels/device/pixel.h"
 #include "talvoren/gpu/device_prelude.h"
 
+using talvoren::device::for_thread_pixels;
 using talvoren::device::mirror_index;
 using talvoren::device::thread_pixel;
 
@@ -25,18 +26,19 @@ __device__ float tap(const float* channel, int width, int height, int x, int y, 
 
 __device__ void convolve(const float* input, float* output, int width, int height,
                          const float* weights, int count, int edge_mode, int dx, int dy) {
-    const int2 p = thread_pixel();
-    if (p.x >= width || p.y >= height) {
-        return;
-    }
-    const int centre = count / 2;
-    float sum = 0.0f;
-    for (int k = 0; k < count; ++k) {
-        const int offset = k - centre;
-        sum +=
-            weights[k] * tap(input, width, height, p.x + offset * dx, p.y + offset * dy, edge_mode);
-    }
-    output[p.y * width + p.x] = sum;
+    for_thread_pixels([&](int2 p) TALVOREN_INLINE_BODY {
+        if (p.x >= width || p.y >= height) {
+            return;
+        }
+        const int centre = count / 2;
+        float sum = 0.0f;
+        for (int k = 0; k < count; ++k) {
+            const int offset = k - centre;
+            sum += weights[k] *
+                   tap(input, width, height, p.x + offset * dx, p.y + offset * dy, edge_mode);
+        }
+        output[p.y * width + p.x] = sum;
+    });
 }
 
 }  // namespace

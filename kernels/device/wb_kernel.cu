@@ -3,6 +3,7 @@
 #include "talvoren/gpu/device_prelude.h"
 
 using talvoren::device::fetch_at;
+using talvoren::device::for_thread_pixels;
 using talvoren::device::linear_from_working;
 using talvoren::device::luminance;
 using talvoren::device::texture2d;
@@ -15,21 +16,23 @@ using talvoren::device::working_from_linear;
 extern "C" __global__ void kernel_white_balance(texture2d<float4> source,
                                                 texture2d<float4> destination, float temperature,
                                                 float tint) {
-    const int2 p = thread_pixel();
-    if (!destination.contains(p.x, p.y)) {
-        return;
-    }
-    const float4 in = fetch_at(source, destination, p.x, p.y);
-    if (temperature == 0.0f && tint == 0.0f) {
-        destination.write(in, p.x, p.y);
-        return;
-    }
-    float3 gain = make_float3(exp2f(temperature), exp2f(-tint), exp2f(-temperature));
-    const float grey = luminance(gain);
-    gain = make_float3(gain.x / grey, gain.y / grey, gain.z / grey);
-    const float3 light = linear_from_working(in);
-    destination.write(working_from_linear(
-                          make_float3(light.x * gain.x, light.y * gain.y, light.z * gain.z), in.w),
-                      p.x, p.y);
+    for_thread_pixels([&](int2 p) TALVOREN_INLINE_BODY {
+        if (!destination.contains(p.x, p.y)) {
+            return;
+        }
+        const float4 in = fetch_at(source, destination, p.x, p.y);
+        if (temperature == 0.0f && tint == 0.0f) {
+            destination.write(in, p.x, p.y);
+            return;
+        }
+        float3 gain = make_float3(exp2f(temperature), exp2f(-tint), exp2f(-temperature));
+        const float grey = luminance(gain);
+        gain = make_float3(gain.x / grey, gain.y / grey, gain.z / grey);
+        const float3 light = linear_from_working(in);
+        destination.write(
+            working_from_linear(make_float3(light.x * gain.x, light.y * gain.y, light.z * gain.z),
+                                in.w),
+            p.x, p.y);
+    });
 }
 TALVOREN_REGISTER_KERNEL(kernel_white_balance)

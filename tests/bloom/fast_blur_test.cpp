@@ -5,6 +5,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "kernels/fast_blur_weights.h"
 #include "tests/bloom/bloom_test_support.h"
 
 namespace talvoren {
@@ -138,6 +139,60 @@ TEST_F(FastBlurTest, SpreadMatchesItsGaussian) {
         make_blur(radius).process(test::upload(impulse), out);
         const double expected = 2.0 * radius / (3.0 * std::sqrt(2.0));
         EXPECT_NEAR(spread_x(test::download(out)), expected, expected * 0.03) << radius;
+    }
+}
+
+// The two passes of the tap pairs, on the host, in doubles: every tap pair reads the texels
+// around it at offsets[j] on both sides, mirrored at the edges.
+Image reference_blur(const Image& image, float radius) {
+    const TapPairs pairs = pair_taps(gaussian_blur_kernel(radius / std::sqrt(2.0f)));
+    const auto mirrored = [](int i, int n) {
+        const int period = 2 * n;
+        const int m = ((i % period) + period) % period;
+        return m < n ? m : period - 1 - m;
+    };
+    const auto pass = [&](const Image& in, bool horizontal) {
+        Image out(in.width, in.height);
+        const int n = horizontal ? in.width : in.height;
+        for (int y = 0; y < in.height; ++y) {
+            for (int x = 0; x < in.width; ++x) {
+                const int i = horizontal ? x : y;
+                const auto red = [&](int k) {
+                    const int j = mirrored(k, n);
+                    return static_cast<double>(horizontal ? in.at(j, y).r : in.at(x, j).r);
+                };
+                double sum = 0.0;
+                for (std::size_t t = 0; t < pairs.weights.size(); ++t) {
+                    for (const double o : {double(pairs.offsets[t]), -double(pairs.offsets[t])}) {
+                        const double base = std::floor(o);
+                        const int first = i + static_cast<int>(base);
+                        sum += pairs.weights[t] *
+                               (red(first) + (red(first + 1) - red(first)) * (o - base));
+                    }
+                }
+                out.at(x, y).r = static_cast<float>(sum);
+            }
+        }
+        return out;
+    };
+    return pass(pass(image, true), false);
+}
+
+TEST_F(FastBlurTest, SumsTheTapPairsOfEveryPixelUpToTheEdges) {
+    // Extents that are no multiple of the block size, so that blocks end inside and past the
+    // frame; small radii, so that a texel read one place off shows.
+    const Image image = test::random_image(70, 45, 0.0f, 1.0f, 11);
+    for (const float radius : {1.5f, 6.0f}) {
+        const Texture out = test::blank(70, 45);
+        make_blur(radius).process(test::upload(image), out);
+        const Image blurred = test::download(out);
+        const Image expected = reference_blur(image, radius);
+        for (int y = 0; y < image.height; ++y) {
+            for (int x = 0; x < image.width; ++x) {
+                // The intermediate holds halves.
+                ASSERT_NEAR(blurred.at(x, y).r, expected.at(x, y).r, 2e-3) << x << "," << y;
+            }
+        }
     }
 }
 

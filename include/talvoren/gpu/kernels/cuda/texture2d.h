@@ -49,9 +49,10 @@ struct texture2d {
     __device__ T sample(float u, float v) const { return tex2D<T>(texture, u, v); }
 };
 
-// Float textures may be half-stored: every access checks the flag the host set.
+// Float textures may be half-stored: every access checks the flag the host set. Forced inline on
+// the cpu: a float4 returned from a call comes back in two halves.
 template <>
-__device__ inline float4 texture2d<float4>::read(int x, int y) const {
+__device__ __forceinline__ float4 texture2d<float4>::read(int x, int y) const {
     if (half) {
         return float4_from_half4(
             surf2Dread<ushort4>(surface, x * static_cast<int>(sizeof(ushort4)), y));
@@ -60,7 +61,7 @@ __device__ inline float4 texture2d<float4>::read(int x, int y) const {
 }
 
 template <>
-__device__ inline void texture2d<float4>::write(const float4& value, int x, int y) const {
+__device__ __forceinline__ void texture2d<float4>::write(const float4& value, int x, int y) const {
     if (half) {
         surf2Dwrite(half4_from_float4(value), surface, x * static_cast<int>(sizeof(ushort4)), y);
         return;
