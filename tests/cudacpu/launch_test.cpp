@@ -88,9 +88,9 @@ TEST_F(Launch, EveryThreadRunsOnceWithItsIndices) {
 TEST_F(Launch, BlockDoneSkipsTheRestOfItsBlockOnly) {
     unsigned width = 24;
     DeviceBuffer<unsigned> counts(width * 8);
-    ASSERT_EQ(launch("kernel_test_whole_block", dim3(3, 2, 1), dim3(8, 4, 1), counts.pointer(),
-                     width),
-              CUDA_SUCCESS);
+    ASSERT_EQ(
+        launch("kernel_test_whole_block", dim3(3, 2, 1), dim3(8, 4, 1), counts.pointer(), width),
+        CUDA_SUCCESS);
     EXPECT_EQ(counts.read(), std::vector<unsigned>(width * 8, 1u));
 }
 
