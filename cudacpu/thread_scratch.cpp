@@ -27,9 +27,8 @@ thread_local Scratch scratch;
 void* cudacpu_thread_scratch(std::size_t bytes) {
     cudacpu::Scratch& s = cudacpu::scratch;
     if (bytes > s.bytes) {
-        const std::size_t rounded =
-            (bytes + cudacpu::scratch_alignment - 1) / cudacpu::scratch_alignment *
-            cudacpu::scratch_alignment;
+        const std::size_t rounded = (bytes + cudacpu::scratch_alignment - 1) /
+                                    cudacpu::scratch_alignment * cudacpu::scratch_alignment;
         void* memory = std::aligned_alloc(cudacpu::scratch_alignment, rounded);
         if (memory == nullptr) {
             return nullptr;
