@@ -27,8 +27,9 @@ inline float4 from_lanes(const lanes4& l) {
 #endif
 
 // Half-stored texels are raw 16-bit float bit patterns. On the cpu the four channels convert at
-// once, with the device's results.
-__device__ inline float4 float4_from_half4(const ushort4& bits) {
+// once, with the device's results. These helpers are forced inline: on the cpu a float4 returned
+// from a call comes back in two halves.
+__device__ __forceinline__ float4 float4_from_half4(const ushort4& bits) {
 #if defined(__CUDACC__)
     return make_float4(
         __half2float(__ushort_as_half(bits.x)), __half2float(__ushort_as_half(bits.y)),
@@ -38,7 +39,7 @@ __device__ inline float4 float4_from_half4(const ushort4& bits) {
 #endif
 }
 
-__device__ inline ushort4 half4_from_float4(const float4& value) {
+__device__ __forceinline__ ushort4 half4_from_float4(const float4& value) {
 #if defined(__CUDACC__)
     return make_ushort4(
         __half_as_ushort(__float2half_rn(value.x)), __half_as_ushort(__float2half_rn(value.y)),
@@ -49,7 +50,7 @@ __device__ inline ushort4 half4_from_float4(const float4& value) {
 }
 
 // a + (b - a) x t per channel.
-__device__ inline float4 lerp4(const float4& a, const float4& b, float t) {
+__device__ __forceinline__ float4 lerp4(const float4& a, const float4& b, float t) {
 #if defined(__CUDACC__)
     return make_float4(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t,
                        a.w + (b.w - a.w) * t);
