@@ -34,6 +34,7 @@
 
 #include "kernels/device/pixel.h"
 
+using talvoren::device::BlockFetch;
 using talvoren::device::fetch_at;
 using talvoren::device::for_thread_pixels;
 using talvoren::device::gain;
@@ -157,18 +158,20 @@ extern "C" __global__ void kernel_glowBlender(texture2d<float4> source,
                                               texture2d<float4> frame, texture2d<float4> glow,
                                               bool mask_view, float lights_mask_level, float impact,
                                               float saturation, texture2d<float4> overscan_mask) {
+    const BlockFetch blurred(source, destination);
+    const BlockFetch unblurred(glow, destination);
     for_thread_pixels([&](int2 p) TALVOREN_INLINE_BODY {
         if (!destination.contains(p.x, p.y)) {
             return;
         }
         const float4 s = fetch_at(frame, destination, p.x, p.y);
-        const float4 b = light(fetch_at(source, destination, p.x, p.y));
+        const float4 b = light(blurred(p.x, p.y));
 
         const float y = luminance(b);
         const float chroma = gain(saturation);
         // A NaN source luminance saturates to 0: nothing held.
         const float held = __saturatef(lights_mask_level) * __saturatef(luminance(s)) *
-                           presence(fetch_at(glow, destination, p.x, p.y));
+                           presence(unblurred(p.x, p.y));
         const float gate = __saturatef(luminance(fetch_at(overscan_mask, destination, p.x, p.y)));
         const float weight = (1.0f - held) * gain(impact) * gate;
         const float r = max(y + chroma * (b.x - y), 0.0f) * weight;

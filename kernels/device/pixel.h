@@ -52,9 +52,154 @@ __device__ __forceinline__ float4 fetch_at(const texture2d<float4>& source,
     if (same_extent(source, destination)) {
         return source.read(x, y);
     }
+#if !defined(__CUDACC__)
+    // A single texel under mirror addressing: every filtered read is that texel (for finite
+    // values, which interpolate to themselves).
+    if (source.width == 1 && source.height == 1) {
+        const float4 texel = source.read(0, 0);
+        if (isfinite(texel.x) && isfinite(texel.y) && isfinite(texel.z) && isfinite(texel.w)) {
+            return texel;
+        }
+    }
+#endif
     const float2 uv = destination.normalized_at(x, y);
     return source.sample(uv.x, uv.y);
 }
+
+#if !defined(__CUDACC__)
+// The cpu's filtered reads of a half-stored texture at the pixel centres of one block of a
+// destination, as fetch_at gives them: the four texels of a read are interpolated across, then
+// down, so each source row the block touches is interpolated across once for all the block's
+// rows that read it, with the same arithmetic. For blocks up to 32 x 32 pixels that read at most
+// two source rows per pixel row (no reduction of more than 2).
+class BlockSamples {
+  public:
+    static constexpr int largest_block = 32;
+
+    // False when the texture or the block is not one this handles.
+    __device__ bool prepare(const texture2d<float4>& source, const texture2d<float4>& destination,
+                            int x0, int y0) {
+        const cudacpu::TextureView* view = gpu::device::texture_view(source.texture);
+        if (!source.half || view == nullptr || view->dimensions != 2 || view->channels != 4 ||
+            view->channel_bytes != 2 ||
+            view->axis[0].scale != static_cast<float>(view->axis[0].n) ||
+            view->axis[1].scale != static_cast<float>(view->axis[1].n) ||
+            blockDim.x > largest_block || blockDim.y > largest_block) {
+            return false;
+        }
+        columns_ = static_cast<int>(min(static_cast<unsigned long long>(blockDim.x),
+                                        destination.width - static_cast<unsigned long long>(x0)));
+        const int rows =
+            static_cast<int>(min(static_cast<unsigned long long>(blockDim.y),
+                                 destination.height - static_cast<unsigned long long>(y0)));
+        constexpr float exact_range = 4194304.0f;  // 2^22, as sample() has it
+        for (int i = 0; i < columns_; ++i) {
+            const float x =
+                destination.normalized_at(x0 + i, y0).x * static_cast<float>(source.width) - 0.5f;
+            if (!(fabsf(x) < exact_range)) {
+                return false;
+            }
+            const float left = floorf(x);
+            column_[i] = static_cast<long>(left);
+            across_[i] = x - left;
+        }
+        for (int j = 0; j < rows; ++j) {
+            const float y =
+                destination.normalized_at(x0, y0 + j).y * static_cast<float>(source.height) - 0.5f;
+            if (!(fabsf(y) < exact_range)) {
+                return false;
+            }
+            const float top = floorf(y);
+            row_[j] = static_cast<long>(top);
+            down_[j] = y - top;
+        }
+        first_row_ = row_[0];
+        const long source_rows = row_[rows - 1] + 2 - first_row_;
+        if (source_rows > max_rows) {
+            return false;
+        }
+        namespace sampling = cudacpu::sampling;
+        for (long r = 0; r < source_rows; ++r) {
+            const long yi = sampling::address(first_row_ + r, view->axis[1].n, view->axis[1].mode);
+            for (int i = 0; i < columns_; ++i) {
+                across_rows_[r][i] = lerp4(texel(*view, column_[i], yi),
+                                           texel(*view, column_[i] + 1, yi), across_[i]);
+            }
+        }
+        return true;
+    }
+
+    // The read at pixel (i, j) of the block.
+    __device__ float4 at(int i, int j) const {
+        const long r = row_[j] - first_row_;
+        return lerp4(across_rows_[r][i], across_rows_[r + 1][i], down_[j]);
+    }
+
+  private:
+    static constexpr int max_rows = 2 * largest_block + 2;
+
+    // Texel (i, yi) with the address mode across; yi is addressed already.
+    __device__ static float4 texel(const cudacpu::TextureView& view, long i, long yi) {
+        namespace sampling = cudacpu::sampling;
+        const long xi = sampling::address(i, view.axis[0].n, view.axis[0].mode);
+        ushort4 bits;
+        if (xi == sampling::border_index || yi == sampling::border_index) {
+            bits = make_ushort4(static_cast<unsigned short>(view.border_bits[0]),
+                                static_cast<unsigned short>(view.border_bits[1]),
+                                static_cast<unsigned short>(view.border_bits[2]),
+                                static_cast<unsigned short>(view.border_bits[3]));
+        } else {
+            std::memcpy(&bits, sampling::texel_at(view, xi, yi, 0), sizeof bits);
+        }
+        return float4_from_half4(bits);
+    }
+
+    int columns_ = 0;
+    long first_row_ = 0;
+    long column_[largest_block];
+    float across_[largest_block];
+    long row_[largest_block];
+    float down_[largest_block];
+    float4 across_rows_[max_rows][largest_block];
+};
+#endif
+
+// fetch_at(source, destination, x, y) for the pixels of one block: on the cpu, a block that reads
+// a half-stored source filtered takes its reads from BlockSamples, prepared by the block's first
+// thread (which runs the block's pixels, see for_thread_pixels).
+class BlockFetch {
+  public:
+    __device__ BlockFetch(const texture2d<float4>& source, const texture2d<float4>& destination)
+        : source_(source), destination_(destination) {
+#if !defined(__CUDACC__)
+        const bool first_thread = threadIdx.x == 0 && threadIdx.y == 0 && threadIdx.z == 0;
+        x0_ = static_cast<int>(blockIdx.x * blockDim.x);
+        y0_ = static_cast<int>(blockIdx.y * blockDim.y);
+        prepared_ = first_thread && !same_extent(source, destination) &&
+                    destination.contains(x0_, y0_) &&
+                    samples_.prepare(source, destination, x0_, y0_);
+#endif
+    }
+
+    __device__ __forceinline__ float4 operator()(int x, int y) const {
+#if !defined(__CUDACC__)
+        if (prepared_) {
+            return samples_.at(x - x0_, y - y0_);
+        }
+#endif
+        return fetch_at(source_, destination_, x, y);
+    }
+
+  private:
+    const texture2d<float4>& source_;
+    const texture2d<float4>& destination_;
+#if !defined(__CUDACC__)
+    int x0_ = 0;
+    int y0_ = 0;
+    bool prepared_ = false;
+    BlockSamples samples_;
+#endif
+};
 
 // Index i folded into [0, n) as the samplers' mirror addressing does.
 __device__ inline int mirror_index(int i, int n) {

@@ -1,6 +1,7 @@
 #include "kernels/device/pixel.h"
 #include "talvoren/gpu/device_prelude.h"
 
+using talvoren::device::BlockFetch;
 using talvoren::device::fetch_at;
 using talvoren::device::for_thread_pixels;
 using talvoren::device::mirror_index;
@@ -71,13 +72,13 @@ __device__ inline float4 cubic(const texture2d<float4>& source,
 
 extern "C" __global__ void kernel_bilinear(texture2d<float4> source,
                                            texture2d<float4> destination) {
+    // At one extent every pixel centre falls on a texel centre: the texel itself, read directly.
+    const BlockFetch filtered(source, destination);
     for_thread_pixels([&](int2 p) TALVOREN_INLINE_BODY {
         if (!destination.contains(p.x, p.y)) {
             return;
         }
-        // At one extent every pixel centre falls on a texel centre: the texel itself, read
-        // directly.
-        destination.write(fetch_at(source, destination, p.x, p.y), p.x, p.y);
+        destination.write(filtered(p.x, p.y), p.x, p.y);
     });
 }
 TALVOREN_REGISTER_KERNEL(kernel_bilinear)

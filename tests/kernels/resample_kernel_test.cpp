@@ -200,6 +200,11 @@ INSTANTIATE_TEST_SUITE_P(
         ResampleCase{"bilinear_down", ResampleKernel::bilinear, 3, 4, TextureDesc::rgba32_float},
         ResampleCase{"bilinear_half_stored", ResampleKernel::bilinear, 13, 9,
                      TextureDesc::rgba16_float},
+        // Several blocks, the last ones partly past the frame.
+        ResampleCase{"bilinear_half_stored_blocks", ResampleKernel::bilinear, 45, 37,
+                     TextureDesc::rgba16_float},
+        ResampleCase{"bilinear_half_stored_down", ResampleKernel::bilinear, 3, 4,
+                     TextureDesc::rgba16_float},
         ResampleCase{"bicubic_up", ResampleKernel::bicubic, 13, 9, TextureDesc::rgba32_float},
         ResampleCase{"bicubic_same", ResampleKernel::bicubic, 8, 6, TextureDesc::rgba32_float},
         ResampleCase{"smooth_bicubic_up", ResampleKernel::smooth_bicubic, 13, 9,
