@@ -4,6 +4,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "ofxhost/host_error.h"
 #include "ofxsupport/ofx_names.h"
@@ -101,6 +102,11 @@ std::string FrameResult::error_text() const {
 }
 
 FrameResult render_frame(Instance& instance, const RgbaFrame& source, const FrameOptions& options) {
+    return render_frame(instance, source, options, RgbaFrame());
+}
+
+FrameResult render_frame(Instance& instance, const RgbaFrame& source, const FrameOptions& options,
+                         RgbaFrame&& recycled) {
     if (source.width <= 0 || source.height <= 0 ||
         source.pixels.size() !=
             static_cast<std::size_t>(source.width) * static_cast<std::size_t>(source.height) * 4) {
@@ -112,7 +118,12 @@ FrameResult render_frame(Instance& instance, const RgbaFrame& source, const Fram
     instance.clip(kOfxImageEffectOutputClipName);
 
     FrameResult result;
-    result.output = RgbaFrame(source.width, source.height);
+    if (recycled.width == source.width && recycled.height == source.height &&
+        recycled.pixels.size() == source.pixels.size()) {
+        result.output = std::move(recycled);
+    } else {
+        result.output = RgbaFrame(source.width, source.height);
+    }
     const std::size_t bytes = source.pixels.size() * sizeof(float);
     const std::size_t messages_before = instance.messages().size();
 

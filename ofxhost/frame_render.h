@@ -38,7 +38,8 @@ struct FrameOptions {
 struct FrameResult {
     // The render action's status.
     OfxStatus status = kOfxStatOK;
-    // The Output clip's image after the render; it starts as zeros.
+    // The Output clip's image after the render; it starts as zeros (or as a recycled frame's
+    // pixels, see below).
     RgbaFrame output;
     // The messages the plug-in posted about the instance during this render, in order.
     std::vector<Message> messages;
@@ -58,5 +59,12 @@ struct FrameResult {
 // throws. The clips have no image after the call.
 FrameResult render_frame(Instance& instance, const RgbaFrame& source,
                          const FrameOptions& options = {});
+
+// The same with a frame the caller kept from an earlier render, as hosts pool their images: a
+// recycled frame of the source's size is the output, with no allocation and no clearing, so it
+// keeps its old pixels wherever the plug-in writes nothing; one of another size is dropped for
+// a fresh frame of zeros.
+FrameResult render_frame(Instance& instance, const RgbaFrame& source, const FrameOptions& options,
+                         RgbaFrame&& recycled);
 
 }  // namespace ofxhost

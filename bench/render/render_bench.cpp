@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <random>
+#include <utility>
 
 #include "tools/render/command_line.h"
 #include "tools/render/plugin_session.h"
@@ -35,9 +36,11 @@ void BM_WholeRender(benchmark::State& state) {
     talvoren::render::ConfiguredInstance instance(session, request);
     const ofxhost::RgbaFrame source =
         frame(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-    instance.render(source, request);
+    // Each frame renders into the previous one's output, as a host's image pool hands it back.
+    ofxhost::RgbaFrame output = instance.render(source, request);
     for (auto _ : state) {
-        benchmark::DoNotOptimize(instance.render(source, request));
+        output = instance.render(source, request, std::move(output));
+        benchmark::DoNotOptimize(output.pixels.data());
     }
 }
 BENCHMARK(BM_WholeRender)

@@ -119,11 +119,13 @@ void ConfiguredInstance::edit(const std::string& name, const std::string& text, 
 }
 
 ofxhost::RgbaFrame ConfiguredInstance::render(const ofxhost::RgbaFrame& source,
-                                              const RenderRequest& request) {
+                                              const RenderRequest& request,
+                                              ofxhost::RgbaFrame recycled) {
     ofxhost::FrameOptions options;
     options.time = request.time;
     options.memory = memory_of(request.memory);
-    ofxhost::FrameResult result = ofxhost::render_frame(*instance_, source, options);
+    ofxhost::FrameResult result =
+        ofxhost::render_frame(*instance_, source, options, std::move(recycled));
     if (result.failed()) {
         // The plug-in's warnings of this frame say more than a bare memory error does.
         std::string reason = result.error_text();

@@ -17,8 +17,10 @@ class ConfiguredInstance {
     ConfiguredInstance(PluginSession& session, const RenderRequest& request);
 
     // Renders one frame; throws std::runtime_error with the plug-in's own message when the
-    // render fails.
-    ofxhost::RgbaFrame render(const ofxhost::RgbaFrame& source, const RenderRequest& request);
+    // render fails. A recycled frame of the source's size (an earlier output) becomes the output
+    // without being cleared, as ofxhost::render_frame takes it.
+    ofxhost::RgbaFrame render(const ofxhost::RgbaFrame& source, const RenderRequest& request,
+                              ofxhost::RgbaFrame recycled = {});
 
   private:
     void edit(const std::string& name, const std::string& text, double time);
