@@ -100,7 +100,9 @@ class BlockSamples {
                 return false;
             }
             const float left = floorf(x);
-            column_[i] = static_cast<long>(left);
+            const long column = static_cast<long>(left);
+            left_[i] = cudacpu::sampling::address(column, view->axis[0].n, view->axis[0].mode);
+            right_[i] = cudacpu::sampling::address(column + 1, view->axis[0].n, view->axis[0].mode);
             across_[i] = x - left;
         }
         for (int j = 0; j < rows; ++j) {
@@ -122,15 +124,15 @@ class BlockSamples {
         for (long r = 0; r < source_rows; ++r) {
             const long yi = sampling::address(first_row_ + r, view->axis[1].n, view->axis[1].mode);
             for (int i = 0; i < columns_; ++i) {
-                across_rows_[r][i] = lerp4(texel(*view, column_[i], yi),
-                                           texel(*view, column_[i] + 1, yi), across_[i]);
+                across_rows_[r][i] =
+                    lerp4(texel(*view, left_[i], yi), texel(*view, right_[i], yi), across_[i]);
             }
         }
         return true;
     }
 
     // The read at pixel (i, j) of the block.
-    __device__ float4 at(int i, int j) const {
+    __device__ __forceinline__ float4 at(int i, int j) const {
         const long r = row_[j] - first_row_;
         return lerp4(across_rows_[r][i], across_rows_[r + 1][i], down_[j]);
     }
@@ -138,10 +140,10 @@ class BlockSamples {
   private:
     static constexpr int max_rows = 2 * largest_block + 2;
 
-    // Texel (i, yi) with the address mode across; yi is addressed already.
-    __device__ static float4 texel(const cudacpu::TextureView& view, long i, long yi) {
+    // Texel (xi, yi) of addressed indices.
+    __device__ static __forceinline__ float4 texel(const cudacpu::TextureView& view, long xi,
+                                                   long yi) {
         namespace sampling = cudacpu::sampling;
-        const long xi = sampling::address(i, view.axis[0].n, view.axis[0].mode);
         ushort4 bits;
         if (xi == sampling::border_index || yi == sampling::border_index) {
             bits = make_ushort4(static_cast<unsigned short>(view.border_bits[0]),
@@ -156,7 +158,8 @@ class BlockSamples {
 
     int columns_ = 0;
     long first_row_ = 0;
-    long column_[largest_block];
+    long left_[largest_block];  // addressed texel indices of each column's read
+    long right_[largest_block];
     float across_[largest_block];
     long row_[largest_block];
     float down_[largest_block];
