@@ -12,13 +12,13 @@ namespace {
 // How purple (red and blue above green) or green (green above both) a colour is: the typical
 // hues of lateral and longitudinal chromatic aberration.
 __device__ float fringe_hue(const float4& c) {
-    const float purple = fminf(c.x, c.z) - c.y;
-    const float green = c.y - fmaxf(c.x, c.z);
-    return fmaxf(fmaxf(purple, green), 0.0f);
+    const float purple = min(c.x, c.z) - c.y;
+    const float green = c.y - max(c.x, c.z);
+    return max(max(purple, green), 0.0f);
 }
 
 __device__ float strongest(const float4& c) {
-    return fmaxf(fmaxf(c.x, c.y), c.z);
+    return max(max(c.x, c.y), c.z);
 }
 
 }  // namespace
@@ -41,8 +41,8 @@ extern "C" __global__ void kernel_ca_reduction_overlay(texture2d<float4> image,
         const float edge = __saturatef(strongest(edges.read(p.x, p.y)) * (1.0f + spread));
         // The blurred copy carries the fringe's colour a little further out, so a pixel counts
         // when either it or its neighbourhood has the fringe hue.
-        const float hue = fmaxf(fringe_hue(c), 0.5f * fringe_hue(b));
-        const float m = __saturatef(4.0f * fmaxf(amount, 0.0f) * edge * hue);
+        const float hue = max(fringe_hue(c), 0.5f * fringe_hue(b));
+        const float m = __saturatef(4.0f * max(amount, 0.0f) * edge * hue);
         mask.write(make_float4(m, m, m, 1.0f), p.x, p.y);
     });
 }
@@ -65,7 +65,7 @@ extern "C" __global__ void kernel_ca_reduction(texture2d<float4> source,
             destination.write(c, p.x, p.y);
             return;
         }
-        const float weight = fminf(m, 1.0f);
+        const float weight = min(m, 1.0f);
         const float4 a = fetch_at(averaged, destination, p.x, p.y);
         const float y = luminance(c);
         const float ay = luminance(a);

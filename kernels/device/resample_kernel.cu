@@ -137,10 +137,10 @@ extern "C" __global__ void kernel_box_average(texture2d<float4> source,
         float total = 0.0f;
         for (int j = first_j; j < end_j; ++j) {
             const float cover_y =
-                fminf(bottom, static_cast<float>(j + 1)) - fmaxf(top, static_cast<float>(j));
+                min(bottom, static_cast<float>(j + 1)) - max(top, static_cast<float>(j));
             for (int i = first_i; i < end_i; ++i) {
                 const float cover_x =
-                    fminf(right, static_cast<float>(i + 1)) - fmaxf(left, static_cast<float>(i));
+                    min(right, static_cast<float>(i + 1)) - max(left, static_cast<float>(i));
                 const float weight = cover_x * cover_y;
                 sum = add_weighted(sum, source.read(i, j), weight);
                 total += weight;
