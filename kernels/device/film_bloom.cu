@@ -160,6 +160,7 @@ extern "C" __global__ void kernel_glowBlender(texture2d<float4> source,
                                               float saturation, texture2d<float4> overscan_mask) {
     const BlockFetch blurred(source, destination);
     const BlockFetch unblurred(glow, destination);
+    const BlockFetch gate_mask(overscan_mask, destination);
     for_thread_pixels([&](int2 p) TALVOREN_INLINE_BODY {
         if (!destination.contains(p.x, p.y)) {
             return;
@@ -172,7 +173,7 @@ extern "C" __global__ void kernel_glowBlender(texture2d<float4> source,
         // A NaN source luminance saturates to 0: nothing held.
         const float held = __saturatef(lights_mask_level) * __saturatef(luminance(s)) *
                            presence(unblurred(p.x, p.y));
-        const float gate = __saturatef(luminance(fetch_at(overscan_mask, destination, p.x, p.y)));
+        const float gate = __saturatef(luminance(gate_mask(p.x, p.y)));
         const float weight = (1.0f - held) * gain(impact) * gate;
         const float r = max(y + chroma * (b.x - y), 0.0f) * weight;
         const float g = max(y + chroma * (b.y - y), 0.0f) * weight;

@@ -178,14 +178,25 @@ class BlockFetch {
         const bool first_thread = threadIdx.x == 0 && threadIdx.y == 0 && threadIdx.z == 0;
         x0_ = static_cast<int>(blockIdx.x * blockDim.x);
         y0_ = static_cast<int>(blockIdx.y * blockDim.y);
-        prepared_ = first_thread && !same_extent(source, destination) &&
-                    destination.contains(x0_, y0_) &&
+        if (same_extent(source, destination)) {
+            return;
+        }
+        if (source.width == 1 && source.height == 1) {
+            // See fetch_at: the texel, once, for the whole block.
+            single_ = fetch_at(source, destination, 0, 0);
+            one_texel_ = true;
+            return;
+        }
+        prepared_ = first_thread && destination.contains(x0_, y0_) &&
                     samples_.prepare(source, destination, x0_, y0_);
 #endif
     }
 
     __device__ __forceinline__ float4 operator()(int x, int y) const {
 #if !defined(__CUDACC__)
+        if (one_texel_) {
+            return single_;
+        }
         if (prepared_) {
             return samples_.at(x - x0_, y - y0_);
         }
@@ -200,6 +211,8 @@ class BlockFetch {
     int x0_ = 0;
     int y0_ = 0;
     bool prepared_ = false;
+    bool one_texel_ = false;
+    float4 single_{};
     BlockSamples samples_;
 #endif
 };
