@@ -5,6 +5,7 @@ using talvoren::device::BlockFetch;
 using talvoren::device::fetch_at;
 using talvoren::device::for_thread_pixels;
 using talvoren::device::mirror_index;
+using talvoren::device::same_extent;
 using talvoren::device::texture2d;
 using talvoren::device::thread_pixel;
 
@@ -117,6 +118,14 @@ extern "C" __global__ void kernel_box_average(texture2d<float4> source,
         const int x = p.x;
         const int y = p.y;
         if (!destination.contains(x, y)) {
+            return;
+        }
+        if (same_extent(source, destination)) {
+            // The footprint is the one texel, of weight 1: the sum below, without the loop.
+            const float4 sum =
+                add_weighted(make_float4(0.0f, 0.0f, 0.0f, 0.0f), source.read(x, y), 1.0f);
+            destination.write(make_float4(sum.x * 1.0f, sum.y * 1.0f, sum.z * 1.0f, sum.w * 1.0f),
+                              x, y);
             return;
         }
         const float scale_x =

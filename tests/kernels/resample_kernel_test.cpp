@@ -215,7 +215,8 @@ INSTANTIATE_TEST_SUITE_P(
                      TextureDesc::rgba32_float},
         ResampleCase{"box_fractional", ResampleKernel::box_average, 3, 4,
                      TextureDesc::rgba32_float},
-        ResampleCase{"box_up", ResampleKernel::box_average, 11, 7, TextureDesc::rgba32_float}),
+        ResampleCase{"box_up", ResampleKernel::box_average, 11, 7, TextureDesc::rgba32_float},
+        ResampleCase{"box_same", ResampleKernel::box_average, 8, 6, TextureDesc::rgba32_float}),
     [](const testing::TestParamInfo<ResampleCase>& info) { return std::string(info.param.name); });
 
 TEST(ResampleKernelModeTest, OnlyFourModesExist) {
