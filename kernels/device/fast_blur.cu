@@ -107,21 +107,27 @@ __device__ inline void fold_taps(float* taps, int reach, const float* weights, c
     }
 }
 
-// Sums of `count` texels from `at`, taps[k] weighing texel at + t + k for the pixel at + t:
-// `Pixels` pixels at once, two to a vector register, in independent sums.
-template <int Pixels>
-__device__ __forceinline__ void fir(const lanes4* at, const float* taps, int count, lanes4* out) {
+// Sums of `count` texels from `at`, taps[k] weighing texel at + t + k for the pixel at + t: eight
+// pixels at once, two to a vector register, in four independent sums held in registers.
+__device__ __forceinline__ void fir8(const lanes4* at, const float* taps, int count, lanes4* out) {
     typedef float lanes8 __attribute__((vector_size(32)));
-    lanes8 total[Pixels / 2] = {};
+    lanes8 t0 = {}, t1 = {}, t2 = {}, t3 = {};
     for (int k = 0; k < count; ++k) {
         const float w = taps[k];
-        for (int q = 0; q < Pixels / 2; ++q) {
-            lanes8 pair;  // texels of pixels 2q and 2q + 1
-            std::memcpy(&pair, at + k + 2 * q, sizeof pair);
-            total[q] += pair * w;
-        }
+        lanes8 p0, p1, p2, p3;  // texels k + 2q and k + 2q + 1
+        std::memcpy(&p0, at + k, sizeof p0);
+        std::memcpy(&p1, at + k + 2, sizeof p1);
+        std::memcpy(&p2, at + k + 4, sizeof p2);
+        std::memcpy(&p3, at + k + 6, sizeof p3);
+        t0 += p0 * w;
+        t1 += p1 * w;
+        t2 += p2 * w;
+        t3 += p3 * w;
     }
-    std::memcpy(out, total, sizeof total);
+    std::memcpy(out, &t0, sizeof t0);
+    std::memcpy(out + 2, &t1, sizeof t1);
+    std::memcpy(out + 4, &t2, sizeof t2);
+    std::memcpy(out + 6, &t3, sizeof t3);
 }
 
 // The cpu runs the threads of a block one after another on one worker, so the block's first
@@ -212,7 +218,7 @@ __device__ bool blur_block(const texture2d<float4>& source, const texture2d<floa
     for (long line = 0; line < line_count; ++line) {
         const lanes4* run = window + line * span;
         for (long a = 0; a < along_count; a += group) {
-            fir<group>(run + a, tap_weights, static_cast<int>(taps), sums + a);
+            fir8(run + a, tap_weights, static_cast<int>(taps), sums + a);
         }
         for (long a = 0; a < along_count; ++a) {
             const long x = Horizontal ? first_along + a : first_line + line;
