@@ -35,6 +35,7 @@
 #include "kernels/device/pixel.h"
 
 using talvoren::device::BlockFetch;
+using talvoren::device::BlockStore;
 using talvoren::device::fetch_at;
 using talvoren::device::for_thread_pixels;
 using talvoren::device::gain;
@@ -69,17 +70,19 @@ __device__ inline float add_light(float source, float added) {
 extern "C" __global__ void kernel_glowUpperThreshold(texture2d<float4> source,
                                                      texture2d<float4> destination, float threshold,
                                                      float falloff) {
+    const BlockFetch<> read_source(source, destination);
+    const BlockStore store(destination);
     for_thread_pixels([&](int2 p) TALVOREN_INLINE_BODY {
         if (!destination.contains(p.x, p.y)) {
             return;
         }
-        const float4 c = light(fetch_at(source, destination, p.x, p.y));
+        const float4 c = light(read_source(p.x, p.y));
         const float y = luminance(c);
         const float excess = y - threshold > 0.0f ? y - threshold : 0.0f;
         const float knee = gain(falloff);
         const float emitted = knee > 0.0f ? excess * excess / (excess + knee) : excess;
         const float share = emitted > 0.0f ? emitted / y : 0.0f;
-        destination.write(make_float4(c.x * share, c.y * share, c.z * share, 1.0f), p.x, p.y);
+        store(make_float4(c.x * share, c.y * share, c.z * share, 1.0f), p.x, p.y);
     });
 }
 TALVOREN_REGISTER_KERNEL(kernel_glowUpperThreshold)
@@ -87,13 +90,15 @@ TALVOREN_REGISTER_KERNEL(kernel_glowUpperThreshold)
 // Presence of the emitted light, reversed when `reversed` is set (it always is).
 extern "C" __global__ void kernel_glowReveresedEdges(texture2d<float4> source,
                                                      texture2d<float4> destination, bool reversed) {
+    const BlockFetch<> read_source(source, destination);
+    const BlockStore store(destination);
     for_thread_pixels([&](int2 p) TALVOREN_INLINE_BODY {
         if (!destination.contains(p.x, p.y)) {
             return;
         }
-        const float present = presence(fetch_at(source, destination, p.x, p.y));
+        const float present = presence(read_source(p.x, p.y));
         const float mask = reversed ? 1.0f - present : present;
-        destination.write(make_float4(mask, mask, mask, 1.0f), p.x, p.y);
+        store(make_float4(mask, mask, mask, 1.0f), p.x, p.y);
     });
 }
 TALVOREN_REGISTER_KERNEL(kernel_glowReveresedEdges)
@@ -102,12 +107,14 @@ TALVOREN_REGISTER_KERNEL(kernel_glowReveresedEdges)
 // the half-float range, so later blurs never meet infinities. Works in place.
 extern "C" __global__ void kernel_glowBrightness(texture2d<float4> source,
                                                  texture2d<float4> destination, float brightness) {
+    const BlockFetch<> read_source(source, destination);
+    const BlockStore store(destination);
     for_thread_pixels([&](int2 p) TALVOREN_INLINE_BODY {
         if (!destination.contains(p.x, p.y)) {
             return;
         }
-        const float4 glow = fetch_at(source, destination, p.x, p.y);
-        destination.write(light(scale3(glow, gain(brightness))), p.x, p.y);
+        const float4 glow = read_source(p.x, p.y);
+        store(light(scale3(glow, gain(brightness))), p.x, p.y);
     });
 }
 TALVOREN_REGISTER_KERNEL(kernel_glowBrightness)
@@ -117,14 +124,16 @@ TALVOREN_REGISTER_KERNEL(kernel_glowBrightness)
 extern "C" __global__ void kernel_glowBlendInverseMask(texture2d<float4> source,
                                                        texture2d<float4> destination,
                                                        texture2d<float4> inverse_mask) {
+    const BlockFetch<> read_source(source, destination);
+    const BlockFetch<> read_inverse_mask(inverse_mask, destination);
+    const BlockStore store(destination);
     for_thread_pixels([&](int2 p) TALVOREN_INLINE_BODY {
         if (!destination.contains(p.x, p.y)) {
             return;
         }
-        const float4 glow = fetch_at(source, destination, p.x, p.y);
-        const float mask = __saturatef(fetch_at(inverse_mask, destination, p.x, p.y).x);
-        destination.write(scale3(glow, inverse_mask_floor + (1.0f - inverse_mask_floor) * mask),
-                          p.x, p.y);
+        const float4 glow = read_source(p.x, p.y);
+        const float mask = __saturatef(read_inverse_mask(p.x, p.y).x);
+        store(scale3(glow, inverse_mask_floor + (1.0f - inverse_mask_floor) * mask), p.x, p.y);
     });
 }
 TALVOREN_REGISTER_KERNEL(kernel_glowBlendInverseMask)
@@ -134,13 +143,16 @@ TALVOREN_REGISTER_KERNEL(kernel_glowBlendInverseMask)
 extern "C" __global__ void kernel_glowMaskBlender(texture2d<float4> source,
                                                   texture2d<float4> destination,
                                                   texture2d<float4> edges) {
+    const BlockFetch<> read_source(source, destination);
+    const BlockFetch<> read_edges(edges, destination);
+    const BlockStore store(destination);
     for_thread_pixels([&](int2 p) TALVOREN_INLINE_BODY {
         if (!destination.contains(p.x, p.y)) {
             return;
         }
-        const float4 glow = fetch_at(source, destination, p.x, p.y);
-        const float edge = __saturatef(luminance(fetch_at(edges, destination, p.x, p.y)));
-        destination.write(light(scale3(glow, 1.0f + edge)), p.x, p.y);
+        const float4 glow = read_source(p.x, p.y);
+        const float edge = __saturatef(luminance(read_edges(p.x, p.y)));
+        store(light(scale3(glow, 1.0f + edge)), p.x, p.y);
     });
 }
 TALVOREN_REGISTER_KERNEL(kernel_glowMaskBlender)
@@ -158,14 +170,16 @@ extern "C" __global__ void kernel_glowBlender(texture2d<float4> source,
                                               texture2d<float4> frame, texture2d<float4> glow,
                                               bool mask_view, float lights_mask_level, float impact,
                                               float saturation, texture2d<float4> overscan_mask) {
-    const BlockFetch blurred(source, destination);
-    const BlockFetch unblurred(glow, destination);
-    const BlockFetch gate_mask(overscan_mask, destination);
+    const BlockFetch<true> blurred(source, destination);
+    const BlockFetch<true> unblurred(glow, destination);
+    const BlockFetch<> gate_mask(overscan_mask, destination);
+    const BlockFetch<> read_frame(frame, destination);
+    const BlockStore store(destination);
     for_thread_pixels([&](int2 p) TALVOREN_INLINE_BODY {
         if (!destination.contains(p.x, p.y)) {
             return;
         }
-        const float4 s = fetch_at(frame, destination, p.x, p.y);
+        const float4 s = read_frame(p.x, p.y);
         const float4 b = light(blurred(p.x, p.y));
 
         const float y = luminance(b);
@@ -179,11 +193,10 @@ extern "C" __global__ void kernel_glowBlender(texture2d<float4> source,
         const float g = max(y + chroma * (b.y - y), 0.0f) * weight;
         const float bl = max(y + chroma * (b.z - y), 0.0f) * weight;
         if (mask_view) {
-            destination.write(make_float4(r, g, bl, s.w), p.x, p.y);
+            store(make_float4(r, g, bl, s.w), p.x, p.y);
             return;
         }
-        destination.write(
-            make_float4(add_light(s.x, r), add_light(s.y, g), add_light(s.z, bl), s.w), p.x, p.y);
+        store(make_float4(add_light(s.x, r), add_light(s.y, g), add_light(s.z, bl), s.w), p.x, p.y);
     });
 }
 TALVOREN_REGISTER_KERNEL(kernel_glowBlender)

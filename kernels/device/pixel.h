@@ -70,8 +70,8 @@ __device__ __forceinline__ float4 fetch_at(const texture2d<float4>& source,
 // The cpu's filtered reads of a half-stored texture at the pixel centres of one block of a
 // destination, as fetch_at gives them: the four texels of a read are interpolated across, then
 // down, so each source row the block touches is interpolated across once for all the block's
-// rows that read it, with the same arithmetic. For blocks up to 32 x 32 pixels that read at most
-// two source rows per pixel row (no reduction of more than 2).
+// rows that read it, with the same arithmetic. For blocks up to 32 x 32 pixels that read no more
+// source rows than they have rows (enlargements, and no reduction).
 class BlockSamples {
   public:
     static constexpr int largest_block = 32;
@@ -138,7 +138,7 @@ class BlockSamples {
     }
 
   private:
-    static constexpr int max_rows = 2 * largest_block + 2;
+    static constexpr int max_rows = largest_block + 2;
 
     // Texel (xi, yi) of addressed indices.
     __device__ static __forceinline__ float4 texel(const cudacpu::TextureView& view, long xi,
@@ -167,18 +167,99 @@ class BlockSamples {
 };
 #endif
 
-// fetch_at(source, destination, x, y) for the pixels of one block: on the cpu, a block that reads
-// a half-stored source filtered takes its reads from BlockSamples, prepared by the block's first
-// thread (which runs the block's pixels, see for_thread_pixels).
+#if !defined(__CUDACC__)
+// The cpu's direct access to the texels of a float texture whose surface it sees whole: read()
+// and write() without finding the surface again for every texel. Null texels when it does not.
+struct DirectTexels {
+    unsigned char* texels = nullptr;
+    std::size_t row_bytes = 0;
+    bool half = false;
+
+    __device__ explicit DirectTexels(const texture2d<float4>& texture) : half(texture.half) {
+        const cudacpu::SurfaceView* view = gpu::device::surface_view(texture.surface);
+        const long texel_bytes = half ? sizeof(ushort4) : sizeof(float4);
+        if (view != nullptr && view->depth >= 1 &&
+            static_cast<unsigned long long>(view->row_bytes / texel_bytes) >= texture.width &&
+            static_cast<unsigned long long>(view->height) >= texture.height) {
+            texels = view->texels;
+            row_bytes = static_cast<std::size_t>(view->row_bytes);
+        }
+    }
+
+    // (x, y) inside the texture.
+    __device__ __forceinline__ float4 read(int x, int y) const {
+        const unsigned char* at = texels + static_cast<std::size_t>(y) * row_bytes;
+        if (half) {
+            ushort4 bits;
+            std::memcpy(&bits, at + static_cast<std::size_t>(x) * sizeof bits, sizeof bits);
+            return float4_from_half4(bits);
+        }
+        float4 value;
+        std::memcpy(&value, at + static_cast<std::size_t>(x) * sizeof value, sizeof value);
+        return value;
+    }
+
+    __device__ __forceinline__ void write(const float4& value, int x, int y) const {
+        unsigned char* at = texels + static_cast<std::size_t>(y) * row_bytes;
+        if (half) {
+            const ushort4 bits = half4_from_float4(value);
+            std::memcpy(at + static_cast<std::size_t>(x) * sizeof bits, &bits, sizeof bits);
+            return;
+        }
+        std::memcpy(at + static_cast<std::size_t>(x) * sizeof value, &value, sizeof value);
+    }
+};
+#endif
+
+// destination.write(value, x, y) for pixels inside the destination, resolved once per block on
+// the cpu.
+class BlockStore {
+  public:
+    __device__ explicit BlockStore(const texture2d<float4>& destination)
+        : destination_(destination)
+#if !defined(__CUDACC__)
+          ,
+          direct_(destination)
+#endif
+    {
+    }
+
+    __device__ __forceinline__ void operator()(const float4& value, int x, int y) const {
+#if !defined(__CUDACC__)
+        if (direct_.texels != nullptr) {
+            direct_.write(value, x, y);
+            return;
+        }
+#endif
+        destination_.write(value, x, y);
+    }
+
+  private:
+    const texture2d<float4>& destination_;
+#if !defined(__CUDACC__)
+    DirectTexels direct_;
+#endif
+};
+
+// fetch_at(source, destination, x, y) for the pixels of one block, (x, y) inside the
+// destination. On the cpu a same-extent source is read directly and a one-texel source once; a
+// Filtered fetch also takes the filtered reads of a half-stored source from BlockSamples,
+// prepared by the block's first thread (which runs the block's pixels, see for_thread_pixels);
+// those samples take some 17 KB of stack.
+template <bool Filtered = false>
 class BlockFetch {
   public:
     __device__ BlockFetch(const texture2d<float4>& source, const texture2d<float4>& destination)
-        : source_(source), destination_(destination) {
+        : source_(source),
+          destination_(destination)
 #if !defined(__CUDACC__)
-        const bool first_thread = threadIdx.x == 0 && threadIdx.y == 0 && threadIdx.z == 0;
-        x0_ = static_cast<int>(blockIdx.x * blockDim.x);
-        y0_ = static_cast<int>(blockIdx.y * blockDim.y);
+          ,
+          direct_(source)
+#endif
+    {
+#if !defined(__CUDACC__)
         if (same_extent(source, destination)) {
+            same_ = direct_.texels != nullptr;
             return;
         }
         if (source.width == 1 && source.height == 1) {
@@ -187,18 +268,28 @@ class BlockFetch {
             one_texel_ = true;
             return;
         }
-        prepared_ = first_thread && destination.contains(x0_, y0_) &&
-                    samples_.prepare(source, destination, x0_, y0_);
+        if constexpr (Filtered) {
+            const bool first_thread = threadIdx.x == 0 && threadIdx.y == 0 && threadIdx.z == 0;
+            x0_ = static_cast<int>(blockIdx.x * blockDim.x);
+            y0_ = static_cast<int>(blockIdx.y * blockDim.y);
+            prepared_ = first_thread && destination.contains(x0_, y0_) &&
+                        samples_.prepare(source, destination, x0_, y0_);
+        }
 #endif
     }
 
     __device__ __forceinline__ float4 operator()(int x, int y) const {
 #if !defined(__CUDACC__)
+        if (same_) {
+            return direct_.read(x, y);
+        }
         if (one_texel_) {
             return single_;
         }
-        if (prepared_) {
-            return samples_.at(x - x0_, y - y0_);
+        if constexpr (Filtered) {
+            if (prepared_) {
+                return samples_.at(x - x0_, y - y0_);
+            }
         }
 #endif
         return fetch_at(source_, destination_, x, y);
@@ -208,12 +299,15 @@ class BlockFetch {
     const texture2d<float4>& source_;
     const texture2d<float4>& destination_;
 #if !defined(__CUDACC__)
-    int x0_ = 0;
-    int y0_ = 0;
-    bool prepared_ = false;
+    struct NoSamples {};
+    DirectTexels direct_;
+    bool same_ = false;
     bool one_texel_ = false;
     float4 single_{};
-    BlockSamples samples_;
+    bool prepared_ = false;
+    int x0_ = 0;
+    int y0_ = 0;
+    std::conditional_t<Filtered, BlockSamples, NoSamples> samples_;
 #endif
 };
 

@@ -74,7 +74,7 @@ __device__ inline float4 cubic(const texture2d<float4>& source,
 extern "C" __global__ void kernel_bilinear(texture2d<float4> source,
                                            texture2d<float4> destination) {
     // At one extent every pixel centre falls on a texel centre: the texel itself, read directly.
-    const BlockFetch filtered(source, destination);
+    const BlockFetch<true> filtered(source, destination);
     for_thread_pixels([&](int2 p) TALVOREN_INLINE_BODY {
         if (!destination.contains(p.x, p.y)) {
             return;
