@@ -2,6 +2,8 @@
 
 #include "kernels/device/pixel.h"
 
+using talvoren::device::BlockFetch;
+using talvoren::device::BlockStore;
 using talvoren::device::fetch_at;
 using talvoren::device::for_thread_pixels;
 using talvoren::device::luminance;
@@ -15,13 +17,17 @@ using talvoren::device::thread_pixel;
 extern "C" __global__ void kernel_blend(texture2d<float4> source, texture2d<float4> destination,
                                         texture2d<float4> overlay, bool has_mask, float amount,
                                         int mode, int keep_alpha, texture2d<float4> mask) {
+    const BlockFetch<> read_source(source, destination);
+    const BlockFetch<> read_overlay(overlay, destination);
+    const BlockFetch<> read_mask(mask, destination);
+    const BlockStore store(destination);
     for_thread_pixels([&](int2 p) TALVOREN_INLINE_BODY {
         if (!destination.contains(p.x, p.y)) {
             return;
         }
-        const float4 s = fetch_at(source, destination, p.x, p.y);
-        const float4 o = fetch_at(overlay, destination, p.x, p.y);
-        const float coverage = has_mask ? luminance(fetch_at(mask, destination, p.x, p.y)) : 1.0f;
+        const float4 s = read_source(p.x, p.y);
+        const float4 o = read_overlay(p.x, p.y);
+        const float coverage = has_mask ? luminance(read_mask(p.x, p.y)) : 1.0f;
         const float weight = amount * coverage;
         float4 result;
         if (mode == 1) {
@@ -34,7 +40,7 @@ extern "C" __global__ void kernel_blend(texture2d<float4> source, texture2d<floa
         if (keep_alpha != 0) {
             result.w = s.w;
         }
-        destination.write(result, p.x, p.y);
+        store(result, p.x, p.y);
     });
 }
 TALVOREN_REGISTER_KERNEL(kernel_blend)

@@ -1,6 +1,9 @@
 #include "kernels/device/pixel.h"
 #include "talvoren/gpu/device_prelude.h"
 
+using talvoren::device::BlockFetch;
+using talvoren::device::BlockRead;
+using talvoren::device::BlockStore;
 using talvoren::device::fetch_at;
 using talvoren::device::for_thread_pixels;
 using talvoren::device::luminance;
@@ -32,18 +35,22 @@ extern "C" __global__ void kernel_ca_reduction_overlay(texture2d<float4> image,
                                                        texture2d<float4> edges,
                                                        texture2d<float4> blurred, float amount,
                                                        float spread) {
+    const BlockFetch<> read_image(image, mask);
+    const BlockFetch<> read_blurred(blurred, mask);
+    const BlockRead texels_of_edges(edges);
+    const BlockStore store_mask(mask);
     for_thread_pixels([&](int2 p) TALVOREN_INLINE_BODY {
         if (!mask.contains(p.x, p.y)) {
             return;
         }
-        const float4 c = fetch_at(image, mask, p.x, p.y);
-        const float4 b = fetch_at(blurred, mask, p.x, p.y);
-        const float edge = __saturatef(strongest(edges.read(p.x, p.y)) * (1.0f + spread));
+        const float4 c = read_image(p.x, p.y);
+        const float4 b = read_blurred(p.x, p.y);
+        const float edge = __saturatef(strongest(texels_of_edges(p.x, p.y)) * (1.0f + spread));
         // The blurred copy carries the fringe's colour a little further out, so a pixel counts
         // when either it or its neighbourhood has the fringe hue.
         const float hue = max(fringe_hue(c), 0.5f * fringe_hue(b));
         const float m = __saturatef(4.0f * max(amount, 0.0f) * edge * hue);
-        mask.write(make_float4(m, m, m, 1.0f), p.x, p.y);
+        store_mask(make_float4(m, m, m, 1.0f), p.x, p.y);
     });
 }
 TALVOREN_REGISTER_KERNEL(kernel_ca_reduction_overlay)
@@ -55,18 +62,22 @@ TALVOREN_REGISTER_KERNEL(kernel_ca_reduction_overlay)
 extern "C" __global__ void kernel_ca_reduction(texture2d<float4> source,
                                                texture2d<float4> destination,
                                                texture2d<float4> mask, texture2d<float4> averaged) {
+    const BlockFetch<> read_source(source, destination);
+    const BlockFetch<> read_mask(mask, destination);
+    const BlockFetch<> read_averaged(averaged, destination);
+    const BlockStore store(destination);
     for_thread_pixels([&](int2 p) TALVOREN_INLINE_BODY {
         if (!destination.contains(p.x, p.y)) {
             return;
         }
-        const float4 c = fetch_at(source, destination, p.x, p.y);
-        const float m = fetch_at(mask, destination, p.x, p.y).x;
+        const float4 c = read_source(p.x, p.y);
+        const float m = read_mask(p.x, p.y).x;
         if (!(m > 0.0f)) {
-            destination.write(c, p.x, p.y);
+            store(c, p.x, p.y);
             return;
         }
         const float weight = min(m, 1.0f);
-        const float4 a = fetch_at(averaged, destination, p.x, p.y);
+        const float4 a = read_averaged(p.x, p.y);
         const float y = luminance(c);
         const float ay = luminance(a);
         const auto channel = [&](float own, float average) {
@@ -77,8 +88,7 @@ extern "C" __global__ void kernel_ca_reduction(texture2d<float4> source,
                 fabsf(average_chroma) < fabsf(own_chroma) ? average_chroma : own_chroma;
             return y + own_chroma + (replacement * 0.5f - own_chroma) * weight;
         };
-        destination.write(make_float4(channel(c.x, a.x), channel(c.y, a.y), channel(c.z, a.z), c.w),
-                          p.x, p.y);
+        store(make_float4(channel(c.x, a.x), channel(c.y, a.y), channel(c.z, a.z), c.w), p.x, p.y);
     });
 }
 TALVOREN_REGISTER_KERNEL(kernel_ca_reduction)

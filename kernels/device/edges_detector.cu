@@ -2,6 +2,8 @@
 
 #include "kernels/device/pixel.h"
 
+using talvoren::device::BlockRead;
+using talvoren::device::BlockStore;
 using talvoren::device::for_thread_pixels;
 using talvoren::device::luminance;
 using talvoren::device::mirror_index;
@@ -17,6 +19,8 @@ using talvoren::device::thread_pixel;
 extern "C" __global__ void kernel_derivative_edges(texture2d<float4> source,
                                                    texture2d<float4> destination, float edge_width,
                                                    float edge_strength) {
+    const BlockRead texels_of_source(source);
+    const BlockStore store(destination);
     for_thread_pixels([&](int2 p) TALVOREN_INLINE_BODY {
         if (!destination.contains(p.x, p.y)) {
             return;
@@ -26,13 +30,13 @@ extern "C" __global__ void kernel_derivative_edges(texture2d<float4> source,
         const int x = min(p.x, w - 1);
         const int y = min(p.y, h - 1);
         const auto lum = [&](int i, int j) {
-            return luminance(source.read(mirror_index(i, w), mirror_index(j, h)));
+            return luminance(texels_of_source(mirror_index(i, w), mirror_index(j, h)));
         };
         const float gx = 0.5f * (lum(x + 1, y) - lum(x - 1, y));
         const float gy = 0.5f * (lum(x, y + 1) - lum(x, y - 1));
         // NaN (from non-finite texels) saturates to 0, +inf to 1.
         const float edge = __saturatef(edge_width * edge_strength * sqrtf(gx * gx + gy * gy));
-        destination.write(make_float4(edge, edge, edge, 1.0f), p.x, p.y);
+        store(make_float4(edge, edge, edge, 1.0f), p.x, p.y);
     });
 }
 TALVOREN_REGISTER_KERNEL(kernel_derivative_edges)

@@ -1,6 +1,8 @@
 #include "kernels/device/pixel.h"
 #include "talvoren/gpu/device_prelude.h"
 
+using talvoren::device::BlockFetch;
+using talvoren::device::BlockStore;
 using talvoren::device::fetch_at;
 using talvoren::device::for_thread_pixels;
 using talvoren::device::texture2d;
@@ -11,11 +13,13 @@ using talvoren::device::thread_pixel;
 // centre, so half the size averages each 2 x 2 block.
 extern "C" __global__ void kernel_talvoren_pass(texture2d<float4> source,
                                                 texture2d<float4> destination) {
+    const BlockFetch<> read_source(source, destination);
+    const BlockStore store(destination);
     for_thread_pixels([&](int2 p) TALVOREN_INLINE_BODY {
         if (!destination.contains(p.x, p.y)) {
             return;
         }
-        destination.write(fetch_at(source, destination, p.x, p.y), p.x, p.y);
+        store(read_source(p.x, p.y), p.x, p.y);
     });
 }
 TALVOREN_REGISTER_KERNEL(kernel_talvoren_pass)

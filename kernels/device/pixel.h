@@ -211,6 +211,34 @@ struct DirectTexels {
 };
 #endif
 
+// texture.read(x, y) for texels inside the texture, resolved once per block on the cpu.
+class BlockRead {
+  public:
+    __device__ explicit BlockRead(const texture2d<float4>& texture)
+        : texture_(texture)
+#if !defined(__CUDACC__)
+          ,
+          direct_(texture)
+#endif
+    {
+    }
+
+    __device__ __forceinline__ float4 operator()(int x, int y) const {
+#if !defined(__CUDACC__)
+        if (direct_.texels != nullptr) {
+            return direct_.read(x, y);
+        }
+#endif
+        return texture_.read(x, y);
+    }
+
+  private:
+    const texture2d<float4>& texture_;
+#if !defined(__CUDACC__)
+    DirectTexels direct_;
+#endif
+};
+
 // destination.write(value, x, y) for pixels inside the destination, resolved once per block on
 // the cpu.
 class BlockStore {

@@ -2,6 +2,8 @@
 #include "kernels/device/working_space.h"
 #include "talvoren/gpu/device_prelude.h"
 
+using talvoren::device::BlockFetch;
+using talvoren::device::BlockStore;
 using talvoren::device::fetch_at;
 using talvoren::device::for_thread_pixels;
 using talvoren::device::linear_from_working;
@@ -29,20 +31,22 @@ extern "C" __global__ void kernel_talvoren_source_boost(texture2d<float4> source
                                                         float compensation, float contrast,
                                                         float midtone, float color_contrast,
                                                         float color_boost, bool developer) {
+    const BlockFetch<> read_source(source, destination);
+    const BlockStore store(destination);
     for_thread_pixels([&](int2 p) TALVOREN_INLINE_BODY {
         if (!destination.contains(p.x, p.y)) {
             return;
         }
-        const float4 in = fetch_at(source, destination, p.x, p.y);
+        const float4 in = read_source(p.x, p.y);
         if (compensation == 0.0f && !developer) {
-            destination.write(in, p.x, p.y);
+            store(in, p.x, p.y);
             return;
         }
         const float exposure = exp2f(compensation);
         float3 light = linear_from_working(in);
         light = make_float3(light.x * exposure, light.y * exposure, light.z * exposure);
         if (!developer) {
-            destination.write(working_from_linear(light, in.w), p.x, p.y);
+            store(working_from_linear(light, in.w), p.x, p.y);
             return;
         }
         const float4 v = working_from_linear(light, in.w);
@@ -59,7 +63,7 @@ extern "C" __global__ void kernel_talvoren_source_boost(texture2d<float4> source
         out = make_float3(luma_out + (out.x - luma_out) * boost,
                           luma_out + (out.y - luma_out) * boost,
                           luma_out + (out.z - luma_out) * boost);
-        destination.write(make_float4(out.x, out.y, out.z, in.w), p.x, p.y);
+        store(make_float4(out.x, out.y, out.z, in.w), p.x, p.y);
     });
 }
 TALVOREN_REGISTER_KERNEL(kernel_talvoren_source_boost)

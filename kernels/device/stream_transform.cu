@@ -4,6 +4,8 @@
 #include "talvoren/gpu/kernels/cuda/texture3d.h"
 
 using talvoren::cuda::encode_float4x4;
+using talvoren::device::BlockFetch;
+using talvoren::device::BlockStore;
 using talvoren::device::fetch_at;
 using talvoren::device::for_thread_pixels;
 using talvoren::device::texture2d;
@@ -114,14 +116,16 @@ extern "C" __global__ void kernel_stream_transform_ext(
     texture2d<float4> source, texture2d<float4> destination, texture3d<float4> lut,
     TransferParams params, ExtendedParams, encode_float4x4 forward, encode_float4x4 inverse,
     int direction, bool lut_enabled, bool transfer_enabled, bool, float impact, bool aces_linear) {
+    const BlockFetch<> read_source(source, destination);
+    const BlockStore store(destination);
     for_thread_pixels([&](int2 p) TALVOREN_INLINE_BODY {
         if (!destination.contains(p.x, p.y)) {
             return;
         }
-        const float4 in = fetch_at(source, destination, p.x, p.y);
+        const float4 in = read_source(p.x, p.y);
         const bool has_table = lut_enabled && lut.width > 1 && lut.height > 1 && lut.depth > 1;
         if ((direction != 0 && direction != 1) || (!has_table && !transfer_enabled)) {
-            destination.write(in, p.x, p.y);
+            store(in, p.x, p.y);
             return;
         }
         float3 c = make_float3(in.x, in.y, in.z);
@@ -141,9 +145,9 @@ extern "C" __global__ void kernel_stream_transform_ext(
             }
         }
         const float t = impact;
-        destination.write(make_float4(in.x + (c.x - in.x) * t, in.y + (c.y - in.y) * t,
-                                      in.z + (c.z - in.z) * t, in.w),
-                          p.x, p.y);
+        store(make_float4(in.x + (c.x - in.x) * t, in.y + (c.y - in.y) * t, in.z + (c.z - in.z) * t,
+                          in.w),
+              p.x, p.y);
     });
 }
 TALVOREN_REGISTER_KERNEL(kernel_stream_transform_ext)

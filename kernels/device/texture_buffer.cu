@@ -2,6 +2,8 @@
 
 #include "kernels/device/pixel.h"
 
+using talvoren::device::BlockRead;
+using talvoren::device::BlockStore;
 using talvoren::device::for_thread_pixels;
 using talvoren::device::texture2d;
 
@@ -11,26 +13,28 @@ using talvoren::device::texture2d;
 // 0 source buffer, 1 destination texture.
 extern "C" __global__ void kernel_buffer_to_texture(const float4* source,
                                                     texture2d<float4> destination) {
+    const BlockStore store(destination);
     for_thread_pixels([&](int2 p) TALVOREN_INLINE_BODY {
         const int x = p.x;
         const int y = p.y;
         if (!destination.contains(x, y)) {
             return;
         }
-        destination.write(source[static_cast<unsigned long long>(y) * destination.width + x], x, y);
+        store(source[static_cast<unsigned long long>(y) * destination.width + x], x, y);
     });
 }
 TALVOREN_REGISTER_KERNEL(kernel_buffer_to_texture)
 
 // 0 source texture, 1 destination buffer.
 extern "C" __global__ void kernel_texture_to_buffer(texture2d<float4> source, float4* destination) {
+    const BlockRead texels_of_source(source);
     for_thread_pixels([&](int2 p) TALVOREN_INLINE_BODY {
         const int x = p.x;
         const int y = p.y;
         if (!source.contains(x, y)) {
             return;
         }
-        destination[static_cast<unsigned long long>(y) * source.width + x] = source.read(x, y);
+        destination[static_cast<unsigned long long>(y) * source.width + x] = texels_of_source(x, y);
     });
 }
 TALVOREN_REGISTER_KERNEL(kernel_texture_to_buffer)

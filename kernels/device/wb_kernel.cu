@@ -2,6 +2,8 @@
 #include "kernels/device/working_space.h"
 #include "talvoren/gpu/device_prelude.h"
 
+using talvoren::device::BlockFetch;
+using talvoren::device::BlockStore;
 using talvoren::device::fetch_at;
 using talvoren::device::for_thread_pixels;
 using talvoren::device::linear_from_working;
@@ -16,23 +18,24 @@ using talvoren::device::working_from_linear;
 extern "C" __global__ void kernel_white_balance(texture2d<float4> source,
                                                 texture2d<float4> destination, float temperature,
                                                 float tint) {
+    const BlockFetch<> read_source(source, destination);
+    const BlockStore store(destination);
     for_thread_pixels([&](int2 p) TALVOREN_INLINE_BODY {
         if (!destination.contains(p.x, p.y)) {
             return;
         }
-        const float4 in = fetch_at(source, destination, p.x, p.y);
+        const float4 in = read_source(p.x, p.y);
         if (temperature == 0.0f && tint == 0.0f) {
-            destination.write(in, p.x, p.y);
+            store(in, p.x, p.y);
             return;
         }
         float3 gain = make_float3(exp2f(temperature), exp2f(-tint), exp2f(-temperature));
         const float grey = luminance(gain);
         gain = make_float3(gain.x / grey, gain.y / grey, gain.z / grey);
         const float3 light = linear_from_working(in);
-        destination.write(
-            working_from_linear(make_float3(light.x * gain.x, light.y * gain.y, light.z * gain.z),
-                                in.w),
-            p.x, p.y);
+        store(working_from_linear(make_float3(light.x * gain.x, light.y * gain.y, light.z * gain.z),
+                                  in.w),
+              p.x, p.y);
     });
 }
 TALVOREN_REGISTER_KERNEL(kernel_white_balance)
