@@ -2,6 +2,8 @@
 #include "talvoren/gpu/device_prelude.h"
 
 using talvoren::device::BlockFetch;
+using talvoren::device::BlockRead;
+using talvoren::device::BlockStore;
 using talvoren::device::fetch_at;
 using talvoren::device::for_thread_pixels;
 using talvoren::device::mirror_index;
@@ -75,11 +77,12 @@ extern "C" __global__ void kernel_bilinear(texture2d<float4> source,
                                            texture2d<float4> destination) {
     // At one extent every pixel centre falls on a texel centre: the texel itself, read directly.
     const BlockFetch<true> filtered(source, destination);
+    const BlockStore store(destination);
     for_thread_pixels([&](int2 p) TALVOREN_INLINE_BODY {
         if (!destination.contains(p.x, p.y)) {
             return;
         }
-        destination.write(filtered(p.x, p.y), p.x, p.y);
+        store(filtered(p.x, p.y), p.x, p.y);
     });
 }
 TALVOREN_REGISTER_KERNEL(kernel_bilinear)
@@ -114,6 +117,8 @@ TALVOREN_REGISTER_KERNEL(kernel_smooth_bicubic)
 // block).
 extern "C" __global__ void kernel_box_average(texture2d<float4> source,
                                               texture2d<float4> destination) {
+    const BlockRead texels_of_source(source);
+    const BlockStore store(destination);
     for_thread_pixels([&](int2 p) TALVOREN_INLINE_BODY {
         const int x = p.x;
         const int y = p.y;
@@ -123,9 +128,8 @@ extern "C" __global__ void kernel_box_average(texture2d<float4> source,
         if (same_extent(source, destination)) {
             // The footprint is the one texel, of weight 1: the sum below, without the loop.
             const float4 sum =
-                add_weighted(make_float4(0.0f, 0.0f, 0.0f, 0.0f), source.read(x, y), 1.0f);
-            destination.write(make_float4(sum.x * 1.0f, sum.y * 1.0f, sum.z * 1.0f, sum.w * 1.0f),
-                              x, y);
+                add_weighted(make_float4(0.0f, 0.0f, 0.0f, 0.0f), texels_of_source(x, y), 1.0f);
+            store(make_float4(sum.x * 1.0f, sum.y * 1.0f, sum.z * 1.0f, sum.w * 1.0f), x, y);
             return;
         }
         const float scale_x =
@@ -151,13 +155,13 @@ extern "C" __global__ void kernel_box_average(texture2d<float4> source,
                 const float cover_x =
                     min(right, static_cast<float>(i + 1)) - max(left, static_cast<float>(i));
                 const float weight = cover_x * cover_y;
-                sum = add_weighted(sum, source.read(i, j), weight);
+                sum = add_weighted(sum, texels_of_source(i, j), weight);
                 total += weight;
             }
         }
         const float inverse = 1.0f / total;
-        destination.write(
-            make_float4(sum.x * inverse, sum.y * inverse, sum.z * inverse, sum.w * inverse), x, y);
+        store(make_float4(sum.x * inverse, sum.y * inverse, sum.z * inverse, sum.w * inverse), x,
+              y);
     });
 }
 TALVOREN_REGISTER_KERNEL(kernel_box_average)
