@@ -204,17 +204,7 @@ __device__ bool blur_block(const texture2d<float4>& source, const texture2d<floa
                        static_cast<std::size_t>(x) * sizeof(stored));
         }
     }
-    // Sums go straight into the destination's memory when it is whole in view, as
-    // destination.write would put them.
-    const cudacpu::SurfaceView* out = talvoren::gpu::device::surface_view(destination.surface);
-    const long out_texel = destination.half ? sizeof(ushort4) : sizeof(float4);
-    unsigned char* const written = out != nullptr && out->depth >= 1 &&
-                                           out->row_bytes / out_texel >= width &&
-                                           out->height >= height
-                                       ? out->texels
-                                       : nullptr;
-    const std::size_t written_row_bytes =
-        out != nullptr ? static_cast<std::size_t>(out->row_bytes) : 0;
+    const talvoren::device::BlockStore store(destination);
     for (long line = 0; line < line_count; ++line) {
         const lanes4* run = window + line * span;
         for (long a = 0; a < along_count; a += group) {
@@ -223,18 +213,7 @@ __device__ bool blur_block(const texture2d<float4>& source, const texture2d<floa
         for (long a = 0; a < along_count; ++a) {
             const long x = Horizontal ? first_along + a : first_line + line;
             const long y = Horizontal ? first_line + line : first_along + a;
-            if (written == nullptr) {
-                destination.write(from_lanes(sums[a]), static_cast<int>(x), static_cast<int>(y));
-            } else if (destination.half) {
-                const ushort4 bits = talvoren::device::half4_from_float4(from_lanes(sums[a]));
-                std::memcpy(written + static_cast<std::size_t>(y) * written_row_bytes +
-                                static_cast<std::size_t>(x) * sizeof bits,
-                            &bits, sizeof bits);
-            } else {
-                std::memcpy(written + static_cast<std::size_t>(y) * written_row_bytes +
-                                static_cast<std::size_t>(x) * sizeof(lanes4),
-                            &sums[a], sizeof(lanes4));
-            }
+            store(from_lanes(sums[a]), static_cast<int>(x), static_cast<int>(y));
         }
     }
     return true;
