@@ -5,7 +5,7 @@
 using talvoren::device::BlockFetch;
 using talvoren::device::BlockStore;
 using talvoren::device::fetch_at;
-using talvoren::device::for_thread_pixels;
+using talvoren::device::for_pixels_in;
 using talvoren::device::luminance;
 using talvoren::device::texture2d;
 using talvoren::device::thread_pixel;
@@ -21,10 +21,7 @@ extern "C" __global__ void kernel_blend(texture2d<float4> source, texture2d<floa
     const BlockFetch<> read_overlay(overlay, destination);
     const BlockFetch<> read_mask(mask, destination);
     const BlockStore store(destination);
-    for_thread_pixels([&](int2 p) TALVOREN_INLINE_BODY {
-        if (!destination.contains(p.x, p.y)) {
-            return;
-        }
+    for_pixels_in(destination, [&](int2 p) TALVOREN_INLINE_BODY {
         const float4 s = read_source(p.x, p.y);
         const float4 o = read_overlay(p.x, p.y);
         const float coverage = has_mask ? luminance(read_mask(p.x, p.y)) : 1.0f;

@@ -5,7 +5,7 @@ using talvoren::device::BlockFetch;
 using talvoren::device::BlockRead;
 using talvoren::device::BlockStore;
 using talvoren::device::fetch_at;
-using talvoren::device::for_thread_pixels;
+using talvoren::device::for_pixels_in;
 using talvoren::device::luminance;
 using talvoren::device::texture2d;
 using talvoren::device::thread_pixel;
@@ -39,10 +39,7 @@ extern "C" __global__ void kernel_ca_reduction_overlay(texture2d<float4> image,
     const BlockFetch<> read_blurred(blurred, mask);
     const BlockRead texels_of_edges(edges);
     const BlockStore store_mask(mask);
-    for_thread_pixels([&](int2 p) TALVOREN_INLINE_BODY {
-        if (!mask.contains(p.x, p.y)) {
-            return;
-        }
+    for_pixels_in(mask, [&](int2 p) TALVOREN_INLINE_BODY {
         const float4 c = read_image(p.x, p.y);
         const float4 b = read_blurred(p.x, p.y);
         const float edge = __saturatef(strongest(texels_of_edges(p.x, p.y)) * (1.0f + spread));
@@ -66,10 +63,7 @@ extern "C" __global__ void kernel_ca_reduction(texture2d<float4> source,
     const BlockFetch<> read_mask(mask, destination);
     const BlockFetch<> read_averaged(averaged, destination);
     const BlockStore store(destination);
-    for_thread_pixels([&](int2 p) TALVOREN_INLINE_BODY {
-        if (!destination.contains(p.x, p.y)) {
-            return;
-        }
+    for_pixels_in(destination, [&](int2 p) TALVOREN_INLINE_BODY {
         const float4 c = read_source(p.x, p.y);
         const float m = read_mask(p.x, p.y).x;
         if (!(m > 0.0f)) {

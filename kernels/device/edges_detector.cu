@@ -4,7 +4,7 @@
 
 using talvoren::device::BlockRead;
 using talvoren::device::BlockStore;
-using talvoren::device::for_thread_pixels;
+using talvoren::device::for_pixels_in;
 using talvoren::device::luminance;
 using talvoren::device::mirror_index;
 using talvoren::device::texture2d;
@@ -21,10 +21,7 @@ extern "C" __global__ void kernel_derivative_edges(texture2d<float4> source,
                                                    float edge_strength) {
     const BlockRead texels_of_source(source);
     const BlockStore store(destination);
-    for_thread_pixels([&](int2 p) TALVOREN_INLINE_BODY {
-        if (!destination.contains(p.x, p.y)) {
-            return;
-        }
+    for_pixels_in(destination, [&](int2 p) TALVOREN_INLINE_BODY {
         const int w = static_cast<int>(source.width);
         const int h = static_cast<int>(source.height);
         const int x = min(p.x, w - 1);

@@ -3,7 +3,7 @@
 #include "kernels/device/pixel.h"
 
 using talvoren::device::float4_sum;
-using talvoren::device::for_thread_pixels;
+using talvoren::device::for_pixels_in;
 using talvoren::device::same_extent;
 using talvoren::device::texture2d;
 using talvoren::device::texture2d_line;
@@ -260,10 +260,7 @@ extern "C" __global__ void kernel_convolve2_line(texture2d<float4> source,
         return;
     }
 #endif
-    for_thread_pixels([&](int2 p) TALVOREN_INLINE_BODY {
-        if (!destination.contains(p.x, p.y)) {
-            return;
-        }
+    for_pixels_in(destination, [&](int2 p) TALVOREN_INLINE_BODY {
         float4 sum = make_float4(0.0f, 0.0f, 0.0f, 0.0f);
         if (same_extent(source, destination)) {
             // Texel-exact reads, two texels per tap pair.

@@ -37,7 +37,7 @@
 using talvoren::device::BlockFetch;
 using talvoren::device::BlockStore;
 using talvoren::device::fetch_at;
-using talvoren::device::for_thread_pixels;
+using talvoren::device::for_pixels_in;
 using talvoren::device::gain;
 using talvoren::device::light;
 using talvoren::device::luminance;
@@ -72,10 +72,7 @@ extern "C" __global__ void kernel_glowUpperThreshold(texture2d<float4> source,
                                                      float falloff) {
     const BlockFetch<> read_source(source, destination);
     const BlockStore store(destination);
-    for_thread_pixels([&](int2 p) TALVOREN_INLINE_BODY {
-        if (!destination.contains(p.x, p.y)) {
-            return;
-        }
+    for_pixels_in(destination, [&](int2 p) TALVOREN_INLINE_BODY {
         const float4 c = light(read_source(p.x, p.y));
         const float y = luminance(c);
         const float excess = y - threshold > 0.0f ? y - threshold : 0.0f;
@@ -92,10 +89,7 @@ extern "C" __global__ void kernel_glowReveresedEdges(texture2d<float4> source,
                                                      texture2d<float4> destination, bool reversed) {
     const BlockFetch<> read_source(source, destination);
     const BlockStore store(destination);
-    for_thread_pixels([&](int2 p) TALVOREN_INLINE_BODY {
-        if (!destination.contains(p.x, p.y)) {
-            return;
-        }
+    for_pixels_in(destination, [&](int2 p) TALVOREN_INLINE_BODY {
         const float present = presence(read_source(p.x, p.y));
         const float mask = reversed ? 1.0f - present : present;
         store(make_float4(mask, mask, mask, 1.0f), p.x, p.y);
@@ -109,10 +103,7 @@ extern "C" __global__ void kernel_glowBrightness(texture2d<float4> source,
                                                  texture2d<float4> destination, float brightness) {
     const BlockFetch<> read_source(source, destination);
     const BlockStore store(destination);
-    for_thread_pixels([&](int2 p) TALVOREN_INLINE_BODY {
-        if (!destination.contains(p.x, p.y)) {
-            return;
-        }
+    for_pixels_in(destination, [&](int2 p) TALVOREN_INLINE_BODY {
         const float4 glow = read_source(p.x, p.y);
         store(light(scale3(glow, gain(brightness))), p.x, p.y);
     });
@@ -127,10 +118,7 @@ extern "C" __global__ void kernel_glowBlendInverseMask(texture2d<float4> source,
     const BlockFetch<> read_source(source, destination);
     const BlockFetch<> read_inverse_mask(inverse_mask, destination);
     const BlockStore store(destination);
-    for_thread_pixels([&](int2 p) TALVOREN_INLINE_BODY {
-        if (!destination.contains(p.x, p.y)) {
-            return;
-        }
+    for_pixels_in(destination, [&](int2 p) TALVOREN_INLINE_BODY {
         const float4 glow = read_source(p.x, p.y);
         const float mask = __saturatef(read_inverse_mask(p.x, p.y).x);
         store(scale3(glow, inverse_mask_floor + (1.0f - inverse_mask_floor) * mask), p.x, p.y);
@@ -146,10 +134,7 @@ extern "C" __global__ void kernel_glowMaskBlender(texture2d<float4> source,
     const BlockFetch<> read_source(source, destination);
     const BlockFetch<> read_edges(edges, destination);
     const BlockStore store(destination);
-    for_thread_pixels([&](int2 p) TALVOREN_INLINE_BODY {
-        if (!destination.contains(p.x, p.y)) {
-            return;
-        }
+    for_pixels_in(destination, [&](int2 p) TALVOREN_INLINE_BODY {
         const float4 glow = read_source(p.x, p.y);
         const float edge = __saturatef(luminance(read_edges(p.x, p.y)));
         store(light(scale3(glow, 1.0f + edge)), p.x, p.y);
@@ -175,10 +160,7 @@ extern "C" __global__ void kernel_glowBlender(texture2d<float4> source,
     const BlockFetch<> gate_mask(overscan_mask, destination);
     const BlockFetch<> read_frame(frame, destination);
     const BlockStore store(destination);
-    for_thread_pixels([&](int2 p) TALVOREN_INLINE_BODY {
-        if (!destination.contains(p.x, p.y)) {
-            return;
-        }
+    for_pixels_in(destination, [&](int2 p) TALVOREN_INLINE_BODY {
         const float4 s = read_frame(p.x, p.y);
         const float4 b = light(blurred(p.x, p.y));
 

@@ -2,7 +2,7 @@
 
 #include "kernels/device/pixel.h"
 
-using talvoren::device::for_thread_pixels;
+using talvoren::device::for_pixels_in;
 using talvoren::device::luminance;
 using talvoren::device::texture2d;
 using talvoren::device::thread_pixel;
@@ -33,10 +33,7 @@ __device__ inline float4 min4(const float4& a, const float4& b) {
 // texels lose to any number (fmaxf), so they vanish unless the whole window is NaN.
 extern "C" __global__ void kernel_dilate(texture2d<float4> source, texture2d<float4> destination,
                                          int size, int2 direction) {
-    for_thread_pixels([&](int2 p) TALVOREN_INLINE_BODY {
-        if (!destination.contains(p.x, p.y)) {
-            return;
-        }
+    for_pixels_in(destination, [&](int2 p) TALVOREN_INLINE_BODY {
         float4 result = neighbour(source, destination, p.x, p.y, direction, 0);
         for (int i = 1; i <= size; ++i) {
             result = max4(result, neighbour(source, destination, p.x, p.y, direction, i));
@@ -50,10 +47,7 @@ TALVOREN_REGISTER_KERNEL(kernel_dilate)
 // Per-channel minimum over the window; NaN texels vanish as in the dilation.
 extern "C" __global__ void kernel_erode(texture2d<float4> source, texture2d<float4> destination,
                                         int size, int2 direction) {
-    for_thread_pixels([&](int2 p) TALVOREN_INLINE_BODY {
-        if (!destination.contains(p.x, p.y)) {
-            return;
-        }
+    for_pixels_in(destination, [&](int2 p) TALVOREN_INLINE_BODY {
         float4 result = neighbour(source, destination, p.x, p.y, direction, 0);
         for (int i = 1; i <= size; ++i) {
             result = min4(result, neighbour(source, destination, p.x, p.y, direction, i));
@@ -69,10 +63,7 @@ TALVOREN_REGISTER_KERNEL(kernel_erode)
 extern "C" __global__ void kernel_saturation_average(texture2d<float4> source,
                                                      texture2d<float4> destination, int size,
                                                      int2 direction) {
-    for_thread_pixels([&](int2 p) TALVOREN_INLINE_BODY {
-        if (!destination.contains(p.x, p.y)) {
-            return;
-        }
+    for_pixels_in(destination, [&](int2 p) TALVOREN_INLINE_BODY {
         const int reach = max(size, 0);
         float3 chroma = make_float3(0.0f, 0.0f, 0.0f);
         for (int i = -reach; i <= reach; ++i) {

@@ -4,7 +4,7 @@
 using talvoren::device::BlockFetch;
 using talvoren::device::BlockStore;
 using talvoren::device::fetch_at;
-using talvoren::device::for_thread_pixels;
+using talvoren::device::for_pixels_in;
 using talvoren::device::texture2d;
 using talvoren::device::thread_pixel;
 
@@ -15,11 +15,7 @@ extern "C" __global__ void kernel_talvoren_pass(texture2d<float4> source,
                                                 texture2d<float4> destination) {
     const BlockFetch<> read_source(source, destination);
     const BlockStore store(destination);
-    for_thread_pixels([&](int2 p) TALVOREN_INLINE_BODY {
-        if (!destination.contains(p.x, p.y)) {
-            return;
-        }
-        store(read_source(p.x, p.y), p.x, p.y);
-    });
+    for_pixels_in(destination,
+                  [&](int2 p) TALVOREN_INLINE_BODY { store(read_source(p.x, p.y), p.x, p.y); });
 }
 TALVOREN_REGISTER_KERNEL(kernel_talvoren_pass)

@@ -40,6 +40,17 @@ __device__ __forceinline__ void for_thread_pixels(const Body& body) {
 #endif
 }
 
+// for_thread_pixels for the pixels that lie inside `texture` (the grid rounds up to whole
+// blocks).
+template <typename Body>
+__device__ __forceinline__ void for_pixels_in(const texture2d<float4>& texture, const Body& body) {
+    for_thread_pixels([&](int2 p) TALVOREN_INLINE_BODY {
+        if (texture.contains(p.x, p.y)) {
+            body(p);
+        }
+    });
+}
+
 __device__ inline bool same_extent(const texture2d<float4>& a, const texture2d<float4>& b) {
     return a.width == b.width && a.height == b.height;
 }

@@ -5,7 +5,7 @@ using talvoren::device::BlockFetch;
 using talvoren::device::BlockRead;
 using talvoren::device::BlockStore;
 using talvoren::device::fetch_at;
-using talvoren::device::for_thread_pixels;
+using talvoren::device::for_pixels_in;
 using talvoren::device::mirror_index;
 using talvoren::device::same_extent;
 using talvoren::device::texture2d;
@@ -78,22 +78,15 @@ extern "C" __global__ void kernel_bilinear(texture2d<float4> source,
     // At one extent every pixel centre falls on a texel centre: the texel itself, read directly.
     const BlockFetch<true> filtered(source, destination);
     const BlockStore store(destination);
-    for_thread_pixels([&](int2 p) TALVOREN_INLINE_BODY {
-        if (!destination.contains(p.x, p.y)) {
-            return;
-        }
-        store(filtered(p.x, p.y), p.x, p.y);
-    });
+    for_pixels_in(destination,
+                  [&](int2 p) TALVOREN_INLINE_BODY { store(filtered(p.x, p.y), p.x, p.y); });
 }
 TALVOREN_REGISTER_KERNEL(kernel_bilinear)
 
 extern "C" __global__ void kernel_bicubic(texture2d<float4> source, texture2d<float4> destination) {
-    for_thread_pixels([&](int2 p) TALVOREN_INLINE_BODY {
+    for_pixels_in(destination, [&](int2 p) TALVOREN_INLINE_BODY {
         const int x = p.x;
         const int y = p.y;
-        if (!destination.contains(x, y)) {
-            return;
-        }
         destination.write(cubic<CatmullRom>(source, destination, x, y), x, y);
     });
 }
@@ -101,12 +94,9 @@ TALVOREN_REGISTER_KERNEL(kernel_bicubic)
 
 extern "C" __global__ void kernel_smooth_bicubic(texture2d<float4> source,
                                                  texture2d<float4> destination) {
-    for_thread_pixels([&](int2 p) TALVOREN_INLINE_BODY {
+    for_pixels_in(destination, [&](int2 p) TALVOREN_INLINE_BODY {
         const int x = p.x;
         const int y = p.y;
-        if (!destination.contains(x, y)) {
-            return;
-        }
         destination.write(cubic<BSpline>(source, destination, x, y), x, y);
     });
 }
@@ -119,12 +109,9 @@ extern "C" __global__ void kernel_box_average(texture2d<float4> source,
                                               texture2d<float4> destination) {
     const BlockRead texels_of_source(source);
     const BlockStore store(destination);
-    for_thread_pixels([&](int2 p) TALVOREN_INLINE_BODY {
+    for_pixels_in(destination, [&](int2 p) TALVOREN_INLINE_BODY {
         const int x = p.x;
         const int y = p.y;
-        if (!destination.contains(x, y)) {
-            return;
-        }
         if (same_extent(source, destination)) {
             // The footprint is the one texel, of weight 1: the sum below, without the loop.
             const float4 sum =

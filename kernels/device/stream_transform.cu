@@ -7,7 +7,7 @@ using talvoren::cuda::encode_float4x4;
 using talvoren::device::BlockFetch;
 using talvoren::device::BlockStore;
 using talvoren::device::fetch_at;
-using talvoren::device::for_thread_pixels;
+using talvoren::device::for_pixels_in;
 using talvoren::device::texture2d;
 using talvoren::device::texture3d;
 using talvoren::device::thread_pixel;
@@ -118,10 +118,7 @@ extern "C" __global__ void kernel_stream_transform_ext(
     int direction, bool lut_enabled, bool transfer_enabled, bool, float impact, bool aces_linear) {
     const BlockFetch<> read_source(source, destination);
     const BlockStore store(destination);
-    for_thread_pixels([&](int2 p) TALVOREN_INLINE_BODY {
-        if (!destination.contains(p.x, p.y)) {
-            return;
-        }
+    for_pixels_in(destination, [&](int2 p) TALVOREN_INLINE_BODY {
         const float4 in = read_source(p.x, p.y);
         const bool has_table = lut_enabled && lut.width > 1 && lut.height > 1 && lut.depth > 1;
         if ((direction != 0 && direction != 1) || (!has_table && !transfer_enabled)) {

@@ -4,7 +4,7 @@
 
 using talvoren::device::BlockRead;
 using talvoren::device::BlockStore;
-using talvoren::device::for_thread_pixels;
+using talvoren::device::for_pixels_in;
 using talvoren::device::texture2d;
 
 // Linear device buffers of RGBA 32-bit floats, rows of width pixels without padding, to and from
@@ -14,12 +14,9 @@ using talvoren::device::texture2d;
 extern "C" __global__ void kernel_buffer_to_texture(const float4* source,
                                                     texture2d<float4> destination) {
     const BlockStore store(destination);
-    for_thread_pixels([&](int2 p) TALVOREN_INLINE_BODY {
+    for_pixels_in(destination, [&](int2 p) TALVOREN_INLINE_BODY {
         const int x = p.x;
         const int y = p.y;
-        if (!destination.contains(x, y)) {
-            return;
-        }
         store(source[static_cast<unsigned long long>(y) * destination.width + x], x, y);
     });
 }
@@ -28,12 +25,9 @@ TALVOREN_REGISTER_KERNEL(kernel_buffer_to_texture)
 // 0 source texture, 1 destination buffer.
 extern "C" __global__ void kernel_texture_to_buffer(texture2d<float4> source, float4* destination) {
     const BlockRead texels_of_source(source);
-    for_thread_pixels([&](int2 p) TALVOREN_INLINE_BODY {
+    for_pixels_in(source, [&](int2 p) TALVOREN_INLINE_BODY {
         const int x = p.x;
         const int y = p.y;
-        if (!source.contains(x, y)) {
-            return;
-        }
         destination[static_cast<unsigned long long>(y) * source.width + x] = texels_of_source(x, y);
     });
 }

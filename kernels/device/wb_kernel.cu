@@ -5,7 +5,7 @@
 using talvoren::device::BlockFetch;
 using talvoren::device::BlockStore;
 using talvoren::device::fetch_at;
-using talvoren::device::for_thread_pixels;
+using talvoren::device::for_pixels_in;
 using talvoren::device::linear_from_working;
 using talvoren::device::luminance;
 using talvoren::device::texture2d;
@@ -20,10 +20,7 @@ extern "C" __global__ void kernel_white_balance(texture2d<float4> source,
                                                 float tint) {
     const BlockFetch<> read_source(source, destination);
     const BlockStore store(destination);
-    for_thread_pixels([&](int2 p) TALVOREN_INLINE_BODY {
-        if (!destination.contains(p.x, p.y)) {
-            return;
-        }
+    for_pixels_in(destination, [&](int2 p) TALVOREN_INLINE_BODY {
         const float4 in = read_source(p.x, p.y);
         if (temperature == 0.0f && tint == 0.0f) {
             store(in, p.x, p.y);
