@@ -192,10 +192,23 @@ __device__ bool blur_block(const texture2d<float4>& source, const texture2d<floa
     const std::size_t row_bytes = static_cast<std::size_t>(view->row_bytes);
     // Rows are walked in memory order: along a row for the horizontal pass, row by row across
     // the block's columns for the vertical one. Texels past the block's last pixel only pad.
-    for (long k = 0; k < span; ++k) {
-        const long i = talvoren::device::mirror_index(
+    const auto index_at = [&](long k) {
+        return talvoren::device::mirror_index(
             static_cast<int>(first_along - reach + min(k, along_count + taps - 1)),
             static_cast<int>(length));
+    };
+    for (long k = 0; k < span; ++k) {
+        const long i = index_at(k);
+        if constexpr (!Horizontal) {
+            // Rows lie far apart: ask for one well ahead while this one is decoded.
+            constexpr long ahead = 6;
+            const unsigned char* next = view->texels +
+                                        static_cast<std::size_t>(index_at(k + ahead)) * row_bytes +
+                                        static_cast<std::size_t>(first_line) * sizeof(stored);
+            for (long b = 0; b < line_count * static_cast<long>(sizeof(stored)); b += 64) {
+                __builtin_prefetch(next + b);
+            }
+        }
         for (long line = 0; line < line_count; ++line) {
             const long x = Horizontal ? i : first_line + line;
             const long y = Horizontal ? first_line + line : i;
