@@ -22,7 +22,8 @@ struct LaunchGeometry {
     uint3 block;
 };
 
-// Runs the blocks [first_block, end_block) of a launch, numbered x fastest, then y, then z.
+// Runs the blocks [first_block, end_block) of a launch: the blocks of each layer (z), in an order
+// the module picks, then the next layer.
 using BlockRunner = void (*)(void* const* params, const LaunchGeometry& geometry,
                              std::uint64_t first_block, std::uint64_t end_block);
 

@@ -467,6 +467,21 @@ inline T load_argument(void* const slot) {
     return value;
 }
 
+// Block `index` of a layer of gx x gy blocks, in bands of four block rows walked four columns at
+// a time: blocks that share rows of a texture (the windows of a vertical blur) run close
+// together on one worker, while their texels are still in its cache.
+inline uint2 tiled_block(std::uint64_t index, std::uint64_t gx, std::uint64_t gy) {
+    constexpr std::uint64_t tile = 4;
+    const std::uint64_t band = index / (gx * tile);
+    const std::uint64_t rows = gy - band * tile < tile ? gy - band * tile : tile;
+    const std::uint64_t in_band = index - band * gx * tile;
+    const std::uint64_t column = in_band / (tile * rows);
+    const std::uint64_t columns = gx - column * tile < tile ? gx - column * tile : tile;
+    const std::uint64_t in_tile = in_band - column * tile * rows;
+    return uint2{static_cast<unsigned>(column * tile + in_tile % columns),
+                 static_cast<unsigned>(band * tile + in_tile / columns)};
+}
+
 template <auto Kernel>
 struct KernelRegistration;
 
@@ -484,10 +499,9 @@ struct KernelRegistration<Kernel> {
         const std::uint64_t blocks_per_layer =
             static_cast<std::uint64_t>(geometry.grid.x) * geometry.grid.y;
         for (std::uint64_t block = first_block; block < end_block; ++block) {
-            const std::uint64_t in_layer = block % blocks_per_layer;
-            blockIdx = uint3{static_cast<unsigned>(in_layer % geometry.grid.x),
-                             static_cast<unsigned>(in_layer / geometry.grid.x),
-                             static_cast<unsigned>(block / blocks_per_layer)};
+            const uint2 at =
+                tiled_block(block % blocks_per_layer, geometry.grid.x, geometry.grid.y);
+            blockIdx = uint3{at.x, at.y, static_cast<unsigned>(block / blocks_per_layer)};
             bool done = false;
             for (unsigned z = 0; z < geometry.block.z && !done; ++z) {
                 for (unsigned y = 0; y < geometry.block.y && !done; ++y) {
