@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "tests/bloom/bloom_test_support.h"
@@ -102,6 +103,38 @@ TEST_F(EdgesDetectorTest, NonFiniteTexelsGiveFiniteEdges) {
     source.at(50, 20) = {INFINITY, INFINITY, INFINITY, 1.0f};
     for (const Rgba& p : detect(source, 64, 32).pixels) {
         ASSERT_TRUE(p.r >= 0.0f && p.r <= 1.0f) << p.r;
+    }
+}
+
+// The derivative step alone against its formula: the Rec. 709 luminance's central differences,
+// mirrored at the frame's edges, times width and strength, saturated. Extents that are no
+// multiple of the block size.
+TEST_F(EdgesDetectorTest, DerivativeIsTheLuminanceGradientUpToTheEdges) {
+    const Image image = test::random_image(45, 37, 0.0f, 1.0f, 5);
+    const Texture out = test::blank(45, 37);
+    Kernel derivative(test::bloom_stream(), "kernel_derivative_edges", test::upload(image), out,
+                      false, "");
+    derivative.setup_callback = [](CommandEncoder& encoder) {
+        encoder.set(4.0f, 2);
+        encoder.set(0.125f, 3);
+        return CommandEncoder::Size{};
+    };
+    derivative.process();
+    const Image edges = test::download(out);
+    const auto lum = [&](int x, int y) {
+        x = x < 0 ? -x - 1 : (x >= image.width ? 2 * image.width - 1 - x : x);
+        y = y < 0 ? -y - 1 : (y >= image.height ? 2 * image.height - 1 - y : y);
+        const Rgba& c = image.at(x, y);
+        return 0.2126 * c.r + 0.7152 * c.g + 0.0722 * c.b;
+    };
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            const double gx = 0.5 * (lum(x + 1, y) - lum(x - 1, y));
+            const double gy = 0.5 * (lum(x, y + 1) - lum(x, y - 1));
+            const double expected = std::min(1.0, 0.5 * std::sqrt(gx * gx + gy * gy));
+            ASSERT_NEAR(edges.at(x, y).r, expected, 1e-5) << x << "," << y;
+            ASSERT_EQ(edges.at(x, y).a, 1.0f);
+        }
     }
 }
 
