@@ -5,6 +5,18 @@
 #include "cudacpu/launch_faults.h"
 
 namespace cudacpu {
+namespace {
+
+// About 50 microseconds of polling.
+constexpr int spin_rounds = 2000;
+
+void pause() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#endif
+}
+
+}  // namespace
 
 ThreadPool& ThreadPool::instance() {
     static auto& pool = *new ThreadPool();
@@ -47,6 +59,7 @@ bool ThreadPool::run(std::uint64_t count, Task task, const void* context) {
     {
         std::lock_guard lock(mutex_);
         jobs_.push_back(&job);
+        posted_.fetch_add(1, std::memory_order_release);
     }
     job_posted_.notify_all();
     work(job);
@@ -59,6 +72,17 @@ bool ThreadPool::run(std::uint64_t count, Task task, const void* context) {
 void ThreadPool::worker_loop() {
     std::unique_lock lock(mutex_);
     for (;;) {
+        if (jobs_.empty()) {
+            // The launches of a frame follow each other closely: a short spin takes the next
+            // one without the delay of waking a sleeping thread.
+            const std::uint64_t seen = posted_.load(std::memory_order_relaxed);
+            lock.unlock();
+            for (int i = 0; i < spin_rounds && posted_.load(std::memory_order_acquire) == seen;
+                 ++i) {
+                pause();
+            }
+            lock.lock();
+        }
         job_posted_.wait(lock, [this] { return !jobs_.empty(); });
         Job* job = jobs_.front();
         if (job->next.load() >= job->count) {

@@ -44,6 +44,7 @@ class ThreadPool {
     std::condition_variable job_posted_;
     std::condition_variable job_left_;
     std::deque<Job*> jobs_;
+    std::atomic<std::uint64_t> posted_{0};  // jobs posted so far
     std::vector<std::thread> workers_;
 };
 
