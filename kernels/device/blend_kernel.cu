@@ -4,11 +4,9 @@
 
 using talvoren::device::BlockFetch;
 using talvoren::device::BlockStore;
-using talvoren::device::fetch_at;
 using talvoren::device::for_pixels_in;
 using talvoren::device::luminance;
 using talvoren::device::texture2d;
-using talvoren::device::thread_pixel;
 
 // The overlay laid over the source through the mask: weight = amount x the mask's luminance at
 // the pixel (the mask is stretched over the frame). Mode 0 mixes towards the overlay (weight

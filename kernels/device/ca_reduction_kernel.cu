@@ -4,11 +4,9 @@
 using talvoren::device::BlockFetch;
 using talvoren::device::BlockRead;
 using talvoren::device::BlockStore;
-using talvoren::device::fetch_at;
 using talvoren::device::for_pixels_in;
 using talvoren::device::luminance;
 using talvoren::device::texture2d;
-using talvoren::device::thread_pixel;
 
 namespace {
 

@@ -6,7 +6,6 @@ using talvoren::device::channel_of;
 using talvoren::device::code_channel;
 using talvoren::device::for_thread_pixels;
 using talvoren::device::texture2d;
-using talvoren::device::thread_pixel;
 using talvoren::device::with_channel;
 
 namespace {

@@ -9,7 +9,6 @@ using talvoren::device::luminance;
 using talvoren::device::mirror_index;
 using talvoren::device::same_extent;
 using talvoren::device::texture2d;
-using talvoren::device::thread_pixel;
 
 // The edge strength of a softened image: the luminance gradient (central differences over one
 // texel each side), times the width in texels an edge spans and its strength, saturated to

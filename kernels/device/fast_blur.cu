@@ -7,7 +7,6 @@ using talvoren::device::for_pixels_in;
 using talvoren::device::same_extent;
 using talvoren::device::texture2d;
 using talvoren::device::texture2d_line;
-using talvoren::device::thread_pixel;
 
 namespace {
 
@@ -136,19 +135,17 @@ __device__ __forceinline__ void fir8(const lanes4* at, const float* taps, int co
 // the taps on both sides, mirrored at the ends) and sums eight pixels at a time from it. False,
 // with nothing written, when it cannot: the texture is not whole in view, taps reach too far,
 // or no scratch memory.
-template <bool Horizontal, bool Half>
+template <bool Horizontal>
 __device__ bool blur_block(const texture2d<float4>& source, const texture2d<float4>& destination,
                            const float* weights, const float* offsets, int count) {
-    using stored = std::conditional_t<Half, ushort4, float4>;
     constexpr int largest_reach = 1024;
     constexpr long group = 8;
-    const cudacpu::SurfaceView* view = talvoren::gpu::device::surface_view(source.surface);
-    const long width = static_cast<long>(source.width);
-    const long height = static_cast<long>(source.height);
-    if (view == nullptr || view->depth < 1 ||
-        view->row_bytes / static_cast<long>(sizeof(stored)) < width || view->height < height) {
+    const talvoren::device::DirectTexels texels(source);
+    if (texels.texels == nullptr) {
         return false;
     }
+    const long width = static_cast<long>(source.width);
+    const long height = static_cast<long>(source.height);
     int reach = 0;
     for (int j = 0; j < count; ++j) {
         const float o = fabsf(offsets[j]);
@@ -180,16 +177,6 @@ __device__ bool blur_block(const texture2d<float4>& source, const texture2d<floa
     const long first_line = static_cast<long>(Horizontal ? blockIdx.y : blockIdx.x) * lines;
     const long line_count = max(0L, min(lines, (Horizontal ? height : width) - first_line));
     const long along_count = max(0L, min(along, length - first_along));
-    const auto decode = [](const unsigned char* at) __attribute__((always_inline)) {
-        stored value;
-        std::memcpy(&value, at, sizeof value);
-        if constexpr (Half) {
-            return lanes(talvoren::device::float4_from_half4(value));
-        } else {
-            return lanes(value);
-        }
-    };
-    const std::size_t row_bytes = static_cast<std::size_t>(view->row_bytes);
     // Rows are walked in memory order: along a row for the horizontal pass, row by row across
     // the block's columns for the vertical one. Texels past the block's last pixel only pad.
     const auto index_at = [&](long k) {
@@ -202,10 +189,11 @@ __device__ bool blur_block(const texture2d<float4>& source, const texture2d<floa
         if constexpr (!Horizontal) {
             // Rows lie far apart: ask for one well ahead while this one is decoded.
             constexpr long ahead = 6;
-            const unsigned char* next = view->texels +
-                                        static_cast<std::size_t>(index_at(k + ahead)) * row_bytes +
-                                        static_cast<std::size_t>(first_line) * sizeof(stored);
-            for (long b = 0; b < line_count * static_cast<long>(sizeof(stored)); b += 64) {
+            const long texel_bytes = source.half ? sizeof(ushort4) : sizeof(float4);
+            const unsigned char* next =
+                texels.texels + static_cast<std::size_t>(index_at(k + ahead)) * texels.row_bytes +
+                static_cast<std::size_t>(first_line * texel_bytes);
+            for (long b = 0; b < line_count * texel_bytes; b += 64) {
                 __builtin_prefetch(next + b);
             }
         }
@@ -213,8 +201,7 @@ __device__ bool blur_block(const texture2d<float4>& source, const texture2d<floa
             const long x = Horizontal ? i : first_line + line;
             const long y = Horizontal ? first_line + line : i;
             window[static_cast<std::size_t>(line * span + k)] =
-                decode(view->texels + static_cast<std::size_t>(y) * row_bytes +
-                       static_cast<std::size_t>(x) * sizeof(stored));
+                lanes(texels.read(static_cast<int>(x), static_cast<int>(y)));
         }
     }
     const talvoren::device::BlockStore store(destination);
@@ -243,13 +230,8 @@ __device__ __forceinline__ bool blurred_block(const texture2d<float4>& source,
         !same_extent(source, destination)) {
         return false;
     }
-    const bool done =
-        horizontal
-            ? (source.half ? blur_block<true, true>(source, destination, weights, offsets, count)
-                           : blur_block<true, false>(source, destination, weights, offsets, count))
-            : (source.half
-                   ? blur_block<false, true>(source, destination, weights, offsets, count)
-                   : blur_block<false, false>(source, destination, weights, offsets, count));
+    const bool done = horizontal ? blur_block<true>(source, destination, weights, offsets, count)
+                                 : blur_block<false>(source, destination, weights, offsets, count);
     talvoren::gpu::device::block_done = done;
     return done;
 }

@@ -36,14 +36,12 @@
 
 using talvoren::device::BlockFetch;
 using talvoren::device::BlockStore;
-using talvoren::device::fetch_at;
 using talvoren::device::for_pixels_in;
 using talvoren::device::gain;
 using talvoren::device::light;
 using talvoren::device::luminance;
 using talvoren::device::scale3;
 using talvoren::device::texture2d;
-using talvoren::device::thread_pixel;
 
 namespace {
 

@@ -5,7 +5,6 @@
 using talvoren::device::for_pixels_in;
 using talvoren::device::luminance;
 using talvoren::device::texture2d;
-using talvoren::device::thread_pixel;
 
 namespace {
 

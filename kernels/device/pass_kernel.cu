@@ -3,10 +3,8 @@
 
 using talvoren::device::BlockFetch;
 using talvoren::device::BlockStore;
-using talvoren::device::fetch_at;
 using talvoren::device::for_pixels_in;
 using talvoren::device::texture2d;
-using talvoren::device::thread_pixel;
 
 // 0 source, 1 destination; grid: the destination. Equal extents copy texel for texel (NaN and
 // infinity included); otherwise each destination pixel samples the source at its own normalised

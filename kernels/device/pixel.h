@@ -135,8 +135,8 @@ class BlockSamples {
         for (long r = 0; r < source_rows; ++r) {
             const long yi = sampling::address(first_row_ + r, view->axis[1].n, view->axis[1].mode);
             for (int i = 0; i < columns_; ++i) {
-                across_rows_[r][i] =
-                    lerp4(texel(*view, left_[i], yi), texel(*view, right_[i], yi), across_[i]);
+                across_rows_[r][i] = lerp4(half_texel_at(*view, left_[i], yi),
+                                           half_texel_at(*view, right_[i], yi), across_[i]);
             }
         }
         return true;
@@ -150,22 +150,6 @@ class BlockSamples {
 
   private:
     static constexpr int max_rows = largest_block + 2;
-
-    // Texel (xi, yi) of addressed indices.
-    __device__ static __forceinline__ float4 texel(const cudacpu::TextureView& view, long xi,
-                                                   long yi) {
-        namespace sampling = cudacpu::sampling;
-        ushort4 bits;
-        if (xi == sampling::border_index || yi == sampling::border_index) {
-            bits = make_ushort4(static_cast<unsigned short>(view.border_bits[0]),
-                                static_cast<unsigned short>(view.border_bits[1]),
-                                static_cast<unsigned short>(view.border_bits[2]),
-                                static_cast<unsigned short>(view.border_bits[3]));
-        } else {
-            std::memcpy(&bits, sampling::texel_at(view, xi, yi, 0), sizeof bits);
-        }
-        return float4_from_half4(bits);
-    }
 
     int columns_ = 0;
     long first_row_ = 0;

@@ -4,12 +4,10 @@
 using talvoren::device::BlockFetch;
 using talvoren::device::BlockRead;
 using talvoren::device::BlockStore;
-using talvoren::device::fetch_at;
 using talvoren::device::for_pixels_in;
 using talvoren::device::mirror_index;
 using talvoren::device::same_extent;
 using talvoren::device::texture2d;
-using talvoren::device::thread_pixel;
 
 // The four resample kernels: 0 source, 1 destination; grid: the destination. Each destination
 // pixel maps its centre into the source, so the whole source covers the whole destination.

@@ -4,12 +4,10 @@
 
 using talvoren::device::BlockFetch;
 using talvoren::device::BlockStore;
-using talvoren::device::fetch_at;
 using talvoren::device::for_pixels_in;
 using talvoren::device::linear_from_working;
 using talvoren::device::luminance;
 using talvoren::device::texture2d;
-using talvoren::device::thread_pixel;
 using talvoren::device::working_from_linear;
 
 namespace {

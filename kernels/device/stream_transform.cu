@@ -6,11 +6,9 @@
 using talvoren::cuda::encode_float4x4;
 using talvoren::device::BlockFetch;
 using talvoren::device::BlockStore;
-using talvoren::device::fetch_at;
 using talvoren::device::for_pixels_in;
 using talvoren::device::texture2d;
 using talvoren::device::texture3d;
-using talvoren::device::thread_pixel;
 
 namespace {
 

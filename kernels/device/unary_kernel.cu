@@ -3,7 +3,6 @@
 
 using talvoren::device::for_thread_pixels;
 using talvoren::device::mirror_index;
-using talvoren::device::thread_pixel;
 
 namespace {
 

@@ -69,6 +69,25 @@ __device__ __forceinline__ void texture2d<float4>::write(const float4& value, in
     surf2Dwrite(value, surface, x * static_cast<int>(sizeof(float4)), y);
 }
 
+#if !defined(__CUDACC__)
+// The texel of a half-stored 2D texture at addressed indices (xi, yi), or its border colour
+// where either index is the border.
+__device__ __forceinline__ float4 half_texel_at(const cudacpu::TextureView& view, long xi,
+                                                long yi) {
+    namespace sampling = cudacpu::sampling;
+    ushort4 bits;
+    if (xi == sampling::border_index || yi == sampling::border_index) {
+        bits = make_ushort4(static_cast<unsigned short>(view.border_bits[0]),
+                            static_cast<unsigned short>(view.border_bits[1]),
+                            static_cast<unsigned short>(view.border_bits[2]),
+                            static_cast<unsigned short>(view.border_bits[3]));
+    } else {
+        std::memcpy(&bits, sampling::texel_at(view, xi, yi, 0), sizeof bits);
+    }
+    return float4_from_half4(bits);
+}
+#endif
+
 // Forced inline on the cpu: a float4 returned from a call comes back in two halves.
 template <>
 __device__ __forceinline__ float4 texture2d<float4>::sample(float u, float v) const {
@@ -93,18 +112,8 @@ __device__ __forceinline__ float4 texture2d<float4>::sample(float u, float v) co
         const long column = static_cast<long>(left);
         const long row = static_cast<long>(top);
         const auto texel = [view](long i, long j) __attribute__((always_inline)) {
-            const long xi = sampling::address(i, view->axis[0].n, view->axis[0].mode);
-            const long yi = sampling::address(j, view->axis[1].n, view->axis[1].mode);
-            ushort4 bits;
-            if (xi == sampling::border_index || yi == sampling::border_index) {
-                bits = make_ushort4(static_cast<unsigned short>(view->border_bits[0]),
-                                    static_cast<unsigned short>(view->border_bits[1]),
-                                    static_cast<unsigned short>(view->border_bits[2]),
-                                    static_cast<unsigned short>(view->border_bits[3]));
-            } else {
-                std::memcpy(&bits, sampling::texel_at(*view, xi, yi, 0), sizeof bits);
-            }
-            return float4_from_half4(bits);
+            return half_texel_at(*view, sampling::address(i, view->axis[0].n, view->axis[0].mode),
+                                 sampling::address(j, view->axis[1].n, view->axis[1].mode));
         };
         const auto inside = [view](long i, long n) { return i >= 0 && i + 1 < n; };
         if (inside(column, view->axis[0].n) && inside(row, view->axis[1].n)) {
