@@ -5,9 +5,11 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config clang-format
   libgtest-dev libgmock-dev libbenchmark-dev
-  libopencv-core-dev libopencv-imgproc-dev libopencv-imgcodecs-dev
+  libopencv-core-dev libopencv-imgproc-dev libopencv-imgcodecs-dev libopenexr-dev
   libsqlite3-dev libcereal-dev rapidjson-dev nlohmann-json3-dev
   libexiv2-dev libarmadillo-dev
+  # CI's fuzzing build: clang with its libFuzzer and sanitizer runtimes (gcc brings its own).
+  clang libclang-rt-14-dev
 )
 
 if [ "$(id -u)" -eq 0 ]; then

@@ -32,7 +32,6 @@ class BloomContext : public EffectContext {
     // Greys the mask view out while the section is off.
     void follow_enabled(bool enabled);
 
-    OFX::DoubleParam* amplify_brightness = nullptr;
     OFX::BooleanParam* mask_mode = nullptr;
     OFX::BooleanParam* correction_enabled = nullptr;
     ProfileSelector<states::Bloom> presets;

@@ -10,7 +10,7 @@
 #include "ofxsupport/image_effect_descriptor.h"
 #include "ofxsupport/instance_changed_args.h"
 #include "ofxsupport/param_descriptors.h"
-#include "platform/user.h"
+#include "src/film/user.h"
 #include "states/state.h"
 
 namespace talvoren::ofx {

@@ -6,6 +6,7 @@
 
 #include "contexts/param_definitions.h"
 #include "contexts/param_fetch.h"
+#include "contexts/param_rows.h"
 
 namespace talvoren::ofx {
 namespace {
@@ -15,12 +16,12 @@ constexpr char group_label[] = "Input";
 constexpr char group_long_label[] = "Processing Input Timeline";
 
 constexpr char source_id[] = "inputSource";
+constexpr char source_label[] = "Source";
+constexpr char source_hint[] = "Choose Source Stream";
 constexpr char exposure_comp_id[] = "cameraExposureComp";
-constexpr char temperature_id[] = "inputTemperature";
-constexpr char tint_id[] = "inputTint";
 constexpr char ca_reduction_amount_id[] = "cameraCAReductionAmount";
-constexpr char ca_reduction_details_id[] = "cameraCAReductionDetails";
 constexpr char input_enabled_id[] = "inputEnabled";
+constexpr char input_enabled_label[] = "Defringe Enabled";
 constexpr char vendor_id_id[] = "inputVendorId";
 constexpr char model_id_id[] = "inputModelId";
 constexpr char format_id_id[] = "inputFormatId";
@@ -30,7 +31,30 @@ constexpr char format_id_id[] = "inputFormatId";
 constexpr std::uint32_t camera_feature = 0x2;
 constexpr std::uint32_t defringe_feature = 0x4;
 
-constexpr double slider_increment = 1.0;
+using states::Input;
+
+// The camera compensations, shown with bit 0x2, in page order.
+constexpr std::array<SliderRow<Input>, 3> camera_sliders{{
+    {exposure_comp_id, "Exposure Comp.", "Camera Exposure Compensation",
+     [](Input& input) {
+         states::Camera::Exposure& exposure = input.camera.exposure;
+         return SliderSetting{exposure.compensation, exposure.min, exposure.max,
+                              1.0 / exposure.delim};
+     }},
+    {"inputTemperature", "Temperature Comp.", "Source Temperature Compensation",
+     [](Input& input) { return setting_of(input.wb.temperature); }},
+    {"inputTint", "Tint Comp.", "Source Tint Compensation",
+     [](Input& input) { return setting_of(input.wb.tint); }},
+}};
+
+// The defringe sliders, shown with bit 0x4, in page order.
+constexpr std::array<SliderRow<Input>, 2> defringe_sliders{{
+    {ca_reduction_amount_id, "Defringe", "Apply Purple Defringe (Chromatic Aberrations Reduction)",
+     [](Input& input) { return setting_of(input.ca_reduction.amount); }},
+    {"cameraCAReductionDetails", "Defringe Radius",
+     "Apply Purple Defringe (Chromatic Aberrations Details)",
+     [](Input& input) { return setting_of(input.ca_reduction.details); }},
+}};
 
 // The hidden strings that remember the chosen camera vendor, model and camera profile.
 constexpr std::array<const char*, 3> camera_id_params{vendor_id_id, model_id_id, format_id_id};
@@ -49,27 +73,24 @@ InputContext::InputContext(std::uint32_t features, std::uint32_t default_enabled
         return;
     }
     input_enabled = fetch_param<OFX::BooleanParam>(*effect, input_enabled_id);
-    ca_reduction_amount = fetch_param<OFX::DoubleParam>(*effect, ca_reduction_amount_id);
-    ca_reduction_details = fetch_param<OFX::DoubleParam>(*effect, ca_reduction_details_id);
+    sliders.fetch(*effect, defringe_sliders);
     source = fetch_param<OFX::StrChoiceParam>(*effect, source_id);
     camera_profile_id = fetch_param<OFX::StringParam>(*effect, format_id_id);
-    exposure_comp = fetch_param<OFX::DoubleParam>(*effect, exposure_comp_id);
-    if (exposure_comp) {
+    sliders.fetch(*effect, camera_sliders);
+    if (OFX::DoubleParam* exposure_comp = sliders.slider(exposure_comp_id)) {
         exposure_comp->setIsSecret(false);
     }
-    temperature = fetch_param<OFX::DoubleParam>(*effect, temperature_id);
-    tint = fetch_param<OFX::DoubleParam>(*effect, tint_id);
 }
 
 void InputContext::describe(OFX::PageParamDescriptor* page, OFX::ImageEffectDescriptor& descriptor,
                             OFX::ContextEnum) {
     OFX::GroupParamDescriptor* group = define_group_param(
         descriptor, group_name, group_label, group_label, group_long_label, group_label);
-    const states::Input& input = defaults().input;
+    const Input& input = defaults().input;
 
     if (features & camera_feature) {
         OFX::StrChoiceParamDescriptor* choice = define_string_choice_param(
-            descriptor, source_id, "Source", "Choose Source Stream", page, group);
+            descriptor, source_id, source_label, source_hint, page, group);
         const processor::video::StreamInputPlugin spaces;
         const StreamSpace& default_space = spaces.get_space(-1);
         for (std::size_t index = 0; index < spaces.space_count(); ++index) {
@@ -80,32 +101,14 @@ void InputContext::describe(OFX::PageParamDescriptor* page, OFX::ImageEffectDesc
             choice->appendOption(space.id, space.name);
         }
 
-        const states::Camera::Exposure& exposure = input.camera.exposure;
-        define_double_param(descriptor, exposure_comp_id, "Exposure Comp.",
-                            "Camera Exposure Compensation", page, group, exposure.compensation,
-                            exposure.min, exposure.max, 1.0 / exposure.delim, true);
-        define_double_param(descriptor, temperature_id, "Temperature Comp.",
-                            "Source Temperature Compensation", page, group,
-                            input.wb.temperature.value, input.wb.temperature.min,
-                            input.wb.temperature.max, slider_increment, true);
-        define_double_param(descriptor, tint_id, "Tint Comp.", "Source Tint Compensation", page,
-                            group, input.wb.tint.value, input.wb.tint.min, input.wb.tint.max,
-                            slider_increment, true);
+        define_sliders(descriptor, camera_sliders, input, page, group);
     }
 
     if (features & defringe_feature) {
-        const states::CAReduction& defringe = input.ca_reduction;
-        define_double_param(descriptor, ca_reduction_amount_id, "Defringe",
-                            "Apply Purple Defringe (Chromatic Aberrations Reduction)", page, group,
-                            defringe.amount.value, defringe.amount.min, defringe.amount.max,
-                            slider_increment, true);
-        define_double_param(descriptor, ca_reduction_details_id, "Defringe Radius",
-                            "Apply Purple Defringe (Chromatic Aberrations Details)", page, group,
-                            defringe.details.value, defringe.details.min, defringe.details.max,
-                            slider_increment, true);
-        define_boolean_param(descriptor, input_enabled_id, "Defringe Enabled",
-                             (default_enabled & defringe_feature) != 0 || defringe.enabled, page,
-                             group);
+        define_sliders(descriptor, defringe_sliders, input, page, group);
+        define_boolean_param(
+            descriptor, input_enabled_id, input_enabled_label,
+            (default_enabled & defringe_feature) != 0 || input.ca_reduction.enabled, page, group);
     }
 
     for (const char* name : camera_id_params) {
@@ -130,24 +133,16 @@ State InputContext::disable(State state, const OFX::InstanceChangedArgs&, const 
 }
 
 State InputContext::update_state(State state, const double& time) {
-    states::Input& input = state.input;
-    input.ca_reduction.amount.value =
-        ca_reduction_amount ? static_cast<float>(ca_reduction_amount->getValueAtTime(time)) : 0.0f;
-    if (ca_reduction_details) {
-        input.ca_reduction.details.value =
-            static_cast<float>(ca_reduction_details->getValueAtTime(time));
+    Input& input = state.input;
+    sliders.store(input, time);
+    if (!sliders.slider(ca_reduction_amount_id)) {
+        input.ca_reduction.amount.value = 0.0f;
+    }
+    if (sliders.slider(exposure_comp_id)) {
+        // The record keeps the exposure slider's value divided by delim.
+        input.camera.exposure.compensation /= input.camera.exposure.delim;
     }
     input.ca_reduction.enabled = input_enabled && input_enabled->getValueAtTime(time);
-    if (exposure_comp) {
-        input.camera.exposure.compensation =
-            static_cast<float>(exposure_comp->getValueAtTime(time)) / input.camera.exposure.delim;
-    }
-    if (temperature) {
-        input.wb.temperature.value = static_cast<float>(temperature->getValueAtTime(time));
-    }
-    if (tint) {
-        input.wb.tint.value = static_cast<float>(tint->getValueAtTime(time));
-    }
     input.space = selected_space();
     input.working_space = stream_inputs->get_space(-1);
 

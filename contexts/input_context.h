@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "contexts/bound_rows.h"
 #include "contexts/effect_context.h"
 #include "ofxsupport/param_instances.h"
 #include "processor/stream_input_plugin.h"
@@ -32,13 +33,9 @@ class InputContext : public EffectContext {
     const StreamSpace& selected_space() const;
 
     OFX::BooleanParam* input_enabled = nullptr;
-    OFX::DoubleParam* ca_reduction_amount = nullptr;
-    OFX::DoubleParam* ca_reduction_details = nullptr;
-    OFX::DoubleParam* temperature = nullptr;
-    OFX::DoubleParam* tint = nullptr;
     OFX::StrChoiceParam* source = nullptr;
-    OFX::DoubleParam* exposure_comp = nullptr;
     OFX::StringParam* camera_profile_id = nullptr;
+    BoundRows<states::Input> sliders;
     std::shared_ptr<processor::video::StreamInputPlugin> stream_inputs;
 };
 

@@ -1,9 +1,10 @@
 #pragma once
 
 #include <string>
-#include <vector>
 
+#include "contexts/bound_rows.h"
 #include "contexts/param_fetch.h"
+#include "contexts/param_rows.h"
 #include "ofxsupport/image_effect.h"
 #include "ofxsupport/param_instances.h"
 #include "platform/error.h"
@@ -11,20 +12,11 @@
 #include "states/profile_repository.h"
 
 // The protocol the preset-driven contexts share: a string-choice selector over the presets of
-// the effect's repository (kind -1) in front of a set of sliders. "custom" shows the sliders and
-// reads them; a preset hides them and supplies the whole record. Each context describes its
-// sliders once, in a table of PresetSlider rows.
+// the effect's repository (kind -1) in front of the context's rows, sliders and choice lists.
+// "custom" shows the rows that follow the selector and reads every row; a preset hides them and
+// supplies the whole record, and only the rows that keep their parameter are read from it.
 
 namespace talvoren::ofx {
-
-// One slider a preset sets: its parameter id, the float it stands for in the record, and
-// whether its visibility (and its key frames) follow the selector.
-template <class Record>
-struct PresetSlider {
-    const char* name;
-    float& (*field)(Record&);
-    bool follows_selector;
-};
 
 // The texts a context logs; each takes one %s.
 struct PresetLogTexts {
@@ -32,37 +24,23 @@ struct PresetLogTexts {
     const char* missing_preset;      // with the selector's value
 };
 
-template <class Record>
+// `List` is the record's preset list type; `source` supplies it (the repository's plain list
+// unless told otherwise).
+template <class Record, class List = states::ProfileListOf<Record>>
 class ProfileSelector {
   public:
-    using List = states::ProfileListOf<Record>;
+    using ListSource = Expected<List> (*)();
 
-    struct BoundSlider {
-        OFX::DoubleParam* param;
-        float& (*field)(Record&);
-    };
+    explicit ProfileSelector(PresetLogTexts texts, ListSource source = &plain_list)
+        : texts_(texts), source_(source) {}
 
-    explicit ProfileSelector(PresetLogTexts texts) : texts_(texts) {}
-
-    // Fetches the selector; null when the instance lacks it.
-    void fetch_selector(OFX::ImageEffect& effect, const std::string& name) {
-        selector_ = fetch_param<OFX::StrChoiceParam>(effect, name);
+    // Fetches the selector and the rows' parameters; each is skipped when the instance lacks it.
+    void fetch(OFX::ImageEffect& effect, const char* selector_id, SliderRows<Record> sliders,
+               ChoiceRows<Record> choices = {}) {
+        rows_.fetch(effect, sliders);
+        rows_.fetch(effect, choices);
+        selector_ = fetch_param<OFX::StrChoiceParam>(effect, selector_id);
     }
-    // Fetches one slider of the table; the ones that follow the selector join `sliders` in
-    // the order of fetching. Returns the parameter, null when the instance lacks it.
-    OFX::DoubleParam* fetch_slider(OFX::ImageEffect& effect, const PresetSlider<Record>& row) {
-        OFX::DoubleParam* param = fetch_param<OFX::DoubleParam>(effect, row.name);
-        if (param) {
-            bound_.push_back({param, row.field});
-            if (row.follows_selector) {
-                sliders_.push_back(param);
-            }
-        }
-        return param;
-    }
-
-    OFX::StrChoiceParam* selector() const { return selector_; }
-    const std::vector<OFX::DoubleParam*>& sliders() const { return sliders_; }
 
     // The selector's value; "custom" without a selector.
     std::string value() const {
@@ -71,7 +49,7 @@ class ProfileSelector {
 
     // Rebuilds the selector's options from the repository: "custom", then every preset with an
     // id and a name. The list's default preset (else the first accepted one) becomes the
-    // selector's default and gives the sliders their defaults. An empty selector takes the
+    // selector's default and gives every row its default. An empty selector takes the
     // default preset, when it is one of the options.
     void rebuild() {
         if (!selector_) {
@@ -100,10 +78,7 @@ class ProfileSelector {
             if (item.id == default_id) {
                 default_listed = true;
                 selector_->setDefault(item.id);
-                Record record = item.profile;
-                for (const BoundSlider& slider : bound_) {
-                    slider.param->setDefault(static_cast<double>(slider.field(record)));
-                }
+                rows_.set_defaults(item.profile);
             }
             ++accepted;
         }
@@ -113,20 +88,17 @@ class ProfileSelector {
         }
     }
 
-    // Shows the sliders only while the selector stands on "custom".
+    // Shows the rows that follow the selector only while it stands on "custom".
     void update_sliders_visibility() {
         if (!selector_) {
             return;
         }
-        const bool hidden = selector_->getValue() != states::custom_preset_id;
-        for (OFX::DoubleParam* slider : sliders_) {
-            slider->setIsSecret(hidden);
-        }
+        rows_.set_secret(selector_->getValue() != states::custom_preset_id,
+                         RowSet::following_selector);
     }
 
-    // The user chose a preset: the sliders that follow the selector lose their key frames and
-    // every slider of the table takes the preset's value. Nothing happens for "custom" or an id
-    // that names no preset.
+    // The user chose a preset: the rows that follow the selector lose their key frames and every
+    // row takes the preset's value. Nothing happens for "custom" or an id that names no preset.
     void select() {
         if (!selector_) {
             return;
@@ -140,45 +112,39 @@ class ProfileSelector {
             if (item.id != chosen) {
                 continue;
             }
-            for (OFX::DoubleParam* slider : sliders_) {
-                slider->deleteAllKeys();
-            }
-            Record record = item.profile;
-            for (const BoundSlider& slider : bound_) {
-                slider.param->setValue(static_cast<double>(slider.field(record)));
-            }
+            rows_.delete_keys(RowSet::following_selector);
+            rows_.set_values(item.profile);
             return;
         }
     }
 
-    // The record at render time. "custom": every slider present is read at `time` into its
-    // field. A preset: the whole preset record replaces `record`, and true is returned so that
-    // the context can set the fields its parameters keep. A missing repository or preset is
-    // logged and leaves `record` as it was.
-    bool apply(Record& record, double time) const {
+    // The record at render time. "custom": every row present is read into its field. A preset:
+    // the whole preset record replaces `record`, then the rows that keep their parameter are read
+    // into it. A missing repository or preset is logged and leaves `record` as it was.
+    void apply(Record& record, double time) const {
         const std::string chosen = value();
         if (chosen == states::custom_preset_id) {
-            for (const BoundSlider& slider : bound_) {
-                slider.field(record) = static_cast<float>(slider.param->getValueAtTime(time));
-            }
-            return false;
+            rows_.store(record, time);
+            return;
         }
         const Expected<List> list = find_list();
         if (!list) {
-            return false;
+            return;
         }
         const Expected<typename List::item_type> item = list->find(chosen);
         if (!item) {
             log_message(LogLevel::warning, texts_.missing_preset, chosen.c_str());
-            return false;
+            return;
         }
         record = item->profile;
-        return true;
+        rows_.store(record, time, RowSet::keeping_param);
     }
 
   private:
+    static Expected<List> plain_list() { return states::find_profile_repository<Record>(-1); }
+
     Expected<List> find_list() const {
-        Expected<List> list = states::find_profile_repository<Record>(-1);
+        Expected<List> list = source_();
         if (!list) {
             log_message(LogLevel::warning, texts_.missing_repository,
                         list.error().message().c_str());
@@ -187,9 +153,9 @@ class ProfileSelector {
     }
 
     PresetLogTexts texts_;
+    ListSource source_;
     OFX::StrChoiceParam* selector_ = nullptr;
-    std::vector<BoundSlider> bound_;
-    std::vector<OFX::DoubleParam*> sliders_;
+    BoundRows<Record> rows_;
 };
 
 }  // namespace talvoren::ofx

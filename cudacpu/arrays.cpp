@@ -61,7 +61,7 @@ cudaError_t make_array(cudaArray_t* handle, const cudaChannelFormatDesc* desc, s
     if (!reserve_device_memory(device, bytes)) {
         return fail(cudaErrorMemoryAllocation);
     }
-    auto* texels = static_cast<unsigned char*>(allocate_zeroed(bytes));
+    auto* texels = static_cast<unsigned char*>(allocate_block(bytes));
     if (texels == nullptr) {
         release_device_memory(device, bytes);
         return fail(cudaErrorMemoryAllocation);
@@ -272,7 +272,7 @@ Array::Array(const TexelFormat& format, int dimensions, std::size_t width, std::
       texels(texels) {}
 
 Array::~Array() {
-    release_zeroed(texels, total_bytes());
+    release_block(texels, total_bytes());
 }
 
 std::shared_ptr<Array> find_array(cudaArray_const_t array) {

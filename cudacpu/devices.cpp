@@ -6,11 +6,11 @@
 #include <cstring>
 #include <limits>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 #include "cudacpu/hooks.h"
 #include "cudacpu/runtime_errors.h"
+#include "cudacpu/workers.h"
 
 namespace cudacpu {
 namespace {
@@ -138,7 +138,7 @@ cudaDeviceProp default_device_properties() {
     p.minor = 5;
     p.textureAlignment = 512;
     p.texturePitchAlignment = 32;
-    p.multiProcessorCount = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    p.multiProcessorCount = static_cast<int>(worker_count());
     p.maxTexture1D = 131072;
     p.maxTexture2D[0] = 131072;
     p.maxTexture2D[1] = 65536;

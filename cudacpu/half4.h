@@ -1,7 +1,9 @@
 // Four IEEE binary16 values to and from float in one go, for the half-stored textures device code
 // reads and writes per texel. Results are those of the toolkit's host conversions (round to
-// nearest even, overflow to infinity, every NaN to the canonical one), without their branches:
-// SSE2 where the target has it, the same steps per channel elsewhere.
+// nearest even, every NaN to the canonical one), without their branches, except that a finite
+// float past the half range becomes the largest half of its sign instead of an infinity: a light
+// brighter than a half holds stays a light. Infinities stay infinite. SSE2 where the target has
+// it, the same steps per channel elsewhere.
 #pragma once
 
 #include <cstdint>
@@ -60,15 +62,22 @@ inline float to_float(std::uint16_t h) {
     return as_float(sign | ((magnitude << 13) + 0x38000000u));
 }
 
+// The bits of the largest float that rounds to a finite half, just under 65520.
+inline constexpr std::uint32_t last_within_half_range = 0x477fefffu;
+inline constexpr std::uint32_t float_infinity = 0x7f800000u;
+inline constexpr std::uint32_t half_infinity = 0x7c00u;
+inline constexpr std::uint32_t largest_half = 0x7bffu;
+
 inline std::uint16_t from_float(float f) {
     const std::uint32_t x = as_bits(f);
     const std::uint32_t sign = (x >> 16) & 0x8000u;
     const std::uint32_t u = x & 0x7fffffffu;
-    if (u > 0x7f800000u) {
+    if (u > float_infinity) {
         return 0x7fffu;
     }
-    if (u > 0x477fefffu) {
-        return static_cast<std::uint16_t>(sign | 0x7c00u);
+    if (u > last_within_half_range) {
+        return static_cast<std::uint16_t>(sign |
+                                          (u == float_infinity ? half_infinity : largest_half));
     }
     if (u < denormal_base) {
         return static_cast<std::uint16_t>(
@@ -143,10 +152,16 @@ __attribute__((always_inline)) inline ushort4 from_float4(const float4& f) {
     using namespace detail;
     const __m128 value = _mm_setr_ps(f.x, f.y, f.z, f.w);
     __m128i packed = _mm_cvtps_ph(value, _MM_FROUND_TO_NEAREST_INT);
-    const __m128 nan = _mm_cmpunord_ps(value, value);
-    if (_mm_movemask_ps(nan) != 0) {  // every NaN becomes the canonical one
-        const __m128i lanes = _mm_packs_epi32(_mm_castps_si128(nan), _mm_castps_si128(nan));
-        packed = select(lanes, _mm_set1_epi16(0x7fff), packed);
+    const __m128i u = _mm_and_si128(_mm_castps_si128(value), constant(0x7fffffffu));
+    const __m128i past_range = _mm_cmpgt_epi32(u, constant(last_within_half_range));
+    if (_mm_movemask_epi8(past_range) != 0) {  // rare: past the half range, infinite or NaN
+        // A finite value came out as the infinity of its sign; one less is the largest half.
+        const __m128i finite =
+            _mm_and_si128(past_range, _mm_cmplt_epi32(u, constant(float_infinity)));
+        packed = _mm_add_epi16(packed, _mm_packs_epi32(finite, finite));
+        // Every NaN becomes the canonical one.
+        const __m128i nan = _mm_cmpgt_epi32(u, constant(float_infinity));
+        packed = select(_mm_packs_epi32(nan, nan), _mm_set1_epi16(0x7fff), packed);
     }
     ushort4 result;
     _mm_storel_epi64(reinterpret_cast<__m128i*>(&result), packed);
@@ -166,9 +181,12 @@ __attribute__((always_inline)) inline ushort4 from_float4(const float4& f) {
                                                   _mm_castsi128_ps(constant(denormal_magic)))),
                       constant(denormal_magic));
     __m128i value = select(_mm_cmplt_epi32(u, constant(denormal_base)), denormal, normal);
-    value = select(_mm_cmpgt_epi32(u, constant(0x477fefffu)), constant(0x7c00u), value);
+    // Past the range: the half infinity, less one (the largest half) where the value is finite.
+    const __m128i saturated =
+        _mm_add_epi32(constant(half_infinity), _mm_cmplt_epi32(u, constant(float_infinity)));
+    value = select(_mm_cmpgt_epi32(u, constant(last_within_half_range)), saturated, value);
     value = _mm_or_si128(value, sign);
-    value = select(_mm_cmpgt_epi32(u, constant(0x7f800000u)), constant(0x7fffu), value);
+    value = select(_mm_cmpgt_epi32(u, constant(float_infinity)), constant(0x7fffu), value);
     // Each lane holds 16 bits; shifted into the signed range they pack without saturating.
     const __m128i lanes = _mm_sub_epi32(value, constant(0x8000u));
     const __m128i packed =

@@ -28,8 +28,8 @@ std::uint16_t float_to_half_bits(float value) {
     if (abs >= 0x7f800000u) {  // infinity or NaN
         return static_cast<std::uint16_t>(sign | 0x7c00u | (abs > 0x7f800000u ? 0x200u : 0u));
     }
-    if (abs >= 0x477ff000u) {  // rounds past the largest half
-        return static_cast<std::uint16_t>(sign | 0x7c00u);
+    if (abs >= 0x477ff000u) {  // rounds past the largest half, which it then becomes
+        return static_cast<std::uint16_t>(sign | 0x7bffu);
     }
     if (abs < 0x38800000u) {  // below the smallest normal half: denormal or zero
         const float scaled = std::nearbyint(std::ldexp(std::fabs(value), 24));

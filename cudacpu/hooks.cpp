@@ -2,6 +2,7 @@
 
 #include <array>
 #include <atomic>
+#include <cstring>
 #include <mutex>
 
 #include "cudacpu/arrays.h"
@@ -11,6 +12,7 @@
 #include "cudacpu/modules.h"
 #include "cudacpu/objects.h"
 #include "cudacpu/streams.h"
+#include "cudacpu/thread_pool.h"
 
 namespace cudacpu {
 namespace {
@@ -74,6 +76,8 @@ struct Hooks {
     std::array<Pending, call_kinds> pending{};
     std::atomic<bool> recording{false};
     std::vector<testing::Launch> launches;
+    std::atomic<bool> block_paths{true};
+    std::atomic<bool> nan_fill{false};
 };
 
 Hooks& hooks() {
@@ -103,7 +107,21 @@ bool recording_launches() {
     return hooks().recording.load(std::memory_order_relaxed);
 }
 
-void record_launch(testing::Launch launch) {
+void record_launch(const KernelEntry& entry, void* const* params, dim3 grid, dim3 block,
+                   CUstream stream) {
+    testing::Launch launch{entry.name, grid, block, stream, {}, {}};
+    launch.arguments.reserve(entry.param_count);
+    launch.device_bytes.reserve(entry.param_count);
+    for (std::uint32_t i = 0; i < entry.param_count; ++i) {
+        const auto* bytes = static_cast<const unsigned char*>(params[i]);
+        launch.arguments.emplace_back(bytes, bytes + entry.param_sizes[i]);
+        // Looked up now: a temporary buffer is gone by the time the record is read.
+        const void* pointer = nullptr;
+        if (entry.param_sizes[i] == sizeof pointer) {
+            std::memcpy(&pointer, bytes, sizeof pointer);
+        }
+        launch.device_bytes.push_back(pointer != nullptr ? device_bytes_from(pointer) : 0);
+    }
     Hooks& h = hooks();
     std::lock_guard lock(h.mutex);
     h.launches.push_back(std::move(launch));
@@ -151,6 +169,26 @@ void clear_launches() {
     h.launches.clear();
 }
 
+void set_block_paths(bool on) {
+    hooks().block_paths.store(on, std::memory_order_relaxed);
+}
+
+bool block_paths() {
+    return hooks().block_paths.load(std::memory_order_relaxed);
+}
+
+void set_nan_fill(bool on) {
+    hooks().nan_fill.store(on, std::memory_order_relaxed);
+}
+
+bool nan_fill() {
+    return hooks().nan_fill.load(std::memory_order_relaxed);
+}
+
+unsigned worker_count() {
+    return ThreadPool::instance().threads();
+}
+
 void reset() {
     reset_devices();
     Hooks& h = hooks();
@@ -162,7 +200,13 @@ void reset() {
     }
     h.recording.store(false, std::memory_order_relaxed);
     h.launches.clear();
+    h.block_paths.store(true, std::memory_order_relaxed);
+    h.nan_fill.store(false, std::memory_order_relaxed);
 }
 
 }  // namespace testing
 }  // namespace cudacpu
+
+bool cudacpu_block_paths() {
+    return cudacpu::testing::block_paths();
+}

@@ -8,6 +8,7 @@
 #include <map>
 #include <mutex>
 
+#include "cudacpu/testing.h"
 #include "cudacpu/thread_pool.h"
 
 namespace cudacpu {
@@ -21,8 +22,8 @@ std::size_t rounded(std::size_t bytes) {
 }
 
 // Large blocks released lately, kept for the next allocation of the same size: a frame's
-// temporaries come and go every frame, and reusing one costs a parallel memset instead of a new
-// mapping's page faults and the unmapping's TLB flushes on every thread.
+// temporaries come and go every frame, and reusing one saves a new mapping's page faults and the
+// unmapping's TLB flushes on every thread.
 class BlockCache {
   public:
     static BlockCache& instance() {
@@ -61,44 +62,53 @@ class BlockCache {
     std::size_t held_ = 0;
 };
 
-struct ZeroJob {
+struct FillJob {
     unsigned char* block;
     std::size_t bytes;
 };
 
-constexpr std::size_t zero_chunk = std::size_t{1} << 20;
+constexpr std::size_t fill_chunk = std::size_t{1} << 20;
 
-void zero_chunks(const void* context, std::uint64_t first, std::uint64_t end) {
-    const auto* job = static_cast<const ZeroJob*>(context);
-    const std::size_t from = first * zero_chunk;
-    const std::size_t to = std::min(job->bytes, end * zero_chunk);
-    std::memset(job->block + from, 0, to - from);
+// Every byte 0xff: NaN read as floats and as halves, the largest value as integers.
+constexpr int nan_pattern = 0xff;
+
+void fill_chunks(const void* context, std::uint64_t first, std::uint64_t end) {
+    const auto* job = static_cast<const FillJob*>(context);
+    const std::size_t from = first * fill_chunk;
+    const std::size_t to = std::min(job->bytes, end * fill_chunk);
+    std::memset(job->block + from, nan_pattern, to - from);
 }
 
-}  // namespace
-
-void* allocate_zeroed(std::size_t bytes) {
-    if (bytes > (std::size_t{1} << 62)) {
-        return nullptr;
+void* with_nan_fill(void* block, std::size_t bytes) {
+    if (block != nullptr && testing::nan_fill()) {
+        const FillJob job{static_cast<unsigned char*>(block), bytes};
+        ThreadPool::instance().run((bytes + fill_chunk - 1) / fill_chunk, fill_chunks, &job);
     }
+    return block;
+}
+
+void* new_block(std::size_t bytes) {
     if (bytes >= mapped_threshold) {
         if (void* reused = BlockCache::instance().take(bytes)) {
-            const ZeroJob job{static_cast<unsigned char*>(reused), bytes};
-            ThreadPool::instance().run((bytes + zero_chunk - 1) / zero_chunk, zero_chunks, &job);
             return reused;
         }
         void* block =
             mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
         return block == MAP_FAILED ? nullptr : block;
     }
-    void* block = std::aligned_alloc(alignment, rounded(bytes));
-    if (block != nullptr) {
-        std::memset(block, 0, rounded(bytes));
-    }
-    return block;
+    return std::aligned_alloc(alignment, rounded(bytes));
 }
 
-void release_zeroed(void* block, std::size_t bytes) {
+}  // namespace
+
+void* allocate_block(std::size_t bytes) {
+    if (bytes > (std::size_t{1} << 62)) {
+        return nullptr;
+    }
+    return with_nan_fill(new_block(bytes), bytes);
+}
+
+void release_block(void* block, std::size_t bytes) {
     if (block == nullptr) {
         return;
     }

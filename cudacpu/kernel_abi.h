@@ -15,7 +15,7 @@ namespace cudacpu {
 // Each kernel of a module exports one entry named kernel_symbol_prefix + kernel name.
 inline constexpr const char* kernel_symbol_prefix = "cudacpu_kernel_";
 inline constexpr std::uint32_t kernel_entry_magic = 0x4b435043u;  // "CPCK"
-inline constexpr std::uint32_t kernel_abi_version = 2;
+inline constexpr std::uint32_t kernel_abi_version = 3;
 
 struct LaunchGeometry {
     uint3 grid;
@@ -32,6 +32,7 @@ struct KernelEntry {
     std::uint32_t abi_version;
     const char* name;
     std::uint32_t param_count;
+    const std::uint32_t* param_sizes;  // bytes of each parameter, param_count of them
     BlockRunner run;
 };
 
@@ -92,6 +93,10 @@ __attribute__((visibility("default"))) const cudacpu::TextureView* cudacpu_textu
     cudaTextureObject_t texture);
 __attribute__((visibility("default"))) const cudacpu::SurfaceView* cudacpu_surface_view(
     cudaSurfaceObject_t surface);
+
+// Whether device code may take its cpu-only block paths (cudacpu::testing::set_block_paths).
+// Runners read it once per call, not per thread.
+__attribute__((visibility("default"))) bool cudacpu_block_paths();
 
 // Memory of the calling thread, at least `bytes` long and 64-byte aligned, for device code to
 // keep what the threads of a block share (they run one after another on one thread). It stays

@@ -96,6 +96,14 @@ bool is_device_pointer(const void* address) {
     return all.containing(reinterpret_cast<std::uintptr_t>(address)) != all.by_base.end();
 }
 
+std::size_t device_bytes_from(const void* address) {
+    const Registry& all = registry();
+    std::shared_lock lock(all.mutex);
+    const auto value = reinterpret_cast<std::uintptr_t>(address);
+    const auto it = all.containing(value);
+    return it == all.by_base.end() ? 0 : it->second.bytes - (value - it->first);
+}
+
 std::size_t allocation_count() {
     const Registry& all = registry();
     std::shared_lock lock(all.mutex);
@@ -124,7 +132,7 @@ cudaError_t cudaMalloc(void** pointer, std::size_t bytes) {
     if (!cudacpu::reserve_device_memory(device, bytes)) {
         return cudacpu::fail(cudaErrorMemoryAllocation);
     }
-    void* block = cudacpu::allocate_zeroed(bytes);
+    void* block = cudacpu::allocate_block(bytes);
     if (block == nullptr) {
         cudacpu::release_device_memory(device, bytes);
         return cudacpu::fail(cudaErrorMemoryAllocation);
@@ -157,7 +165,7 @@ cudaError_t cudaFree(void* pointer) {
         freed = it->second;
         all.by_base.erase(it);
     }
-    cudacpu::release_zeroed(pointer, freed.bytes);
+    cudacpu::release_block(pointer, freed.bytes);
     cudacpu::release_device_memory(freed.device, freed.bytes);
     return cudaSuccess;
 }

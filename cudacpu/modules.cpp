@@ -1,8 +1,11 @@
 // Kernel modules: shared objects built from the kernel sources, opened with dlopen; kernels are
 // found through the entries their registration exports, and launched over the thread pool.
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -14,6 +17,7 @@
 #include "cudacpu/handles.h"
 #include "cudacpu/hooks.h"
 #include "cudacpu/kernel_abi.h"
+#include "cudacpu/module_image.h"
 #include "cudacpu/modules.h"
 #include "cudacpu/streams.h"
 #include "cudacpu/thread_pool.h"
@@ -81,18 +85,57 @@ void run_blocks(const void* context, std::uint64_t first, std::uint64_t end) {
     job->entry->run(job->params, job->geometry, first, end);
 }
 
-bool regular_file(const char* path) {
-    struct stat status {};
-    return stat(path, &status) == 0 && S_ISREG(status.st_mode);
+// All `length` bytes at `offset`.
+bool read_at(int fd, std::uint64_t offset, void* out, std::size_t length) {
+    auto* at = static_cast<unsigned char*>(out);
+    while (length > 0) {
+        const ssize_t got = pread(fd, at, length, static_cast<off_t>(offset));
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            return false;
+        }
+        at += got;
+        offset += static_cast<std::uint64_t>(got);
+        length -= static_cast<std::size_t>(got);
+    }
+    return true;
 }
 
-// The build beside a module for x86-64-v3 processors, when this is one and the file is there;
-// else the module itself.
+enum class ModuleFile {
+    usable,
+    unreadable,  // missing, no regular file, or not open to this process
+    invalid,     // no whole shared object of this machine
+};
+
+ModuleFile check_module_file(const char* path) {
+    // Non-blocking, so that a pipe put in the module's place does not hang the open.
+    const int fd = open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        return ModuleFile::unreadable;
+    }
+    struct stat status {};
+    ModuleFile verdict = ModuleFile::unreadable;
+    if (fstat(fd, &status) == 0 && S_ISREG(status.st_mode)) {
+        const auto read = [fd](std::uint64_t offset, void* out, std::size_t length) {
+            return read_at(fd, offset, out, length);
+        };
+        verdict = is_whole_shared_object(static_cast<std::uint64_t>(status.st_size), read)
+                      ? ModuleFile::usable
+                      : ModuleFile::invalid;
+    }
+    close(fd);
+    return verdict;
+}
+
+// The build beside a module for x86-64-v3 processors, when this is one and that build is a whole
+// module; else the module itself.
 void* open_module(const char* path) {
 #if defined(__x86_64__)
     if (__builtin_cpu_supports("x86-64-v3")) {
         const std::string variant = std::string(path) + ".x86-64-v3";
-        if (regular_file(variant.c_str())) {
+        if (check_module_file(variant.c_str()) == ModuleFile::usable) {
             if (void* library = dlopen(variant.c_str(), RTLD_NOW | RTLD_LOCAL)) {
                 return library;
             }
@@ -119,8 +162,13 @@ CUresult cuModuleLoad(CUmodule* module, const char* path) {
     if (module == nullptr || path == nullptr) {
         return CUDA_ERROR_INVALID_VALUE;
     }
-    if (!cudacpu::regular_file(path)) {
-        return CUDA_ERROR_FILE_NOT_FOUND;
+    switch (cudacpu::check_module_file(path)) {
+        case cudacpu::ModuleFile::unreadable:
+            return CUDA_ERROR_FILE_NOT_FOUND;
+        case cudacpu::ModuleFile::invalid:
+            return CUDA_ERROR_INVALID_IMAGE;
+        case cudacpu::ModuleFile::usable:
+            break;
     }
     void* library = cudacpu::open_module(path);
     if (library == nullptr) {
@@ -212,8 +260,8 @@ CUresult cuLaunchKernel(CUfunction function, unsigned int grid_x, unsigned int g
         return CUDA_ERROR_INVALID_VALUE;
     }
     if (cudacpu::recording_launches()) {
-        cudacpu::record_launch(cudacpu::testing::Launch{entry.name, dim3(grid_x, grid_y, grid_z),
-                                                        dim3(block_x, block_y, block_z), stream});
+        cudacpu::record_launch(entry, params, dim3(grid_x, grid_y, grid_z),
+                               dim3(block_x, block_y, block_z), stream);
     }
     const cudacpu::LaunchJob job{
         &entry, params, {uint3{grid_x, grid_y, grid_z}, uint3{block_x, block_y, block_z}}};

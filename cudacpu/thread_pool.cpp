@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "cudacpu/launch_faults.h"
+#include "cudacpu/workers.h"
 
 namespace cudacpu {
 namespace {
@@ -24,8 +25,7 @@ ThreadPool& ThreadPool::instance() {
 }
 
 ThreadPool::ThreadPool() {
-    const unsigned threads = std::max(1u, std::thread::hardware_concurrency());
-    for (unsigned i = 1; i < threads; ++i) {
+    for (unsigned i = 1; i < worker_count(); ++i) {
         workers_.emplace_back([this] { worker_loop(); });
     }
 }

@@ -25,6 +25,9 @@ class ThreadPool {
     // Runs task over [0, count); true when any range raised a launch fault.
     bool run(std::uint64_t count, Task task, const void* context);
 
+    // The threads a run may use, the calling one included.
+    unsigned threads() const { return static_cast<unsigned>(workers_.size()) + 1; }
+
   private:
     struct Job {
         Task task;

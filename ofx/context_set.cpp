@@ -1,7 +1,10 @@
 #include "ofx/context_set.h"
 
 #include "contexts/bloom_context.h"
+#include "contexts/grain_context.h"
+#include "contexts/halation_context.h"
 #include "contexts/input_context.h"
+#include "contexts/vignette_context.h"
 
 namespace talvoren::ofx {
 namespace {
@@ -14,8 +17,15 @@ std::shared_ptr<EffectContext> create_context(ContextSlot slot, std::uint32_t fe
     switch (slot) {
         case ContextSlot::input:
             return std::make_shared<InputContext>(features, second_features, user, effect);
+        case ContextSlot::grain:
+            return std::make_shared<GrainContext>(features, second_features, user, effect);
+        case ContextSlot::halation:
+            return std::make_shared<HalationContext>(features, second_features, user, effect,
+                                                     halation_without_defringe(features));
         case ContextSlot::bloom:
             return std::make_shared<BloomContext>(features, second_features, user, effect);
+        case ContextSlot::vignette:
+            return std::make_shared<VignetteContext>(features, second_features, user, effect);
         default:
             return nullptr;
     }

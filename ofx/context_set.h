@@ -7,7 +7,7 @@
 #include "contexts/effect_context.h"
 #include "contexts/features.h"
 #include "ofxsupport/image_effect.h"
-#include "platform/user.h"
+#include "src/film/user.h"
 
 namespace talvoren::ofx {
 

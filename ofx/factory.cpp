@@ -1,5 +1,7 @@
 #include "ofx/factory.h"
 
+#include <utility>
+
 #include "assets/plugin_options.h"
 #include "ofx/common_options.h"
 #include "ofx/factory_mutex.h"
@@ -48,6 +50,14 @@ Factory::Factory(const std::string& identifier, const std::string& name,
     user_ = std::make_shared<platform::User>(identifier_, user_flags);
     contexts_ = make_contexts(features_, second_features_, user_, nullptr);
     log_message(LogLevel::info, "Factory: created");
+}
+
+void Factory::set_features(std::uint32_t features, std::uint32_t second_features) {
+    std::lock_guard lock(factory_mutex);
+    ContextSlots contexts = make_contexts(features, second_features, user_, nullptr);
+    features_ = features;
+    second_features_ = second_features;
+    contexts_ = std::move(contexts);
 }
 
 void Factory::load() {
@@ -126,7 +136,7 @@ void Factory::describeInContext(OFX::ImageEffectDescriptor& descriptor, OFX::Con
 
 OFX::ImageEffect* Factory::createInstance(OfxImageEffectHandle handle, OFX::ContextEnum) {
     std::lock_guard lock(factory_mutex);
-    return new Plugin(handle, user_);
+    return new Plugin(handle, user_, features_, second_features_);
 }
 
 }  // namespace TalvorenBloomCuda_x86_64::v7

@@ -6,7 +6,7 @@
 
 #include "ofx/context_set.h"
 #include "ofxsupport/plugin_factory.h"
-#include "platform/user.h"
+#include "src/film/user.h"
 
 namespace talvoren::ofx::TalvorenBloomCuda_x86_64::v7 {
 
@@ -30,6 +30,11 @@ class Factory : public OFX::PluginFactoryHelper<Factory> {
                            OFX::ContextEnum context) override;
     OFX::ImageEffect* createInstance(OfxImageEffectHandle handle,
                                      OFX::ContextEnum context) override;
+
+    // The masks later describes and instances follow; the describe-only contexts are built
+    // again for them. Only the test bundle calls it: the shipped bundle keeps the masks it was
+    // made with.
+    void set_features(std::uint32_t features, std::uint32_t second_features);
 
     const std::shared_ptr<platform::User>& user() const { return user_; }
     const ContextSlots& contexts() const { return contexts_; }

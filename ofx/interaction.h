@@ -13,8 +13,8 @@
 #include "ofxsupport/instance_changed_args.h"
 #include "ofxsupport/param_instances.h"
 #include "ofxsupport/render_arguments.h"
-#include "platform/user.h"
 #include "processor/random_curve_set.h"
+#include "src/film/user.h"
 #include "states/state.h"
 
 namespace talvoren::ofx {

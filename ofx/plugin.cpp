@@ -20,8 +20,9 @@ bool accepts_render_window(const OFX::RenderArguments& args) {
     return !(width == 200 && height == 180) && !(width == 550 && height == 500);
 }
 
-Plugin::Plugin(OfxImageEffectHandle handle, std::shared_ptr<platform::User> user)
-    : Interaction(handle, std::move(user), plugin_name, plugin_features, plugin_second_features) {}
+Plugin::Plugin(OfxImageEffectHandle handle, std::shared_ptr<platform::User> user,
+               std::uint32_t features, std::uint32_t second_features)
+    : Interaction(handle, std::move(user), plugin_name, features, second_features) {}
 
 void Plugin::render(const OFX::RenderArguments& args) {
     if (!accepts_render_window(args)) {
@@ -49,9 +50,12 @@ void Plugin::render(const OFX::RenderArguments& args) {
     } catch (const std::exception& error) {
         log_message(LogLevel::error, " *** Plugin::render error:  %s", error.what());
         sendMessage(OFX::Message::eMessageError, error.what(), error.what());
+        // The status too, so that a host that trusts it does not show the frame as rendered.
+        throw OFX::Exception::Suite(kOfxStatFailed, error.what());
     } catch (...) {
         log_message(LogLevel::error, " *** Plugin::render error:  %s", "unknown");
         sendMessage(OFX::Message::eMessageError, "", "");
+        throw OFX::Exception::Suite(kOfxStatFailed, "unknown");
     }
 }
 

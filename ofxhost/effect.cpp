@@ -7,9 +7,7 @@
 namespace ofxhost {
 
 Effect::Effect(Host& host, EffectKind kind)
-    : host_(host),
-      kind_(kind),
-      params_(kind != EffectKind::instance, host.options().unknown_properties) {}
+    : host_(host), kind_(kind), params_(kind != EffectKind::instance, host.options()) {}
 
 OfxStatus Effect::define_clip(const std::string& name, Clip*& clip) {
     if (kind_ != EffectKind::context_descriptor) {

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "ofxhost/host_error.h"
+#include "ofxhost/render_scope.h"
 #include "ofxsupport/ofx_names.h"
 
 namespace ofxhost {
@@ -55,24 +56,24 @@ class HostStream {
     cudaStream_t stream_ = nullptr;
 };
 
-// Gives the clips back their empty state however the render ends.
-class ClipImages {
-  public:
-    ClipImages(Instance& instance, const ClipImage& source, const ClipImage& output)
-        : instance_(instance) {
-        instance_.set_clip_image(kOfxImageEffectSimpleSourceClipName, source);
-        instance_.set_clip_image(kOfxImageEffectOutputClipName, output);
+// Sends the render with its own images as the Source and Output clips' images, and keeps the
+// messages it posted about the instance.
+OfxStatus render_with_images(Instance& instance, const RenderArgs& args, const ClipImage& source,
+                             const ClipImage& output, std::vector<Message>& messages) {
+    RenderScope scope({{&instance.clip(kOfxImageEffectSimpleSourceClipName), source},
+                       {&instance.clip(kOfxImageEffectOutputClipName), output}});
+    OfxStatus status;
+    {
+        const EnteredRender entered(&scope);
+        status = instance.render(args);
     }
-    ~ClipImages() {
-        instance_.clip(kOfxImageEffectSimpleSourceClipName).image.reset();
-        instance_.clip(kOfxImageEffectOutputClipName).image.reset();
+    for (const Message& message : scope.messages()) {
+        if (message.effect == instance.handle()) {
+            messages.push_back(message);
+        }
     }
-    ClipImages(const ClipImages&) = delete;
-    ClipImages& operator=(const ClipImages&) = delete;
-
-  private:
-    Instance& instance_;
-};
+    return status;
+}
 
 bool is_failure(const Message& message) {
     return message.type == kOfxMessageError || message.type == kOfxMessageFatal;
@@ -125,7 +126,6 @@ FrameResult render_frame(Instance& instance, const RgbaFrame& source, const Fram
         result.output = RgbaFrame(source.width, source.height);
     }
     const std::size_t bytes = source.pixels.size() * sizeof(float);
-    const std::size_t messages_before = instance.messages().size();
 
     RenderArgs args;
     args.time = options.time;
@@ -133,11 +133,11 @@ FrameResult render_frame(Instance& instance, const RgbaFrame& source, const Fram
 
     if (options.memory == ImageMemory::host) {
         // The plug-in only reads the source.
-        ClipImages images(
-            instance,
+        result.status = render_with_images(
+            instance, args,
             rgba_float_image(const_cast<float*>(source.pixels.data()), source.width, source.height),
-            rgba_float_image(result.output.pixels.data(), source.width, source.height));
-        result.status = instance.render(args);
+            rgba_float_image(result.output.pixels.data(), source.width, source.height),
+            result.messages);
     } else {
         const DeviceFrame device_source(bytes);
         const DeviceFrame device_output(bytes);
@@ -149,21 +149,14 @@ FrameResult render_frame(Instance& instance, const RgbaFrame& source, const Fram
             args.cuda_stream = stream->get();
         }
         args.cuda_enabled = true;
-        {
-            ClipImages images(instance,
-                              rgba_float_image(device_source.data(), source.width, source.height),
-                              rgba_float_image(device_output.data(), source.width, source.height));
-            result.status = instance.render(args);
-        }
+        result.status = render_with_images(
+            instance, args, rgba_float_image(device_source.data(), source.width, source.height),
+            rgba_float_image(device_output.data(), source.width, source.height), result.messages);
         if (stream) {
             stream->wait();
         }
         device_output.download(result.output.pixels.data());
     }
-
-    const std::vector<Message> messages = instance.messages();
-    result.messages.assign(messages.begin() + static_cast<std::ptrdiff_t>(messages_before),
-                           messages.end());
     return result;
 }
 

@@ -41,7 +41,8 @@ struct FrameResult {
     // The Output clip's image after the render; it starts as zeros (or as a recycled frame's
     // pixels, see below).
     RgbaFrame output;
-    // The messages the plug-in posted about the instance during this render, in order.
+    // The messages the plug-in posted about the instance during this render, in order (not
+    // those of other renders of the instance running at the same time).
     std::vector<Message> messages;
 
     // True when the status is not kOfxStatOK or an error or fatal message was posted: the
@@ -52,11 +53,12 @@ struct FrameResult {
 };
 
 // Renders one frame through an instance in the filter context: the source as the "Source"
-// clip's image, a frame of the same size as the "Output" clip's image. In the CUDA modes both
-// are copied into device memory (and the output back) around the render; with a stream the
-// host waits for the stream after the action. Throws HostError for a source whose pixel count
-// does not match its size, a failure of the device memory calls, or what Instance::render
-// throws. The clips have no image after the call.
+// clip's image, a frame of the same size as the "Output" clip's image, both for this render
+// only (the clips' own images stay as they are), so that several threads may render one
+// instance at once. In the CUDA modes both are copied into device memory (and the output back)
+// around the render; with a stream the host waits for the stream after the action. Throws
+// HostError for a source whose pixel count does not match its size, a failure of the device
+// memory calls, or what Instance::render throws.
 FrameResult render_frame(Instance& instance, const RgbaFrame& source,
                          const FrameOptions& options = {});
 

@@ -25,6 +25,16 @@ Host::Host(HostOptions options) : options_(std::move(options)) {
     record_.fetchSuite = &fetch;
 }
 
+void Host::set_options(HostOptions options) {
+    // Assigned member by member, so the parameter sets' view of the unknown properties stays
+    // valid.
+    options_ = std::move(options);
+    PropertySet defaults;
+    define_host_properties(defaults, options_.name, options_.label);
+    defaults.forget(options_.unknown_properties);
+    properties_.copy_from(defaults);
+}
+
 Library& Host::open(const std::filesystem::path& bundle_or_binary) {
     std::error_code error;
     std::filesystem::path binary = bundle_or_binary;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -38,6 +39,13 @@ struct HostOptions {
     // Properties this host does not know, as an older host would not: plug-ins that set them
     // get kOfxStatErrUnknown.
     std::set<std::string> unknown_properties;
+    // Told of every action just before the plug-in runs it, on the thread that sends it:
+    // instances that render at once call it from several threads. in_args may be null.
+    std::function<void(const char* action, const void* handle, const PropertySet* in_args)>
+        observe_action;
+    // Whether the host draws a handle of its own for 2D double parameters, as their descriptors
+    // report in OfxParamPropHasHostOverlayHandle.
+    bool host_overlay_handles = false;
 };
 
 class Host {
@@ -47,6 +55,11 @@ class Host {
     Host& operator=(const Host&) = delete;
 
     const HostOptions& options() const { return options_; }
+    // Replaces the options while no action runs, after load too. The host's own properties
+    // start again from them; what the plug-in reads from then on sees them, while what it read
+    // before (the host's name, at load) and what was described stays. Later descriptors and
+    // parameters leave out the new unknown properties.
+    void set_options(HostOptions options);
     PropertySet& properties() { return properties_; }
     OfxHost* record() { return &record_; }
 

@@ -1,5 +1,6 @@
 #include "ofxhost/effect.h"
 #include "ofxhost/lent_images.h"
+#include "ofxhost/render_scope.h"
 #include "ofxhost/suites.h"
 
 // The image-effect suite: properties, parameters, clips and their images. Image memory is not
@@ -61,18 +62,19 @@ OfxStatus clipGetPropertySet(OfxImageClipHandle clip, OfxPropertySetHandle* prop
     return kOfxStatOK;
 }
 
-// A clip holds one image for every time; a clip without one answers kOfxStatFailed, as for
-// a time with no frame.
+// A clip delivers one image for every time (the render's, else its own); a clip without one
+// answers kOfxStatFailed, as for a time with no frame.
 OfxStatus clipGetImage(OfxImageClipHandle clip, OfxTime, const OfxRectD*,
                        OfxPropertySetHandle* image) {
     if (!clip || !image) {
         return kOfxStatErrBadHandle;
     }
     const Clip& held = *Clip::from_handle(clip);
-    if (!held.image) {
+    const ClipImage* delivered = delivered_image(held);
+    if (!delivered) {
         return kOfxStatFailed;
     }
-    *image = lend_image(held, *held.image);
+    *image = lend_image(held, *delivered);
     return kOfxStatOK;
 }
 
@@ -84,11 +86,11 @@ OfxStatus clipGetRegionOfDefinition(OfxImageClipHandle clip, OfxTime, OfxRectD* 
     if (!clip || !bounds) {
         return kOfxStatErrBadHandle;
     }
-    const Clip& held = *Clip::from_handle(clip);
-    if (!held.image) {
+    const ClipImage* delivered = delivered_image(*Clip::from_handle(clip));
+    if (!delivered) {
         return kOfxStatFailed;
     }
-    const OfxRectI& pixels = held.image->bounds;
+    const OfxRectI& pixels = delivered->bounds;
     *bounds = {static_cast<double>(pixels.x1), static_cast<double>(pixels.y1),
                static_cast<double>(pixels.x2), static_cast<double>(pixels.y2)};
     return kOfxStatOK;

@@ -1,5 +1,6 @@
 #include "ofxhost/instance.h"
 
+#include <string>
 #include <utility>
 
 #include "ofxhost/host.h"
@@ -16,10 +17,29 @@ bool described_as_supported(Plugin& plugin, const char* property) {
     return described.contains(property) && described.get_string(property) == "true";
 }
 
+// An unsafe plug-in's renders share the plug-in's lock, an instance-safe one's the instance's,
+// and a fully safe one's none. A value the standard does not name is taken as unsafe.
+std::mutex* render_mutex_for(Plugin& plugin, std::mutex& instance_mutex) {
+    const PropertySet& described = plugin.descriptor().properties();
+    if (!described.contains(kOfxImageEffectPluginRenderThreadSafety)) {
+        return &plugin.render_mutex();
+    }
+    const std::string safety = described.get_string(kOfxImageEffectPluginRenderThreadSafety);
+    if (safety == kOfxImageEffectRenderFullySafe) {
+        return nullptr;
+    }
+    if (safety == kOfxImageEffectRenderInstanceSafe) {
+        return &instance_mutex;
+    }
+    return &plugin.render_mutex();
+}
+
 }  // namespace
 
 Instance::Instance(Plugin& plugin, std::unique_ptr<Effect> effect)
-    : plugin_(plugin), effect_(std::move(effect)) {}
+    : plugin_(plugin),
+      effect_(std::move(effect)),
+      render_mutex_(render_mutex_for(plugin, own_render_mutex_)) {}
 
 Instance::~Instance() {
     if (alive_) {
@@ -78,6 +98,10 @@ OfxStatus Instance::render(const RenderArgs& args) {
     in_args.define_int(kOfxImageEffectPropCudaEnabled, args.cuda_enabled ? 1 : 0);
     if (args.cuda_stream) {
         in_args.define_pointer(kOfxImageEffectPropCudaStream, args.cuda_stream);
+    }
+    std::unique_lock<std::mutex> lock;
+    if (render_mutex_) {
+        lock = std::unique_lock(*render_mutex_);
     }
     return plugin_.call_action(kOfxImageEffectActionRender, effect_->handle(), in_args.handle(),
                                nullptr);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -30,10 +31,14 @@ struct RenderArgs {
 // A live effect instance. destroy() sends destroy-instance; the destructor sends it when that
 // has not happened yet. The plug-in must outlive its instances.
 //
-// Rendering: give the clips their images with set_clip_image, then render(). A render reads
-// and writes the caller's pixels in place; the images the plug-in fetched are all given back
-// when the action returns. Different instances may render on different threads at once; one
-// instance renders on one thread at a time.
+// Rendering: give the clips their images with set_clip_image, then render(); or hand each
+// render its own images through a render scope (render_scope.h), as render_frame does. A render
+// reads and writes the caller's pixels in place; the images the plug-in fetched are all given
+// back when the action returns. Renders may come from any number of threads: each takes the lock
+// the plug-in's declared render thread safety asks for, so an unsafe plug-in renders one frame
+// at a time over all its instances, an instance-safe one one frame at a time per instance, and a
+// fully safe one as many as it is given. The clips' own images are shared by the renders of an
+// instance, so only one thread at a time may set them and render with them.
 class Instance {
   public:
     Instance(Plugin& plugin, std::unique_ptr<Effect> effect);
@@ -67,6 +72,9 @@ class Instance {
     Plugin& plugin_;
     std::unique_ptr<Effect> effect_;
     bool alive_ = true;
+    std::mutex own_render_mutex_;
+    // What a render locks: the plug-in's render mutex, own_render_mutex_ or nothing.
+    std::mutex* render_mutex_;
 };
 
 }  // namespace ofxhost

@@ -2,8 +2,10 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <utility>
 
 #include "ofxhost/host.h"
+#include "ofxhost/render_scope.h"
 #include "ofxhost/suites.h"
 #include "ofxsupport/ofx_names.h"
 
@@ -48,8 +50,11 @@ OfxStatus post(const void* effect, const char* type, const char* id, const char*
     if (!host) {
         return kOfxStatFailed;
     }
-    host->record_message(
-        Message{type, id ? id : "", format_text(format, arguments), persistent, effect});
+    Message posted{type, id ? id : "", format_text(format, arguments), persistent, effect};
+    if (RenderScope* render = current_render()) {
+        render->record(posted);
+    }
+    host->record_message(std::move(posted));
     return std::strcmp(type, kOfxMessageQuestion) == 0 ? kOfxStatReplyYes : kOfxStatOK;
 }
 

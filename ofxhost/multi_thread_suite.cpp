@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ofxhost/host.h"
+#include "ofxhost/render_scope.h"
 #include "ofxhost/suites.h"
 
 namespace ofxhost {
@@ -39,12 +40,14 @@ OfxStatus multiThread(OfxThreadFunctionV1 function, unsigned int threads, void* 
         threads = cpu_count();
     }
     Host* host = acting_host();
+    RenderScope* render = current_render();
     std::vector<std::thread> started;
     OfxStatus status = kOfxStatOK;
     try {
         for (unsigned int index = 0; index < threads; ++index) {
             started.emplace_back([=] {
                 ActingHost acting(host);
+                EnteredRender entered(render);
                 spawned_index = index;
                 is_spawned = true;
                 function(index, threads, argument);

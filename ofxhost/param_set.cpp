@@ -1,11 +1,12 @@
 #include "ofxhost/param_set.h"
 
+#include "ofxhost/host.h"
 #include "ofxhost/property_defaults.h"
 
 namespace ofxhost {
 
-ParamSet::ParamSet(bool definable, const std::set<std::string>& unknown_properties)
-    : definable_(definable), unknown_properties_(unknown_properties) {
+ParamSet::ParamSet(bool definable, const HostOptions& options)
+    : definable_(definable), options_(options) {
     define_param_set_properties(properties_);
 }
 
@@ -19,10 +20,10 @@ OfxStatus ParamSet::define(const std::string& type, const std::string& name, Par
     auto defined = std::make_unique<Param>();
     defined->name = name;
     defined->type = type;
-    if (!define_param_properties(defined->properties, type, name)) {
+    if (!define_param_properties(defined->properties, type, name, options_.host_overlay_handles)) {
         return kOfxStatErrUnknown;
     }
-    defined->properties.forget(unknown_properties_);
+    defined->properties.forget(options_.unknown_properties);
     param = defined.get();
     params_.push_back(std::move(defined));
     return kOfxStatOK;

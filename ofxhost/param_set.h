@@ -1,7 +1,6 @@
 #pragma once
 
 #include <memory>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -10,6 +9,8 @@
 #include "ofxsupport/ofx_core.h"
 
 namespace ofxhost {
+
+struct HostOptions;
 
 // One parameter: its type, its property set and, on an instance, its value.
 struct Param {
@@ -26,8 +27,9 @@ struct Param {
 class ParamSet {
   public:
     // definable: whether paramDefine may add parameters (descriptors only). Parameters are
-    // defined without the host's unknown properties; the set must outlive this one.
-    ParamSet(bool definable, const std::set<std::string>& unknown_properties);
+    // defined as the host's options say (without its unknown properties); the options must
+    // outlive this set.
+    ParamSet(bool definable, const HostOptions& options);
     ParamSet(const ParamSet&) = delete;
     ParamSet& operator=(const ParamSet&) = delete;
 
@@ -49,7 +51,7 @@ class ParamSet {
 
   private:
     bool definable_;
-    const std::set<std::string>& unknown_properties_;
+    const HostOptions& options_;
     PropertySet properties_;
     std::vector<std::unique_ptr<Param>> params_;
 };

@@ -19,6 +19,10 @@ Plugin::Plugin(Host& host, const OfxPlugin& record, std::string bundle_path)
 OfxStatus Plugin::call_action(const char* action, const void* handle, OfxPropertySetHandle inArgs,
                               OfxPropertySetHandle outArgs) {
     ActingHost acting(&host_);
+    if (host_.options().observe_action) {
+        host_.options().observe_action(action, handle,
+                                       inArgs ? PropertySet::from_handle(inArgs) : nullptr);
+    }
     const OfxStatus status = record_.mainEntry(action, handle, inArgs, outArgs);
     report_plugin_edits_after(*this, action, handle, status);
     return status;

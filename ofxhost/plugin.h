@@ -2,6 +2,7 @@
 
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 
 #include "ofxhost/effect.h"
@@ -51,6 +52,9 @@ class Plugin {
     Effect& descriptor();
     Effect& context_descriptor(const std::string& context);
 
+    // Held by every render of a plug-in that is not thread safe, over all its instances.
+    std::mutex& render_mutex() { return render_mutex_; }
+
   private:
     Host& host_;
     OfxPlugin record_;
@@ -59,6 +63,7 @@ class Plugin {
     bool loaded_ = false;
     std::unique_ptr<Effect> descriptor_;
     std::map<std::string, std::unique_ptr<Effect>> context_descriptors_;
+    std::mutex render_mutex_;
 };
 
 }  // namespace ofxhost

@@ -121,7 +121,7 @@ void define_param_set_properties(PropertySet& properties) {
 }
 
 bool define_param_properties(PropertySet& properties, const std::string& type,
-                             const std::string& name) {
+                             const std::string& name, bool host_overlay_handle) {
     const bool is_value = type == kOfxParamTypeDouble || type == kOfxParamTypeDouble2D ||
                           type == kOfxParamTypeInteger || type == kOfxParamTypeBoolean ||
                           type == kOfxParamTypeChoice || type == kOfxParamTypeStrChoice ||
@@ -150,6 +150,8 @@ bool define_param_properties(PropertySet& properties, const std::string& type,
     } else if (type == kOfxParamTypeDouble2D) {
         define_double_properties(properties, 2);
         define_strings(properties, kOfxParamPropDimensionLabel, {"x", "y"});
+        properties.define_int(kOfxParamPropHasHostOverlayHandle, host_overlay_handle ? 1 : 0);
+        properties.define_int(kOfxParamPropUseHostOverlayHandle, 0);
     } else if (type == kOfxParamTypeInteger) {
         properties.define_int(kOfxParamPropDefault, 0);
         properties.define_int(kOfxParamPropMin, INT_MIN);

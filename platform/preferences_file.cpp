@@ -1,6 +1,8 @@
 #include "platform/preferences_file.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "platform/files.h"
@@ -62,10 +64,69 @@ Error write_bytes(const std::string& path, const Bytes& bytes) {
     return {};
 }
 
-Expected<nlohmann::json> decode(const Bytes& bytes) {
+using nlohmann::json;
+
+// Far deeper than any preferences document. The decoder recurses once per level of nesting, so a
+// tampered file nested deeper is refused as undecodable before it can exhaust the stack.
+constexpr std::size_t deepest_nesting = 64;
+
+// The decoder's own document builder, with the nesting limit.
+class NestingLimitedBuilder {
+  public:
+    explicit NestingLimitedBuilder(json& document) : builder_(document) {}
+
+    bool null() { return builder_.null(); }
+    bool boolean(bool value) { return builder_.boolean(value); }
+    bool number_integer(json::number_integer_t value) { return builder_.number_integer(value); }
+    bool number_unsigned(json::number_unsigned_t value) { return builder_.number_unsigned(value); }
+    bool number_float(json::number_float_t value, const json::string_t& text) {
+        return builder_.number_float(value, text);
+    }
+    bool string(json::string_t& value) { return builder_.string(value); }
+    bool binary(json::binary_t& value) { return builder_.binary(value); }
+    bool start_object(std::size_t members) {
+        enter();
+        return builder_.start_object(members);
+    }
+    bool key(json::string_t& name) { return builder_.key(name); }
+    bool end_object() {
+        --depth_;
+        return builder_.end_object();
+    }
+    bool start_array(std::size_t elements) {
+        enter();
+        return builder_.start_array(elements);
+    }
+    bool end_array() {
+        --depth_;
+        return builder_.end_array();
+    }
+    bool parse_error(std::size_t position, const std::string& token, const json::exception& error) {
+        return builder_.parse_error(position, token, error);
+    }
+
+  private:
+    // Thrown as the decoder throws its own parse errors.
+    void enter() {
+        if (++depth_ > deepest_nesting) {
+            throw json::parse_error::create(112, 0,
+                                            "MessagePack value nested deeper than " +
+                                                std::to_string(deepest_nesting) + " levels",
+                                            nullptr);
+        }
+    }
+
+    nlohmann::detail::json_sax_dom_parser<json> builder_;
+    std::size_t depth_ = 0;
+};
+
+Expected<json> decode(const Bytes& bytes) {
     try {
-        return nlohmann::json::from_msgpack(bytes, true);
-    } catch (const nlohmann::json::exception& error) {
+        json document;
+        NestingLimitedBuilder builder(document);
+        json::sax_parse(bytes, &builder, json::input_format_t::msgpack, true);
+        return document;
+    } catch (const json::exception& error) {
         return Error(make_error_code(604), error.what());
     }
 }

@@ -1,10 +1,18 @@
 #include "processor/base.h"
 
-#include "kernels/ca_reduction_kernel.h"
-#include "kernels/film_bloom.h"
-#include "kernels/source_boost.h"
-#include "kernels/stream_transform.h"
-#include "kernels/wb_kernel.h"
+#include <memory>
+#include <tuple>
+
+#include "kernels/bloom/film_bloom_kernel.h"
+#include "kernels/grain/film_grain_kernel.h"
+#include "kernels/grain/scan_grain_kernel.h"
+#include "kernels/halation/halation_bloom_mixer.h"
+#include "kernels/halation/halation_kernel.h"
+#include "kernels/input/ca_reduction_kernel.h"
+#include "kernels/input/source_boost.h"
+#include "kernels/input/stream_transform.h"
+#include "kernels/input/wb_kernel.h"
+#include "kernels/vignette/vignette_kernel.h"
 #include "states/state.h"
 
 namespace talvoren::processor {
@@ -23,6 +31,63 @@ bool needs_working_space(const State& state) {
            state.film.enabled || state.grain_options.enabled || state.bloom_options.enabled ||
            state.halation_options.enabled || state.vignette_options.enabled ||
            state.film_breath.enabled || state.input.space.id != state.input.working_space.id;
+}
+
+// What the update rules read: the frame's State and the mask Base hands its kernels.
+struct Frame {
+    const State& state;
+    bool working_space;
+    const Texture& mask;
+};
+
+// What update hands a kernel before it switches it.
+enum class Feed {
+    // Nothing: the stream transforms' colour space is fixed when they are built.
+    nothing,
+    // The new State.
+    state,
+    // Base's mask while the overscan gate is off (the gate's own mask reaches the kernel
+    // otherwise), then the new State.
+    mask_and_state,
+    // As mask_and_state, and the kernel runs, but only while the row's test passes; otherwise
+    // the kernel keeps its State and its switch.
+    mask_and_state_while,
+};
+
+template <Feed feed, class KernelType>
+struct UpdateRow {
+    std::shared_ptr<KernelType> Base::*member;
+    bool (*enabled)(const Frame&);
+};
+
+template <Feed feed, class KernelType>
+constexpr UpdateRow<feed, KernelType> row(std::shared_ptr<KernelType> Base::*member,
+                                          bool (*enabled)(const Frame&)) {
+    return {member, enabled};
+}
+
+// Kernels the constructor did not build are skipped.
+template <Feed feed, class KernelType>
+void apply_row(Base& base, const UpdateRow<feed, KernelType>& row, const Frame& frame) {
+    const std::shared_ptr<KernelType>& kernel = base.*row.member;
+    if (!kernel) {
+        return;
+    }
+    const bool passes = row.enabled(frame);
+    if constexpr (feed == Feed::mask_and_state_while) {
+        if (!passes) {
+            return;
+        }
+    }
+    if constexpr (feed == Feed::mask_and_state || feed == Feed::mask_and_state_while) {
+        if (!frame.state.overscan.enabled) {
+            kernel->set_mask(frame.mask);
+        }
+    }
+    if constexpr (feed != Feed::nothing) {
+        kernel->update(frame.state);
+    }
+    base.set_enabled(kernel, passes);
 }
 
 }  // namespace
@@ -52,6 +117,7 @@ Base::Base(const void* command_queue, const State& state, const Texture& source,
     const KernelArguments arguments{command_queue, wait_until_completed, library_path};
     build_input_stage(state, arguments);
     build_film_stage(state, arguments);
+    build_grain_stage(state, arguments);
     if (output_transform) {
         add(output_transform, state.output.space_active, true);
     }
@@ -80,40 +146,81 @@ void Base::build_input_stage(const State& state, const KernelArguments& argument
 }
 
 void Base::build_film_stage(const State& state, const KernelArguments& arguments) {
-    // Halation, and with it the halation-bloom mixer, is not part of this plug-in: the bloom
-    // stands alone only while halation is unavailable.
-    if (state.bloom_options.available && !state.halation_options.available) {
+    // One of three: with both sections available the mixer runs them side by side, else the
+    // one that is.
+    const bool halation_available = state.halation_options.available;
+    const bool bloom_available = state.bloom_options.available;
+    if (halation_available && bloom_available) {
+        halation_bloom_mixer = arguments.make<HalationBloomMixer>(state);
+        add(halation_bloom_mixer, true, false);
+    } else if (halation_available) {
+        halation = arguments.make<HalationKernel>(state);
+        add(halation, true, false);
+    } else if (bloom_available) {
         film_bloom = arguments.make<FilmBloomKernel>(state);
         add(film_bloom, true, false);
     }
+    if (state.vignette_options.available) {
+        vignette = arguments.make<VignetteKernel>(state);
+        add(vignette, true, true);
+    }
+}
+
+void Base::build_grain_stage(const State& state, const KernelArguments& arguments) {
+    // Both grain models are built; update() runs the one the record's type names.
+    const states::Grain& grain = state.grain_options;
+    if (!grain.available) {
+        return;
+    }
+    film_grain = arguments.make<FilmGrainKernel>(state);
+    scan_grain = arguments.make<ScanGrainKernel>(state);
+    add(film_grain, grain.type == 0, false);
+    add(scan_grain, grain.type == 1, false);
 }
 
 void Base::update(const State& state) {
-    const bool working_space = needs_working_space(state);
-    // Without the overscan gate the kernels shape their effect by the mask Film handed over.
-    const bool use_own_mask = !state.overscan.enabled;
-
-    if (input_transform) {
-        set_enabled(input_transform, state.input.space_active && working_space);
-    }
-    if (ca_reduction_kernel) {
-        ca_reduction_kernel->update(state);
-        set_enabled(ca_reduction_kernel, state.input.ca_reduction.enabled);
-    }
-    if (white_balance) {
-        white_balance->update(state);
-        set_enabled(white_balance, state.input.enabled);
-    }
-    if (film_bloom) {
-        if (use_own_mask) {
-            film_bloom->set_mask(mask);
-        }
-        film_bloom->update(state);
-        set_enabled(film_bloom, state.bloom_options.enabled);
-    }
-    if (output_transform) {
-        set_enabled(output_transform, working_space && state.output.space_active);
-    }
+    const Frame frame{state, needs_working_space(state), mask};
+    // One row per kernel: the member, what it is fed and when it runs.
+    static constexpr std::tuple rows{
+        row<Feed::nothing>(
+            &Base::input_transform,
+            [](const Frame& f) { return f.state.input.space_active && f.working_space; }),
+        row<Feed::state>(&Base::ca_reduction_kernel,
+                         [](const Frame& f) { return f.state.input.ca_reduction.enabled; }),
+        row<Feed::state>(&Base::white_balance,
+                         [](const Frame& f) { return f.state.input.enabled; }),
+        // With both sections off the mixer keeps its State and stays switched on: it then
+        // passes the source through.
+        row<Feed::mask_and_state_while>(&Base::halation_bloom_mixer,
+                                        [](const Frame& f) {
+                                            return f.state.halation_options.enabled ||
+                                                   f.state.bloom_options.enabled;
+                                        }),
+        row<Feed::mask_and_state>(&Base::halation,
+                                  [](const Frame& f) { return f.state.halation_options.enabled; }),
+        row<Feed::mask_and_state>(&Base::film_bloom,
+                                  [](const Frame& f) { return f.state.bloom_options.enabled; }),
+        // The gate's step frames the picture itself; the vignette waits while it is on.
+        row<Feed::mask_and_state>(&Base::vignette,
+                                  [](const Frame& f) {
+                                      return f.state.vignette_options.enabled &&
+                                             !f.state.overscan.enabled;
+                                  }),
+        row<Feed::mask_and_state>(&Base::film_grain,
+                                  [](const Frame& f) {
+                                      return f.state.grain_options.type == 0 &&
+                                             f.state.grain_options.enabled;
+                                  }),
+        row<Feed::state>(&Base::scan_grain,
+                         [](const Frame& f) {
+                             return f.state.grain_options.type == 1 &&
+                                    f.state.grain_options.enabled;
+                         }),
+        row<Feed::nothing>(
+            &Base::output_transform,
+            [](const Frame& f) { return f.working_space && f.state.output.space_active; }),
+    };
+    std::apply([&](const auto&... each) { (apply_row(*this, each, frame), ...); }, rows);
 }
 
 void Base::set_mask(const Texture& mask_texture) {

@@ -12,6 +12,11 @@ class StreamTransform;
 class CAReductionKernel;
 class WBKernel;
 class FilmBloomKernel;
+class HalationKernel;
+class HalationBloomMixer;
+class FilmGrainKernel;
+class ScanGrainKernel;
+class VignetteKernel;
 
 namespace processor {
 
@@ -21,8 +26,8 @@ namespace processor {
 // exist and in which order; update() decides from the `enabled` flags which of them run.
 //
 // Chain order: input transform, (source boost and camera profile), CA reduction, white balance,
-// (film compression), film bloom (or halation, or the halation-bloom mixer), (vignette,
-// overscan, film and scan grain, film print, film normalize and film profile, print profile and
+// (film compression), film bloom (or halation, or the halation-bloom mixer), vignette, (overscan),
+// film and scan grain, (film print, film normalize and film profile, print profile and
 // print-log transform, film expand, colour head, film damage, film saturation), output
 // transform. The kernels in brackets belong to the wider film framework and are not part of
 // this plug-in: their records' available flags create nothing here.
@@ -41,12 +46,18 @@ class Base : public Filter {
     struct KernelArguments;
     void build_input_stage(const State& state, const KernelArguments& arguments);
     void build_film_stage(const State& state, const KernelArguments& arguments);
+    void build_grain_stage(const State& state, const KernelArguments& arguments);
 
     std::shared_ptr<StreamTransform> input_transform;
     std::shared_ptr<StreamTransform> output_transform;
     std::shared_ptr<CAReductionKernel> ca_reduction_kernel;
     std::shared_ptr<WBKernel> white_balance;
+    std::shared_ptr<FilmGrainKernel> film_grain;
+    std::shared_ptr<ScanGrainKernel> scan_grain;
+    std::shared_ptr<HalationKernel> halation;
     std::shared_ptr<FilmBloomKernel> film_bloom;
+    std::shared_ptr<HalationBloomMixer> halation_bloom_mixer;
+    std::shared_ptr<VignetteKernel> vignette;
     Texture mask;
 };
 

@@ -8,8 +8,8 @@
 #include <typeinfo>
 #include <vector>
 
-#include "kernels/kernel.h"
-#include "kernels/pass_kernel.h"
+#include "kernels/core/kernel.h"
+#include "kernels/core/pass_kernel.h"
 #include "src/platforms/cuda/texture_holder.h"
 
 namespace talvoren {

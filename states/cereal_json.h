@@ -2,11 +2,20 @@
 
 // The one entry to cereal's JSON archives. Every document of the program is read and written
 // through this header, so all of them share rapidjson's settings (NaN and infinities as bare
-// words, rapidjson assertions thrown as exceptions) and the same output options.
+// words, rapidjson assertions thrown as exceptions, iterative parsing) and the same output
+// options.
 
 // The class-version registry is shared by every thread that saves or loads; cereal guards it
 // only when asked to.
 #define CEREAL_THREAD_SAFE 1
+
+// cereal's own parse flags plus iterative parsing: the recursive parser takes stack for every
+// level of nesting, so a tampered preset file nested deep enough would overflow the stack of the
+// host's thread instead of failing as a malformed document. Without cereal's full precision:
+// that reader of rapidjson 1.1.0 indexes its power table out of bounds for some long numbers
+// (a tampered file would crash the host), while documents hold only integers and floats, which
+// the normal reader gives back exactly.
+#define RAPIDJSON_PARSE_DEFAULT_FLAGS kParseNanAndInfFlag | kParseIterativeFlag
 
 #include <cereal/archives/json.hpp>
 #include <cereal/cereal.hpp>

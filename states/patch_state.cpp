@@ -1,6 +1,6 @@
 #include "states/patch_state.h"
 
-#include "states/class_versions.h"
+#include "states/cereal_json.h"
 
 namespace talvoren::states {
 

@@ -1,75 +1,35 @@
 // FilmBloomKernel with the default bloom record, and the fast blur alone, on cudacpu. Each
 // benchmark processes the same frame repeatedly with one kernel object, as a host rendering a
 // clip would. The first frame, which loads the module and makes the working textures, runs
-// before the timing starts. The reported time (real time, milliseconds) is per frame.
+// before the timing starts. The reported time (real time, milliseconds) is per frame, beside
+// the bytes its launches move and a same-size frame's copy rate (bench/support/frame_bench.h).
 #include <benchmark/benchmark.h>
 
-#include <cuda_runtime.h>
-
-#include <random>
-#include <vector>
-
-#include "kernels/fast_blur.h"
-#include "kernels/film_bloom.h"
+#include "bench/support/frame_bench.h"
+#include "bench/support/frame_sizes.h"
+#include "bench/support/frames.h"
+#include "kernels/bloom/film_bloom_kernel.h"
+#include "kernels/blur/fast_blur.h"
 #include "src/platforms/cuda/texture_holder.h"
 
-namespace talvoren {
+namespace talvoren::bench {
 namespace {
 
-const void* stream() {
-    static const cudaStream_t s = [] {
-        cudaStream_t created = nullptr;
-        cudaStreamCreate(&created);
-        return created;
-    }();
-    return s;
-}
-
-// An HDR frame: random values up to 1.5 with a sprinkling of bright highlights.
-Texture frame(int width, int height) {
-    std::mt19937 engine(3);
-    std::uniform_real_distribution<float> value(0.0f, 1.5f);
-    std::vector<float> texels(static_cast<std::size_t>(width) * height * 4);
-    for (std::size_t i = 0; i < texels.size(); ++i) {
-        texels[i] = i % 4 == 3 ? 1.0f : (i % 997 == 0 ? 40.0f : value(engine));
-    }
-    TextureDesc desc;
-    desc.width = static_cast<std::uint64_t>(width);
-    desc.height = static_cast<std::uint64_t>(height);
-    return desc.make(stream(), texels.data());
-}
-
-Texture blank_like(const Texture& texture) {
-    return texture->get_desc().make(stream());
-}
-
 void BM_FilmBloom(benchmark::State& state) {
-    const Texture source =
-        frame(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    const Texture source = hdr_frame(state);
     const Texture destination = blank_like(source);
     FilmBloomKernel kernel(stream(), default_state(), nullptr, nullptr, false, "");
-    kernel.process(source, destination);
-    for (auto _ : state) {
-        kernel.process(source, destination);
-    }
+    run_frames(state, [&] { kernel.process(source, destination); });
 }
-BENCHMARK(BM_FilmBloom)
-    ->Args({1920, 1080})
-    ->Args({3840, 2160})
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+BENCHMARK(BM_FilmBloom)->Apply(at_frame_sizes);
 
 // The wide blur of the default record (radius 25.2, a step of 2) over a whole frame.
 void BM_FastBlur(benchmark::State& state) {
-    const Texture source =
-        frame(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    const Texture source = hdr_frame(state);
     const Texture destination = blank_like(source);
     FastBlur blur(stream(), source, destination, static_cast<float>(state.range(2)) * 0.1f, false,
                   "");
-    blur.process();
-    for (auto _ : state) {
-        blur.process();
-    }
+    run_frames(state, [&] { blur.process(); });
 }
 BENCHMARK(BM_FastBlur)
     ->Args({1920, 1080, 84})
@@ -79,6 +39,6 @@ BENCHMARK(BM_FastBlur)
     ->UseRealTime();
 
 }  // namespace
-}  // namespace talvoren
+}  // namespace talvoren::bench
 
 BENCHMARK_MAIN();

@@ -1,14 +1,16 @@
 // A pass-through kernel over a 3840 x 2160 float RGBA texture (texture read, surface write)
-// against a plain loop copying the same bytes. "vs_copy" is the kernel's time over the copy's.
+// against a plain copy of the same bytes on all threads (bench/support/copy_rate.h). "vs_copy"
+// is the kernel's time over the copy's.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
 #include <cstdlib>
-#include <cstring>
 #include <vector>
 
 #include <cuda.h>
 #include <cuda_runtime_api.h>
+
+#include "bench/support/copy_rate.h"
 
 namespace {
 
@@ -82,33 +84,20 @@ struct Frame {
     CUfunction kernel = nullptr;
 };
 
-// The plain copy: the same bytes, one float4 at a time.
-double copy_seconds(const std::vector<float>& from, std::vector<float>& to) {
-    const auto start = std::chrono::steady_clock::now();
-    for (std::size_t i = 0; i < from.size(); i += 4) {
-        std::memcpy(&to[i], &from[i], texel_bytes);
-    }
-    benchmark::ClobberMemory();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
+// The plain copy: the same bytes on all the threads the process may use, one slice each.
 void BM_PlainCopy(benchmark::State& state) {
-    const std::vector<float> from(frame_bytes / sizeof(float), 0.5f);
-    std::vector<float> to(from.size());
+    talvoren::bench::FrameCopy copy(frame_bytes);
     for (auto _ : state) {
-        benchmark::DoNotOptimize(to.data());
-        copy_seconds(from, to);
+        state.SetIterationTime(copy.seconds());
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * frame_bytes));
 }
-BENCHMARK(BM_PlainCopy)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainCopy)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 void BM_TexturePassThrough(benchmark::State& state) {
     Frame frame;
     frame.pass();
-    const std::vector<float> from(frame_bytes / sizeof(float), 0.5f);
-    std::vector<float> to(from.size());
-    copy_seconds(from, to);
+    talvoren::bench::FrameCopy copy(frame_bytes);
     double copy_total = 0;
     double kernel_total = 0;
     for (auto _ : state) {
@@ -117,7 +106,7 @@ void BM_TexturePassThrough(benchmark::State& state) {
         kernel_total +=
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         state.PauseTiming();
-        copy_total += copy_seconds(from, to);
+        copy_total += copy.seconds();
         state.ResumeTiming();
     }
     state.counters["vs_copy"] = kernel_total / copy_total;

@@ -1,6 +1,7 @@
 // The whole render with the default parameters: the bundle loaded and described, one instance,
 // then frames rendered through the host. Loading, describing, the instance and the first frame
-// (module load, working textures) happen before the timing; the time is per frame after that.
+// (module load, working textures) happen before the timing; the time is per frame after that,
+// beside the bytes the frame moves and a same-size frame's copy rate (bench/support/frame_bench.h).
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -8,6 +9,8 @@
 #include <random>
 #include <utility>
 
+#include "bench/support/frame_bench.h"
+#include "bench/support/frame_sizes.h"
 #include "tools/render/command_line.h"
 #include "tools/render/plugin_session.h"
 #include "tools/render/render_job.h"
@@ -36,18 +39,21 @@ void BM_WholeRender(benchmark::State& state) {
     talvoren::render::ConfiguredInstance instance(session, request);
     const ofxhost::RgbaFrame source =
         frame(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    // The host copies of a frame: the source into the device and the result out of it, each
+    // reading and writing the frame's float texels (its other copies are the blurs' weight
+    // tables, a few dozen bytes each).
+    const double frame_bytes = static_cast<double>(source.pixels.size() * sizeof(float));
     // Each frame renders into the previous one's output, as a host's image pool hands it back.
-    ofxhost::RgbaFrame output = instance.render(source, request);
-    for (auto _ : state) {
-        output = instance.render(source, request, std::move(output));
-        benchmark::DoNotOptimize(output.pixels.data());
-    }
+    ofxhost::RgbaFrame output;
+    talvoren::bench::run_frames(
+        state,
+        [&] {
+            output = instance.render(source, request, std::move(output));
+            benchmark::DoNotOptimize(output.pixels.data());
+        },
+        2.0 * 2.0 * frame_bytes);
 }
-BENCHMARK(BM_WholeRender)
-    ->Args({1920, 1080})
-    ->Args({3840, 2160})
-    ->Unit(benchmark::kMillisecond)
-    ->UseRealTime();
+BENCHMARK(BM_WholeRender)->Apply(talvoren::bench::at_frame_sizes);
 
 }  // namespace
 

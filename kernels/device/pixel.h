@@ -17,14 +17,15 @@ __device__ inline int2 thread_pixel() {
 // Runs body(p) for this thread's pixel p. The cpu runner calls the threads of a block one after
 // another, so there the block's first thread runs it for the pixels of all of them, in their
 // order, with threadIdx set as for each, and the runner skips the rest: one kernel call per
-// block instead of one per pixel, with the arguments at hand across the loop.
+// block instead of one per pixel, with the arguments at hand across the loop. With cudacpu's
+// block paths off each thread runs its own pixel, as on a GPU.
 template <typename Body>
 __device__ __forceinline__ void for_thread_pixels(const Body& body) {
 #if defined(__CUDACC__)
     body(thread_pixel());
 #else
     const uint3 first = threadIdx;
-    if (first.x != 0 || first.y != 0 || first.z != 0) {
+    if (!gpu::device::block_paths || first.x != 0 || first.y != 0 || first.z != 0) {
         body(thread_pixel());
         return;
     }
@@ -66,7 +67,7 @@ __device__ __forceinline__ float4 fetch_at(const texture2d<float4>& source,
 #if !defined(__CUDACC__)
     // A single texel under mirror addressing: every filtered read is that texel (for finite
     // values, which interpolate to themselves).
-    if (source.width == 1 && source.height == 1) {
+    if (gpu::device::block_paths && source.width == 1 && source.height == 1) {
         const float4 texel = source.read(0, 0);
         if (isfinite(texel.x) && isfinite(texel.y) && isfinite(texel.z) && isfinite(texel.w)) {
             return texel;
@@ -164,13 +165,17 @@ class BlockSamples {
 
 #if !defined(__CUDACC__)
 // The cpu's direct access to the texels of a float texture whose surface it sees whole: read()
-// and write() without finding the surface again for every texel. Null texels when it does not.
+// and write() without finding the surface again for every texel. Null texels when it does not,
+// or when the block paths are off.
 struct DirectTexels {
     unsigned char* texels = nullptr;
     std::size_t row_bytes = 0;
     bool half = false;
 
     __device__ explicit DirectTexels(const texture2d<float4>& texture) : half(texture.half) {
+        if (!gpu::device::block_paths) {
+            return;
+        }
         const cudacpu::SurfaceView* view = gpu::device::surface_view(texture.surface);
         const long texel_bytes = half ? sizeof(ushort4) : sizeof(float4);
         if (view != nullptr && view->depth >= 1 &&
@@ -265,10 +270,10 @@ class BlockStore {
 };
 
 // fetch_at(source, destination, x, y) for the pixels of one block, (x, y) inside the
-// destination. On the cpu a same-extent source is read directly and a one-texel source once; a
-// Filtered fetch also takes the filtered reads of a half-stored source from BlockSamples,
-// prepared by the block's first thread (which runs the block's pixels, see for_thread_pixels);
-// those samples take some 17 KB of stack.
+// destination. On the cpu, while the block paths are on, a same-extent source is read directly
+// and a one-texel source once; a Filtered fetch also takes the filtered reads of a half-stored
+// source from BlockSamples, prepared by the block's first thread (which runs the block's pixels,
+// see for_thread_pixels); those samples take some 17 KB of stack.
 template <bool Filtered = false>
 class BlockFetch {
   public:
@@ -283,6 +288,9 @@ class BlockFetch {
 #if !defined(__CUDACC__)
         if (same_extent(source, destination)) {
             same_ = direct_.texels != nullptr;
+            return;
+        }
+        if (!gpu::device::block_paths) {
             return;
         }
         if (source.width == 1 && source.height == 1) {

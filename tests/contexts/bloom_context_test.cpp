@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "ofxsupport/ofx_names.h"
@@ -77,7 +79,7 @@ TEST_F(BloomContextTest, UnderCustomEverySliderLandsInItsFieldAtRender) {
     set_double("bloomFalloff", 0.0);
     set_bool(mask_mode, true);
 
-    State rendered = instance().render(0.0);
+    State rendered = render(0.0);
     value = 11.0f;
     for (const SliderField& slider : slider_fields) {
         const float expected = slider.name == std::string("bloomFalloff") ? 0.0f : value;
@@ -96,8 +98,8 @@ TEST_F(BloomContextTest, SlidersAreReadAtTheFrameTime) {
     ofxhost::Param& falloff = param("bloomFalloff");
     falloff.value.set_key(0.0, std::vector<double>{10.0});
     falloff.value.set_key(10.0, std::vector<double>{30.0});
-    EXPECT_EQ(instance().render(5.0).bloom_options.falloff.value, 20.0f);
-    EXPECT_EQ(instance().render(10.0).bloom_options.falloff.value, 30.0f);
+    EXPECT_EQ(render(5.0).bloom_options.falloff.value, 20.0f);
+    EXPECT_EQ(render(10.0).bloom_options.falloff.value, 30.0f);
 }
 
 TEST_F(BloomContextTest, ChoosingAPresetSetsItsValuesAndHidesTheSliders) {
@@ -121,7 +123,7 @@ TEST_F(BloomContextTest, ChoosingAPresetSetsItsValuesAndHidesTheSliders) {
 
     // The preset's record, with Amplify from its slider, Enabled and Mask Mode from theirs.
     set_double(amplify, 42.0, 5.0);
-    State rendered = instance().render(5.0);
+    State rendered = render(5.0);
     Bloom expected = chosen;
     expected.bloom.brightness_amplify.value = 42.0f;
     expected.enabled = true;
@@ -130,9 +132,8 @@ TEST_F(BloomContextTest, ChoosingAPresetSetsItsValuesAndHidesTheSliders) {
     EXPECT_EQ(rendered.bloom_options, expected);
 
     // The preset's own values reach the plug-in as its own edits once the choice is handled.
-    const contexts_test::Change falloff_edit{"bloomFalloff", OFX::eChangePluginEdit};
-    EXPECT_NE(std::find(instance().changes.begin(), instance().changes.end(), falloff_edit),
-              instance().changes.end());
+    const Change falloff_edit{"bloomFalloff", kOfxChangePluginEdited};
+    EXPECT_NE(std::find(changes.begin(), changes.end(), falloff_edit), changes.end());
 }
 
 TEST_F(BloomContextTest, BackToCustomShowsTheSlidersAndReadsThemAsThePresetLeftThem) {
@@ -140,60 +141,59 @@ TEST_F(BloomContextTest, BackToCustomShowsTheSlidersAndReadsThemAsThePresetLeftT
     set_string(selector, id);
     set_string(selector, "custom");
     Bloom chosen = preset(id);
-    State rendered = instance().render(0.0);
+    State rendered = render(0.0);
     for (const SliderField& slider : slider_fields) {
         EXPECT_FALSE(is_secret(slider.name)) << slider.name;
         EXPECT_EQ(slider.field(rendered.bloom_options), slider.field(chosen)) << slider.name;
     }
     set_double("bloomImpact", 3.0);
-    EXPECT_EQ(instance().render(0.0).bloom_options.impact.value, 3.0f);
+    EXPECT_EQ(render(0.0).bloom_options.impact.value, 3.0f);
 }
 
 TEST_F(BloomContextTest, EnabledDrivesTheRecordAndTheMaskModesEnabledState) {
     EXPECT_EQ(param(mask_mode).properties.get_int(kOfxParamPropEnabled), 1);
     set_bool(enabled, false);
-    EXPECT_FALSE(instance().current_state.bloom_options.enabled);
+    EXPECT_FALSE(current_state().bloom_options.enabled);
     EXPECT_EQ(param(mask_mode).properties.get_int(kOfxParamPropEnabled), 0);
-    EXPECT_FALSE(instance().render(0.0).bloom_options.enabled);
+    EXPECT_FALSE(render(0.0).bloom_options.enabled);
     set_bool(enabled, true);
-    EXPECT_TRUE(instance().current_state.bloom_options.enabled);
+    EXPECT_TRUE(current_state().bloom_options.enabled);
     EXPECT_EQ(param(mask_mode).properties.get_int(kOfxParamPropEnabled), 1);
 }
 
 TEST_F(BloomContextTest, DisableAllToolsSwitchesEverySectionOff) {
     set_bool("inputEnabled", true);
-    ASSERT_TRUE(instance().render(0.0).input.ca_reduction.enabled);
-    instance().changes.clear();
+    ASSERT_TRUE(render(0.0).input.ca_reduction.enabled);
+    changes.clear();
 
     press("allDisableButton");
     EXPECT_FALSE(std::get<std::vector<int>>(param(enabled).value.at(0.0)).front());
     EXPECT_FALSE(std::get<std::vector<int>>(param("inputEnabled").value.at(0.0)).front());
-    EXPECT_FALSE(instance().current_state.bloom_options.enabled);
-    EXPECT_FALSE(instance().current_state.input.ca_reduction.enabled);
-    State rendered = instance().render(0.0);
+    EXPECT_FALSE(current_state().bloom_options.enabled);
+    EXPECT_FALSE(current_state().input.ca_reduction.enabled);
+    State rendered = render(0.0);
     EXPECT_FALSE(rendered.bloom_options.enabled);
     EXPECT_FALSE(rendered.input.ca_reduction.enabled);
 
     // The plug-in's own edit of Enabled still greys out the mask view.
-    const std::vector<contexts_test::Change> expected{
-        {"allDisableButton", OFX::eChangeUserEdit},
-        {"inputEnabled", OFX::eChangePluginEdit},
-        {enabled, OFX::eChangePluginEdit},
+    const std::vector<Change> expected{
+        {"allDisableButton", kOfxChangeUserEdited},
+        {"inputEnabled", kOfxChangePluginEdited},
+        {enabled, kOfxChangePluginEdited},
     };
-    EXPECT_EQ(instance().changes, expected);
+    EXPECT_EQ(changes, expected);
     EXPECT_EQ(param(mask_mode).properties.get_int(kOfxParamPropEnabled), 0);
 }
 
 TEST_F(BloomContextTest, APresetNoLongerInstalledKeepsTheRecordTheStateCarries) {
     // As a project saved with a preset that has since gone would restore it.
     param(selector).value.set(std::string("no_such_preset"), 0.0);
-    instance().current_state.bloom_options.falloff.value = 7.0f;
+    current_state().bloom_options.falloff.value = 7.0f;
     set_bool(mask_mode, true);
-    const State rendered = instance().render(0.0);
-    Bloom expected = instance().current_state.bloom_options;
+    Bloom expected = current_state().bloom_options;
     expected.enabled = true;
     expected.mask_view.mode = true;
-    EXPECT_EQ(rendered.bloom_options, expected);
+    EXPECT_EQ(render(0.0).bloom_options, expected);
     EXPECT_TRUE(is_secret("bloomFalloff"));
 
     // The host offers no way to choose it again.
@@ -201,16 +201,26 @@ TEST_F(BloomContextTest, APresetNoLongerInstalledKeepsTheRecordTheStateCarries) 
               kOfxStatErrValue);
 }
 
+// Described without any section, then given a few bloom parameters, two of them of another type
+// than the bloom's, before the instance with the bloom is made.
 class MistypedBloomTest : public ContextsFixture {
   protected:
-    MistypedBloomTest() { plugin_id = contexts_test::mistyped_plugin_id; }
+    MistypedBloomTest() { described_features = 0; }
+
+    void define_host_params() override {
+        for (const auto& [type, name] : {std::pair{kOfxParamTypeInteger, "bloomFalloff"},
+                                         std::pair{kOfxParamTypeDouble, "bloomCorrectionEnabled"},
+                                         std::pair{kOfxParamTypeDouble, "bloomImpact"}}) {
+            bundle.define_param(kOfxImageEffectContextFilter, type, name);
+        }
+    }
 };
 
 TEST_F(MistypedBloomTest, AParameterOfAnotherTypeCountsAsAbsent) {
     param("bloomFalloff").value.set(std::vector<int>{7}, 0.0);
     set_double("bloomImpact", 12.0);
     set_double("bloomCorrectionEnabled", 1.0);
-    State rendered = instance().render(0.0);
+    State rendered = render(0.0);
     EXPECT_EQ(rendered.bloom_options.falloff.value, 30.0f);
     EXPECT_EQ(rendered.bloom_options.impact.value, 12.0f);
     EXPECT_FALSE(rendered.bloom_options.enabled);

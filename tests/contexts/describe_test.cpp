@@ -16,36 +16,13 @@ class ContextsDescribeTest : public FilterPluginFixture {
   protected:
     void SetUp() override { describe(host.open(BUNDLE_DIR), bloom_plugin_id); }
 
-    const ofxhost::PropertySet& props(const std::string& name) {
-        const ofxhost::Param* param =
-            plugin->context_descriptor(kOfxImageEffectContextFilter).params().find(name);
-        if (!param) {
-            throw std::runtime_error("not described: " + name);
-        }
-        return param->properties;
-    }
-    bool described(const std::string& name) {
+    bool is_described(const std::string& name) {
         return plugin->context_descriptor(kOfxImageEffectContextFilter).params().find(name);
     }
-    Strings labels(const std::string& name) {
-        const auto& p = props(name);
-        return {p.get_string(kOfxPropLabel), p.get_string(kOfxPropShortLabel),
-                p.get_string(kOfxPropLongLabel)};
-    }
-};
-
-struct Slider {
-    const char* name;
-    const char* group;
-    const char* label;
-    const char* hint;
-    double value;
-    double min;
-    double max;
 };
 
 TEST_F(ContextsDescribeTest, SlidersCarryTheirTextsDefaultsAndRanges) {
-    const Slider sliders[] = {
+    const SliderRow sliders[] = {
         {"cameraCAReductionAmount", "inputGroup", "Defringe",
          "Apply Purple Defringe (Chromatic Aberrations Reduction)", 50, 0, 100},
         {"cameraCAReductionDetails", "inputGroup", "Defringe Radius",
@@ -63,51 +40,26 @@ TEST_F(ContextsDescribeTest, SlidersCarryTheirTextsDefaultsAndRanges) {
          100},
         {"bloomImpact", "bloomGroup", "Impact", "Apply Bloom Impact", 60, 0, 100},
     };
-    for (const Slider& s : sliders) {
-        SCOPED_TRACE(s.name);
-        const auto& p = props(s.name);
-        EXPECT_EQ(p.get_string(kOfxParamPropType), kOfxParamTypeDouble);
-        EXPECT_EQ(labels(s.name), Strings(3, s.label));
-        EXPECT_EQ(p.get_string(kOfxParamPropHint), s.hint);
-        EXPECT_EQ(p.get_string(kOfxParamPropParent), s.group);
-        EXPECT_EQ(p.get_double(kOfxParamPropDefault), s.value);
-        EXPECT_EQ(p.get_double(kOfxParamPropMin), s.min);
-        EXPECT_EQ(p.get_double(kOfxParamPropMax), s.max);
-        EXPECT_EQ(p.get_double(kOfxParamPropDisplayMin), s.min);
-        EXPECT_EQ(p.get_double(kOfxParamPropDisplayMax), s.max);
-        EXPECT_EQ(p.get_double(kOfxParamPropIncrement), 1.0);
-        EXPECT_EQ(p.get_string(kOfxParamPropDoubleType), kOfxParamDoubleTypeScale);
-        EXPECT_EQ(p.get_int(kOfxParamPropEvaluateOnChange), 1);
+    for (const SliderRow& s : sliders) {
+        expect_slider(described(s.name), s);
     }
 }
 
 TEST_F(ContextsDescribeTest, CheckboxesAreNotAnimatedAndOnlyBloomStartsOn) {
-    const struct {
-        const char* name;
-        const char* group;
-        const char* label;
-        int value;
-    } boxes[] = {
-        {"inputEnabled", "inputGroup", "Defringe Enabled", 0},
-        {"bloomMaskMode", "bloomGroup", "Mask Mode", 0},
-        {"bloomCorrectionEnabled", "bloomGroup", "Enabled", 1},
+    const CheckboxRow boxes[] = {
+        {"inputEnabled", "inputGroup", "Defringe Enabled", 0, 0},
+        {"bloomMaskMode", "bloomGroup", "Mask Mode", 0, 0},
+        {"bloomCorrectionEnabled", "bloomGroup", "Enabled", 1, 0},
     };
-    for (const auto& box : boxes) {
-        SCOPED_TRACE(box.name);
-        const auto& p = props(box.name);
-        EXPECT_EQ(p.get_string(kOfxParamPropType), kOfxParamTypeBoolean);
-        EXPECT_EQ(labels(box.name), Strings(3, box.label));
-        EXPECT_EQ(p.get_string(kOfxParamPropParent), box.group);
-        EXPECT_EQ(p.get_int(kOfxParamPropDefault), box.value);
-        EXPECT_EQ(p.get_int(kOfxParamPropAnimates), 0);
-        EXPECT_EQ(p.get_int(kOfxParamPropEvaluateOnChange), 1);
+    for (const CheckboxRow& box : boxes) {
+        expect_checkbox(described(box.name), box);
     }
 }
 
 TEST_F(ContextsDescribeTest, TheBloomSelectorHasNoOptionsUntilAnInstanceBuildsThem) {
-    const auto& p = props("bloomProfileSelector");
+    const auto& p = described("bloomProfileSelector");
     EXPECT_EQ(p.get_string(kOfxParamPropType), kOfxParamTypeStrChoice);
-    EXPECT_EQ(labels("bloomProfileSelector"), Strings(3, "Profile"));
+    EXPECT_EQ(described_labels("bloomProfileSelector"), Strings(3, "Profile"));
     EXPECT_EQ(p.get_string(kOfxParamPropHint), "Choose Bloom Profile");
     EXPECT_EQ(p.get_string(kOfxParamPropScriptName), "bloomProfileSelector");
     EXPECT_EQ(p.get_string(kOfxParamPropParent), "bloomGroup");
@@ -119,7 +71,7 @@ TEST_F(ContextsDescribeTest, TheBloomSelectorHasNoOptionsUntilAnInstanceBuildsTh
 TEST_F(ContextsDescribeTest, TheCameraIdsAreHiddenPersistentStrings) {
     for (const char* name : {"inputVendorId", "inputModelId", "inputFormatId"}) {
         SCOPED_TRACE(name);
-        const auto& p = props(name);
+        const auto& p = described(name);
         EXPECT_EQ(p.get_string(kOfxParamPropType), kOfxParamTypeString);
         EXPECT_EQ(p.get_string(kOfxParamPropDefault), "");
         EXPECT_EQ(p.get_int(kOfxParamPropAnimates), 0);
@@ -130,14 +82,15 @@ TEST_F(ContextsDescribeTest, TheCameraIdsAreHiddenPersistentStrings) {
 }
 
 TEST_F(ContextsDescribeTest, GroupsAndPageOrderWithTheDefringeOnly) {
-    EXPECT_EQ(labels("bloomGroup"), Strings(3, "Bloom"));
-    EXPECT_EQ(props("bloomGroup").get_string(kOfxParamPropHint), "Bloom");
-    EXPECT_EQ(labels("inputGroup"), (Strings{"Input", "Input", "Processing Input Timeline"}));
-    EXPECT_EQ(props("inputGroup").get_string(kOfxParamPropHint), "Input");
+    EXPECT_EQ(described_labels("bloomGroup"), Strings(3, "Bloom"));
+    EXPECT_EQ(described("bloomGroup").get_string(kOfxParamPropHint), "Bloom");
+    EXPECT_EQ(described_labels("inputGroup"),
+              (Strings{"Input", "Input", "Processing Input Timeline"}));
+    EXPECT_EQ(described("inputGroup").get_string(kOfxParamPropHint), "Input");
     for (const char* absent :
          {"inputSource", "cameraExposureComp", "inputTemperature", "inputTint", "inputVendor",
           "inputModel", "inputFormat", "cameraDownloadButton"}) {
-        EXPECT_FALSE(described(absent)) << absent;
+        EXPECT_FALSE(is_described(absent)) << absent;
     }
     const Strings sections{"cameraCAReductionAmount",
                            "cameraCAReductionDetails",
@@ -156,7 +109,7 @@ TEST_F(ContextsDescribeTest, GroupsAndPageOrderWithTheDefringeOnly) {
                            "bloomImpact",
                            "bloomMaskMode",
                            "bloomCorrectionEnabled"};
-    Strings children = props("main_page").get_strings(kOfxParamPropPageChild);
+    Strings children = described("main_page").get_strings(kOfxParamPropPageChild);
     ASSERT_GE(children.size(), sections.size());
     children.resize(sections.size());
     EXPECT_EQ(children, sections);

@@ -53,10 +53,6 @@ class PluginStateTest : public FilterPluginFixture {
         return *dynamic_cast<talvoren::ofx::Interaction*>(static_cast<OFX::ImageEffect*>(
             effect().properties().get_pointer(kOfxPropInstanceData)));
     }
-    void edit(const std::string& name, ofxhost::ParamData value, double time = 0.0) {
-        ASSERT_EQ(ofxhost::user_edit(*plugin, effect(), name, std::move(value), time), kOfxStatOK)
-            << name;
-    }
     // The State of a render at `time`.
     State rendered(double time) {
         OFX::RenderArguments args;

@@ -1,21 +1,24 @@
 // The four-channel half conversions device code uses on the cpu give, bit for bit, what the
-// toolkit's own conversions give: the header as built here, and the kernel module as loaded
-// (on x86-64-v3 processors its build for them, which converts with F16C).
+// toolkit's own conversions give, except that finite floats past the half range are stored as
+// its largest value: the header as built here, and the kernel module as loaded (on x86-64-v3
+// processors its build for them, which converts with F16C).
 #include <gtest/gtest.h>
 
 #include <cuda_fp16.h>
 
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <vector>
 
 #include "cudacpu/half4.h"
+#include "tests/cudacpu/half_reference.h"
 #include "tests/cudacpu/test_support.h"
 
 namespace {
 
-using cudacpu_test::DeviceBuffer;
-using cudacpu_test::launch;
+using talvoren::test::DeviceBuffer;
+using talvoren::test::launch;
 
 std::uint32_t bits_of(float f) {
     std::uint32_t bits;
@@ -82,8 +85,27 @@ void expect_narrowed(const std::vector<float4>& floats, const std::vector<ushort
         const float in[4] = {floats[i].x, floats[i].y, floats[i].z, floats[i].w};
         const unsigned short out[4] = {halves[i].x, halves[i].y, halves[i].z, halves[i].w};
         for (int lane = 0; lane < 4; ++lane) {
-            const unsigned short expected = __half_as_ushort(__float2half_rn(in[lane]));
+            const unsigned short expected = talvoren::test::stored_half_bits(in[lane]);
             ASSERT_EQ(out[lane], expected) << "float bits 0x" << std::hex << bits_of(in[lane]);
+        }
+    }
+}
+
+// The literal cases, each in every lane.
+std::vector<float4> range_end_floats() {
+    std::vector<float4> floats;
+    for (const talvoren::test::HalfCase& c : talvoren::test::range_end_cases) {
+        floats.push_back(float4{c.value, c.value, c.value, c.value});
+    }
+    return floats;
+}
+
+void expect_range_end_bits(const std::vector<ushort4>& halves) {
+    ASSERT_EQ(halves.size(), std::size(talvoren::test::range_end_cases));
+    for (std::size_t i = 0; i < halves.size(); ++i) {
+        const talvoren::test::HalfCase& c = talvoren::test::range_end_cases[i];
+        for (const unsigned short bits : {halves[i].x, halves[i].y, halves[i].z, halves[i].w}) {
+            EXPECT_EQ(bits, c.bits) << c.value;
         }
     }
 }
@@ -102,6 +124,12 @@ TEST(Half4, HeaderConvertsAsTheToolkitDoes) {
         narrowed.push_back(cudacpu::half4::from_float4(f));
     }
     expect_narrowed(floats, narrowed);
+
+    std::vector<ushort4> range_ends;
+    for (const float4& f : range_end_floats()) {
+        range_ends.push_back(cudacpu::half4::from_float4(f));
+    }
+    expect_range_end_bits(range_ends);
 }
 
 TEST(Half4, KernelModuleConvertsAsTheToolkitDoes) {
@@ -124,6 +152,14 @@ TEST(Half4, KernelModuleConvertsAsTheToolkitDoes) {
                      half_out.pointer(), count),
               CUDA_SUCCESS);
     expect_narrowed(floats, half_out.read());
+
+    DeviceBuffer<float4> range_end_in(range_end_floats());
+    DeviceBuffer<ushort4> range_end_out(std::size(talvoren::test::range_end_cases));
+    count = static_cast<int>(std::size(talvoren::test::range_end_cases));
+    ASSERT_EQ(launch("kernel_test_narrow_floats", grid(count), dim3(256), range_end_in.pointer(),
+                     range_end_out.pointer(), count),
+              CUDA_SUCCESS);
+    expect_range_end_bits(range_end_out.read());
 }
 
 }  // namespace

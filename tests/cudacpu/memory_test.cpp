@@ -16,6 +16,7 @@ class Memory : public ::testing::Test {
   protected:
     void SetUp() override {
         cudacpu::testing::reset();
+        cudacpu::testing::set_nan_fill(true);
         baseline_ = cudacpu::testing::memory_in_use();
         cudacpu::testing::set_memory_budget(baseline_ + 4 * mib);
         cudaGetLastError();
@@ -98,7 +99,7 @@ TEST_F(Memory, CopiesStayInsideTheirAllocation) {
     ASSERT_EQ(cudaMemcpy(block + 32, host.data(), 32, cudaMemcpyHostToDevice), cudaSuccess);
     std::vector<std::uint8_t> back(64, 1);
     ASSERT_EQ(cudaMemcpyAsync(back.data(), block, 64, cudaMemcpyDefault, nullptr), cudaSuccess);
-    EXPECT_EQ(back[31], 0);  // fresh device memory reads as zero here
+    EXPECT_EQ(back[31], 0xff);  // never written: the NaN fill
     EXPECT_EQ(back[32], 7);
     EXPECT_EQ(cudaMemset(block, 0, 65), cudaErrorInvalidValue);
     cudaFree(block);

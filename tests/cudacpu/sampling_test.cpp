@@ -9,10 +9,10 @@
 
 namespace {
 
-using cudacpu_test::DeviceBuffer;
-using cudacpu_test::launch;
-using cudacpu_test::TestArray;
-using cudacpu_test::texture_desc;
+using talvoren::test::DeviceBuffer;
+using talvoren::test::launch;
+using talvoren::test::TestArray;
+using talvoren::test::texture_desc;
 
 struct Texture {
     Texture(const TestArray& array, const cudaTextureDesc& desc) {

@@ -9,7 +9,7 @@
 
 #include "cudacpu/testing.h"
 
-namespace cudacpu_test {
+namespace talvoren::test {
 
 // The test module, loaded once per process.
 inline CUmodule test_module() {
@@ -108,4 +108,4 @@ inline cudaTextureDesc texture_desc(cudaTextureAddressMode address, cudaTextureF
     return desc;
 }
 
-}  // namespace cudacpu_test
+}  // namespace talvoren::test

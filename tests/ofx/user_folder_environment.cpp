@@ -11,10 +11,10 @@ namespace {
 class UserFolderEnvironment : public ::testing::Environment {
   public:
     void SetUp() override {
-        folder_ = std::make_unique<talvoren::testing::TempFolder>();
+        folder_ = std::make_unique<talvoren::test::TempFolder>();
         user_local_ =
-            std::make_unique<talvoren::testing::ScopedEnv>("TALVOREN_USER_LOCAL", folder_->path());
-        temp_ = std::make_unique<talvoren::testing::ScopedEnv>("TMPDIR", folder_->path());
+            std::make_unique<talvoren::test::ScopedEnv>("TALVOREN_USER_LOCAL", folder_->path());
+        temp_ = std::make_unique<talvoren::test::ScopedEnv>("TMPDIR", folder_->path());
     }
 
     void TearDown() override {
@@ -24,9 +24,9 @@ class UserFolderEnvironment : public ::testing::Environment {
     }
 
   private:
-    std::unique_ptr<talvoren::testing::TempFolder> folder_;
-    std::unique_ptr<talvoren::testing::ScopedEnv> user_local_;
-    std::unique_ptr<talvoren::testing::ScopedEnv> temp_;
+    std::unique_ptr<talvoren::test::TempFolder> folder_;
+    std::unique_ptr<talvoren::test::ScopedEnv> user_local_;
+    std::unique_ptr<talvoren::test::ScopedEnv> temp_;
 };
 
 [[maybe_unused]] ::testing::Environment* const environment =

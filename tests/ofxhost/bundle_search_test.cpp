@@ -9,8 +9,8 @@
 namespace {
 
 namespace fs = std::filesystem;
-using talvoren::testing::ScopedEnv;
-using talvoren::testing::TempFolder;
+using talvoren::test::ScopedEnv;
+using talvoren::test::TempFolder;
 
 constexpr char bundle_name[] = "Sample.ofx.bundle";
 

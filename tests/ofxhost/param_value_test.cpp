@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <set>
 #include <string>
 #include <vector>
 
+#include "ofxhost/host.h"
 #include "ofxhost/param_access.h"
 #include "ofxhost/param_set.h"
 #include "ofxhost/suites.h"
@@ -37,9 +37,9 @@ class ParamValueTest : public ::testing::Test {
     OfxParamHandle handle(const char* name) { return instance.find(name)->handle(); }
 
     const OfxParameterSuiteV1& suite = *ofxhost::parameter_suite();
-    std::set<std::string> unknown;
-    ofxhost::ParamSet descriptor{true, unknown};
-    ofxhost::ParamSet instance{false, unknown};
+    ofxhost::HostOptions options;
+    ofxhost::ParamSet descriptor{true, options};
+    ofxhost::ParamSet instance{false, options};
 };
 
 TEST_F(ParamValueTest, KeysInterpolateDoublesAndHoldOutsideThem) {

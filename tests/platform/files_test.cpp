@@ -21,7 +21,7 @@ class Files : public ::testing::Test {
         out << content;
     }
 
-    testing::TempFolder folder;
+    test::TempFolder folder;
 };
 
 TEST_F(Files, MissingFileFailsWithPathInMessage) {

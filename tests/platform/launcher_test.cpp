@@ -15,8 +15,8 @@
 namespace talvoren::platform {
 namespace {
 
-using talvoren::testing::ScopedEnv;
-using talvoren::testing::TempFolder;
+using talvoren::test::ScopedEnv;
+using talvoren::test::TempFolder;
 
 std::string read_file(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

@@ -12,7 +12,7 @@
 namespace talvoren {
 namespace {
 
-using testing::ScopedEnv;
+using test::ScopedEnv;
 
 struct Environment {
     const char* name;
@@ -64,7 +64,7 @@ TEST(GetEnv, UnsetGivesEmptyAndSetGivesValue) {
 }
 
 TEST(LogMessage, WritesNothingAtTheLogPath) {
-    const testing::TempFolder folder;
+    const test::TempFolder folder;
     const std::string path = folder / "log.txt";
     const ScopedEnv logfile("TALVOREN_LOGFILE", path);
     log_message(LogLevel::error, " **** %s %d", "text", 5);

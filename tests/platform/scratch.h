@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-namespace talvoren::testing {
+namespace talvoren::test {
 
 // A fresh folder under the system's temporary folder, removed with everything in it.
 class TempFolder {
@@ -57,4 +57,4 @@ class ScopedEnv {
     std::optional<std::string> old_;
 };
 
-}  // namespace talvoren::testing
+}  // namespace talvoren::test

@@ -58,6 +58,7 @@ std::vector<std::string> launched() {
 
 void ChainTest::SetUp() {
     cudacpu::testing::reset();
+    cudacpu::testing::set_nan_fill(true);
     chain_queue();
     cudacpu::testing::record_launches(true);
 }

@@ -147,6 +147,18 @@ TEST_F(FilmTest, ChainMakeUpFollowsAvailableAndEnabledFlags) {
         {"no film look and one colour space: no transforms",
          [](State& s) { without_film_look(s); },
          {kWhiteBalance}},
+        {"no film look but another colour space: the transforms convert",
+         [](State& s) {
+             without_film_look(s);
+             s.input.space.id = "rec_2020_g22";
+         },
+         {kTransform, kWhiteBalance, kTransform}},
+        {"input section switched off: no white balance",
+         [](State& s) {
+             s.input.enabled = false;
+             s.bloom_options.enabled = true;
+         },
+         {kTransform, kBloom, kTransform}},
         {"input conversion switched off",
          [](State& s) {
              s.input.space_active = false;

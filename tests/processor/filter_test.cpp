@@ -6,7 +6,7 @@
 #include <stdexcept>
 
 #include "cudacpu/testing.h"
-#include "kernels/kernel.h"
+#include "kernels/core/kernel.h"
 #include "tests/processor/chain_fixture.h"
 
 namespace talvoren {

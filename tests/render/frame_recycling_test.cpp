@@ -5,7 +5,7 @@
 
 #include "tests/render/render_fixture.h"
 
-namespace talvoren::testing {
+namespace talvoren::test {
 namespace {
 
 using ofxhost::FrameOptions;
@@ -80,4 +80,4 @@ TEST_F(FrameRecycling, ARecycledFrameKeepsItsPixelsWhereThePluginWritesNothing) 
 }
 
 }  // namespace
-}  // namespace talvoren::testing
+}  // namespace talvoren::test

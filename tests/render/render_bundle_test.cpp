@@ -8,7 +8,7 @@
 #include "ofxhost/param_edits.h"
 #include "tests/render/render_fixture.h"
 
-namespace talvoren::testing {
+namespace talvoren::test {
 namespace {
 
 using ofxhost::FrameOptions;
@@ -68,6 +68,25 @@ TEST_F(BundleRender, HalfAndNormalPrecisionAgreeWithinHalfFloatPrecision) {
     }
 }
 
+TEST_F(BundleRender, HalfPrecisionGivesNoInfinityForLightsPastTheHalfRange) {
+    const auto instance = session.create_instance();
+    choose_precision(*instance, "half");
+    for (const float brightness : {70000.0f, 1e9f, -70000.0f}) {
+        RgbaFrame source = night_frame(40, 30);
+        for (int x = 18; x < 22; ++x) {
+            float* pixel = &source.pixels[(static_cast<std::size_t>(15) * 40 + x) * 4];
+            pixel[0] = pixel[1] = pixel[2] = brightness;
+        }
+        for (ImageMemory memory : {ImageMemory::host, ImageMemory::cuda_stream}) {
+            const FrameResult result = render(*instance, source, memory);
+            for (std::size_t i = 0; i < result.output.pixels.size(); ++i) {
+                ASSERT_TRUE(std::isfinite(result.output.pixels[i]))
+                    << "light " << brightness << ", pixel value " << i;
+            }
+        }
+    }
+}
+
 TEST_F(BundleRender, InstancesRenderingOnSeveralThreadsMatchOneAtATime) {
     constexpr int count = 4;
     std::vector<std::unique_ptr<ofxhost::Instance>> instances;
@@ -99,4 +118,4 @@ TEST_F(BundleRender, InstancesRenderingOnSeveralThreadsMatchOneAtATime) {
 }
 
 }  // namespace
-}  // namespace talvoren::testing
+}  // namespace talvoren::test

@@ -12,7 +12,7 @@
 #include "ofxsupport/ofx_names.h"
 #include "tests/render/render_fixture.h"
 
-namespace talvoren::testing {
+namespace talvoren::test {
 namespace {
 
 using ofxhost::ClipImage;
@@ -33,18 +33,21 @@ class RenderFailures : public ::testing::Test {
         instance->set_clip_image("Output", ofxhost::rgba_float_image(output.data(), width, height));
     }
 
-    // The render's status and the messages it posted.
-    std::vector<Message> render(const OfxRectI& window) {
+    // The messages the render posted; its status must be `status`: kOfxStatFailed for a frame
+    // it failed, so that a host trusting the status does not show the frame as rendered.
+    std::vector<Message> render(const OfxRectI& window, OfxStatus status) {
         const std::size_t before = instance->messages().size();
         ofxhost::RenderArgs args;
         args.window = window;
-        EXPECT_EQ(instance->render(args), kOfxStatOK);
+        EXPECT_EQ(instance->render(args), status);
         EXPECT_EQ(ofxhost::lent_image_count(instance->clip("Source")), 0u);
         EXPECT_EQ(ofxhost::lent_image_count(instance->clip("Output")), 0u);
         const std::vector<Message> all = instance->messages();
         return {all.begin() + static_cast<std::ptrdiff_t>(before), all.end()};
     }
-    std::vector<Message> render() { return render({0, 0, source.width, source.height}); }
+    std::vector<Message> render(OfxStatus status) {
+        return render({0, 0, source.width, source.height}, status);
+    }
 
     bool output_untouched() const {
         for (float value : output) {
@@ -92,7 +95,8 @@ TEST_F(RenderFailures, TwoWindowSizesAreNotProcessedTheirNeighboursAre) {
         {200, 180, false}, {550, 500, false}, {200, 181, true}, {180, 200, true}, {550, 499, true}};
     for (const Case& c : cases) {
         use_frame(c.width, c.height);
-        const std::vector<Message> messages = render();
+        // A window skipped on purpose is no failure.
+        const std::vector<Message> messages = render(kOfxStatOK);
         EXPECT_TRUE(messages.empty()) << c.width << "x" << c.height;
         EXPECT_EQ(output_untouched(), !c.processed) << c.width << "x" << c.height;
         EXPECT_TRUE(nothing_written_past(source.pixels.size()));
@@ -110,7 +114,7 @@ TEST_F(RenderFailures, AnOutputClipThatIsNotFloatRgbaIsRefused) {
         clip.properties.set_string(kOfxImageEffectPropPixelDepth, depth);
         clip.properties.set_string(kOfxImageEffectPropComponents, components);
         use_frame(24, 16);
-        expect_one_error(render(), "kOfxStatErrUnsupported");
+        expect_one_error(render(kOfxStatFailed), "kOfxStatErrUnsupported");
         EXPECT_TRUE(output_untouched()) << depth << " " << components;
     }
 }
@@ -126,7 +130,7 @@ TEST_F(RenderFailures, ClipsOfDifferentDepthOrComponentsProcessNothing) {
         clip.properties.set_string(kOfxImageEffectPropComponents, components);
         use_frame(24, 16);
         // Only logged: the host sees a render that did nothing.
-        EXPECT_TRUE(render().empty());
+        EXPECT_TRUE(render(kOfxStatOK).empty());
         EXPECT_TRUE(output_untouched()) << depth << " " << components;
     }
 }
@@ -135,7 +139,7 @@ TEST_F(RenderFailures, MissingImagesFailWithAMessageAndWriteNothing) {
     for (const char* clip : {"Source", "Output"}) {
         use_frame(24, 16);
         instance->clear_clip_image(clip);
-        expect_one_error(render());
+        expect_one_error(render(kOfxStatFailed));
         EXPECT_TRUE(output_untouched()) << clip;
     }
 }
@@ -188,7 +192,7 @@ TEST_F(RenderFailures, ImagesThatDoNotFitTheTransferFailWithAMessageAndWriteNoth
         use_frame(24, 16);
         ofxhost::Clip& clip = instance->clip(c.clip);
         clip.image = c.change(*clip.image);
-        expect_one_error(render());
+        expect_one_error(render(kOfxStatFailed));
         EXPECT_TRUE(output_untouched()) << c.what;
     }
 }
@@ -196,8 +200,8 @@ TEST_F(RenderFailures, ImagesThatDoNotFitTheTransferFailWithAMessageAndWriteNoth
 TEST_F(RenderFailures, GpuMemoryRunningOutFailsEveryFrameAndWarnsOnceInTheWindow) {
     use_frame(64, 48);
     cudacpu::testing::set_memory_budget(4096);
-    const std::vector<Message> first = render();
-    const std::vector<Message> second = render();
+    const std::vector<Message> first = render(kOfxStatFailed);
+    const std::vector<Message> second = render(kOfxStatFailed);
     cudacpu::testing::reset();
 
     // The first failure warns with the advice and fails the frame; the next one, within six
@@ -212,7 +216,7 @@ TEST_F(RenderFailures, GpuMemoryRunningOutFailsEveryFrameAndWarnsOnceInTheWindow
     EXPECT_TRUE(output_untouched());
 
     // Memory back: the next frame renders afresh.
-    EXPECT_TRUE(render().empty());
+    EXPECT_TRUE(render(kOfxStatOK).empty());
     EXPECT_FALSE(output_untouched());
 }
 
@@ -236,4 +240,4 @@ TEST_F(RenderFailures, APipelineFailureIsReportedAndTheSourcePassesThrough) {
 }
 
 }  // namespace
-}  // namespace talvoren::testing
+}  // namespace talvoren::test

@@ -7,7 +7,7 @@
 
 #include "ofxsupport/ofx_names.h"
 
-namespace talvoren::testing {
+namespace talvoren::test {
 
 ofxhost::RgbaFrame night_frame(int width, int height, int seed) {
     ofxhost::RgbaFrame frame(width, height);
@@ -79,4 +79,4 @@ float max_difference(const ofxhost::RgbaFrame& a, const ofxhost::RgbaFrame& b) {
     return largest;
 }
 
-}  // namespace talvoren::testing
+}  // namespace talvoren::test

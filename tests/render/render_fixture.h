@@ -10,7 +10,7 @@
 #include "ofxhost/library.h"
 #include "ofxhost/plugin.h"
 
-namespace talvoren::testing {
+namespace talvoren::test {
 
 inline constexpr char plugin_id[] = "com.talvoren.bloom.v7";
 
@@ -41,4 +41,4 @@ class RenderSession {
 // The largest absolute difference of two frames of one size; infinity for different sizes.
 float max_difference(const ofxhost::RgbaFrame& a, const ofxhost::RgbaFrame& b);
 
-}  // namespace talvoren::testing
+}  // namespace talvoren::test

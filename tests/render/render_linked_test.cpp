@@ -20,7 +20,7 @@
 // The plug-in linked into this program, so a test can reach an instance's State and run the
 // frame pipeline itself on the same input.
 
-namespace talvoren::testing {
+namespace talvoren::test {
 namespace {
 
 using ofx::TalvorenBloomCuda_x86_64::v7::Plugin;
@@ -146,4 +146,4 @@ TEST(MemoryWarning, AtMostOneWarningInSixSeconds) {
 }
 
 }  // namespace
-}  // namespace talvoren::testing
+}  // namespace talvoren::test

@@ -30,16 +30,16 @@ TEST(BloomRecord, DefaultsAreTheFactorySettings) {
 }
 
 TEST(BloomRecord, DefaultDocumentMatchesTheHandWrittenOne) {
-    EXPECT_EQ(testing::write_json(make_nvp("bloom_options", Bloom{})),
-              testing::read_fixture("records/bloom.json"));
+    EXPECT_EQ(test::write_json(make_nvp("bloom_options", Bloom{})),
+              test::read_fixture("records/bloom.json"));
 }
 
 TEST(BloomRecord, DocumentLoadsBackIntoAnEqualRecord) {
     Bloom loaded;
     loaded.enabled = true;
     loaded.bloom.brightness_amplify.value = 3;
-    const Error error = testing::read_json(testing::read_fixture("records/bloom.json"),
-                                           make_nvp("bloom_options", loaded));
+    const Error error = test::read_json(test::read_fixture("records/bloom.json"),
+                                        make_nvp("bloom_options", loaded));
     ASSERT_FALSE(error) << error.message();
     EXPECT_EQ(loaded, Bloom{});
 }
@@ -47,11 +47,11 @@ TEST(BloomRecord, DocumentLoadsBackIntoAnEqualRecord) {
 TEST(BloomRecord, LoadKeepsAvailabilityAndRemapBounds) {
     Bloom loaded;
     loaded.available = false;
-    const std::string text = testing::replace_once(
-        testing::read_fixture("records/bloom.json"),
+    const std::string text = test::replace_once(
+        test::read_fixture("records/bloom.json"),
         "\"brightness_amplify\": {\n                \"value\": 50.0,\n                \"min\": 0.0",
         "\"brightness_amplify\": {\n                \"value\": 20,\n                \"min\": 10");
-    ASSERT_FALSE(testing::read_json(text, make_nvp("bloom_options", loaded)));
+    ASSERT_FALSE(test::read_json(text, make_nvp("bloom_options", loaded)));
     EXPECT_FALSE(loaded.available);
     EXPECT_EQ(loaded.bloom.brightness_amplify, (RangedValue{20, 10, 100, 0, 1.1f}));
 }
@@ -77,7 +77,7 @@ TEST(BloomRecord, KeysAreFoundByNameInAnyOrder) {
         "cereal_class_version": 2
     }})";
     Bloom loaded;
-    const Error error = testing::read_json(text, make_nvp("bloom_options", loaded));
+    const Error error = test::read_json(text, make_nvp("bloom_options", loaded));
     ASSERT_FALSE(error) << error.message();
     Bloom expected;
     expected.enabled = true;
@@ -101,9 +101,9 @@ class MalformedBloom : public ::testing::TestWithParam<MalformedCase> {};
 TEST_P(MalformedBloom, FailsWithTheArchiveMessage) {
     const MalformedCase& c = GetParam();
     const std::string text =
-        testing::replace_once(testing::read_fixture("records/bloom.json"), c.from, c.to);
+        test::replace_once(test::read_fixture("records/bloom.json"), c.from, c.to);
     Bloom loaded;
-    const Error error = testing::read_json(text, make_nvp("bloom_options", loaded));
+    const Error error = test::read_json(text, make_nvp("bloom_options", loaded));
     EXPECT_EQ(error.value(), 400);
     EXPECT_EQ(error.message(), c.message);
 }

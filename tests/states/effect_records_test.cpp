@@ -41,7 +41,7 @@ TEST(GateWeaveRecord, DefaultsAreTheFactorySettings) {
 }
 
 TEST(TimeCurveJson, OnlyTheFirstCurveOfADocumentCarriesItsVersion) {
-    const std::string text = testing::write_json(
+    const std::string text = test::write_json(
         make_nvp("a", FilmBreath{}), make_nvp("b", FilmBreath{}), make_nvp("c", GateWeave{}));
     std::size_t count = 0;
     for (auto at = text.find("\"cereal_class_version\": 0"); at != std::string::npos;
@@ -53,13 +53,13 @@ TEST(TimeCurveJson, OnlyTheFirstCurveOfADocumentCarriesItsVersion) {
 }
 
 TEST(GateWeaveRecord, EveryKeyIsRequiredOnLoading) {
-    const std::string full = testing::write_json(make_nvp("w", GateWeave{}));
+    const std::string full = test::write_json(make_nvp("w", GateWeave{}));
     GateWeave loaded;
-    EXPECT_FALSE(testing::read_json(full, make_nvp("w", loaded)));
-    EXPECT_EQ(testing::read_json(testing::replace_once(full, "\"angle\": 0.0,", ""),
-                                 make_nvp("w", loaded))
-                  .message(),
-              "JSON Parsing failed - provided NVP (angle) not found");
+    EXPECT_FALSE(test::read_json(full, make_nvp("w", loaded)));
+    EXPECT_EQ(
+        test::read_json(test::replace_once(full, "\"angle\": 0.0,", ""), make_nvp("w", loaded))
+            .message(),
+        "JSON Parsing failed - provided NVP (angle) not found");
 }
 
 TEST(OutputRecords, DefaultsAreTheFactorySettings) {
@@ -111,7 +111,7 @@ TEST(OutputRecords, OlderOutputVersionKeepsTheLaterFields) {
     Output loaded;
     loaded.space_active = false;
     loaded.clipping_colors.enabled = true;
-    const Error error = testing::read_json(
+    const Error error = test::read_json(
         R"({"o": {"cereal_class_version": 1,
                   "false_colors": {"cereal_class_version": 1, "enabled": true},
                   "opacity": {"value": 50, "min": 0, "max": 100}}})",

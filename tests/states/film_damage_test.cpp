@@ -135,7 +135,7 @@ TEST(FilmDamageRecord, VersionOneDocumentKeepsJitterAndFreezeDefaults) {
     FilmDamage loaded;
     loaded.amount_jitter = false;
     loaded.freeze = true;
-    const Error error = testing::read_json(
+    const Error error = test::read_json(
         preset("1", R"("period_jitter": true, )", entry("dust", 3, true)), make_nvp("d", loaded));
     ASSERT_FALSE(error) << error.message();
     EXPECT_FALSE(loaded.amount_jitter);
@@ -146,7 +146,7 @@ TEST(FilmDamageRecord, VersionOneDocumentKeepsJitterAndFreezeDefaults) {
 
 TEST(FilmDamageRecord, ShortListKeepsTheCatalogueFlagsByPosition) {
     FilmDamage loaded;
-    const Error error = testing::read_json(
+    const Error error = test::read_json(
         preset("3", R"("amount_jitter": false, "freeze": true, "period_jitter": true, )",
                entry("scratches", 9, true) + "," + entry("other", 8)),
         make_nvp("d", loaded));
@@ -164,7 +164,7 @@ TEST(FilmDamageRecord, ShortListKeepsTheCatalogueFlagsByPosition) {
 
 TEST(FilmDamageRecord, LongListAddsDefaultEntries) {
     FilmDamage loaded;
-    const Error error = testing::read_json(
+    const Error error = test::read_json(
         preset(
             "3", R"("amount_jitter": true, "freeze": false, "period_jitter": true, )",
             entry("a", 1, true) + "," + entry("b", 2) + "," + entry("c", 3) + "," + entry("d", 4)),
@@ -181,9 +181,9 @@ TEST(FilmDamageRecord, LongListAddsDefaultEntries) {
 
 TEST(FilmDamageRecord, OnlyTheFirstOfTwoSameIdEntriesIsReplaced) {
     FilmDamage loaded;
-    ASSERT_FALSE(testing::read_json(preset("3", R"("amount_jitter": true, "freeze": false, )",
-                                           entry("dust", 1, true) + "," + entry("dust", 2)),
-                                    make_nvp("d", loaded)));
+    ASSERT_FALSE(test::read_json(preset("3", R"("amount_jitter": true, "freeze": false, )",
+                                        entry("dust", 1, true) + "," + entry("dust", 2)),
+                                 make_nvp("d", loaded)));
     PatchState dust = loaded.get_damage_types()[0];
     dust.amount.value = 100;
     loaded.set_damage_type(dust);
@@ -195,7 +195,7 @@ TEST(FilmDamageRecord, OnlyTheFirstOfTwoSameIdEntriesIsReplaced) {
 
 TEST(FilmDamageRecord, MissingPeriodJitterReadsAsFalse) {
     FilmDamage loaded;
-    const Error error = testing::read_json(
+    const Error error = test::read_json(
         preset("3", R"("amount_jitter": true, "freeze": false, )", entry("dust", 1, true)),
         make_nvp("d", loaded));
     ASSERT_FALSE(error) << error.message();
@@ -213,18 +213,18 @@ TEST(FilmDamageRecord, MalformedPresetsFail) {
          "rapidjson internal assertion failure: IsBool()"},
         {preset("3", R"("freeze": false, )", entry("dust", 1, true)),
          "JSON Parsing failed - provided NVP (amount_jitter) not found"},
-        {testing::replace_once(
+        {test::replace_once(
              preset("3", R"("amount_jitter": true, "freeze": false, )", entry("dust", 1, true)),
              R"("length": 60, )", ""),
          "JSON Parsing failed - provided NVP (length) not found"},
-        {testing::replace_once(
+        {test::replace_once(
              preset("3", R"("amount_jitter": true, "freeze": false, )", entry("dust", 1, true)),
              R"("name": "dust",)", ""),
          "JSON Parsing failed - provided NVP (name) not found"},
     };
     for (const Case& c : cases) {
         FilmDamage loaded;
-        EXPECT_EQ(testing::read_json(c.document, make_nvp("d", loaded)).message(), c.message)
+        EXPECT_EQ(test::read_json(c.document, make_nvp("d", loaded)).message(), c.message)
             << c.document;
     }
 }

@@ -87,13 +87,13 @@ struct FilmSide {
 };
 
 std::string write_film_side(const FilmSide& side) {
-    return testing::write_json(make_nvp("film", side.film), make_nvp("expand", side.expand),
-                               make_nvp("print_options", side.print_options),
-                               make_nvp("film_compression", side.film_compression));
+    return test::write_json(make_nvp("film", side.film), make_nvp("expand", side.expand),
+                            make_nvp("print_options", side.print_options),
+                            make_nvp("film_compression", side.film_compression));
 }
 
 TEST(FilmPrintRecords, DefaultDocumentMatchesTheHandWrittenOne) {
-    EXPECT_EQ(write_film_side(FilmSide{}), testing::read_fixture("records/film.json"));
+    EXPECT_EQ(write_film_side(FilmSide{}), test::read_fixture("records/film.json"));
 }
 
 TEST(FilmPrintRecords, DocumentLoadsBackIntoEqualRecords) {
@@ -103,8 +103,8 @@ TEST(FilmPrintRecords, DocumentLoadsBackIntoEqualRecords) {
     loaded.print_options.toning.enabled = true;
     loaded.expand.value.mode = 1;
     loaded.film_compression.white_point.value = 60;
-    const Error error = testing::read_json(
-        testing::read_fixture("records/film.json"), make_nvp("film", loaded.film),
+    const Error error = test::read_json(
+        test::read_fixture("records/film.json"), make_nvp("film", loaded.film),
         make_nvp("expand", loaded.expand), make_nvp("print_options", loaded.print_options),
         make_nvp("film_compression", loaded.film_compression));
     ASSERT_FALSE(error) << error.message();
@@ -129,7 +129,7 @@ TEST(FilmPrintRecords, OlderPrintVersionLacksTheGatedKeys) {
             "blending": {"cereal_class_version": 0, "mode": 1,
                          "opacity": {"value": 50, "min": 0, "max": 100}},
             "preserve_density": true, "colors_gang": true}}})";
-    const Error error = testing::read_json(text, make_nvp("p", loaded));
+    const Error error = test::read_json(text, make_nvp("p", loaded));
     ASSERT_FALSE(error) << error.message();
     EXPECT_FALSE(loaded.enabled);
     EXPECT_EQ(loaded.print_model, 300);
@@ -141,12 +141,12 @@ TEST(FilmPrintRecords, OlderPrintVersionLacksTheGatedKeys) {
 
 TEST(FilmPrintRecords, IntegerFieldsNeedJsonIntegers) {
     Print loaded;
-    const std::string text = testing::replace_once(testing::read_fixture("records/film.json"),
-                                                   "\"print_model\": 200", "\"print_model\": 2.5");
+    const std::string text = test::replace_once(test::read_fixture("records/film.json"),
+                                                "\"print_model\": 200", "\"print_model\": 2.5");
     FilmProfile film;
     Expand expand;
-    EXPECT_EQ(testing::read_json(text, make_nvp("film", film), make_nvp("expand", expand),
-                                 make_nvp("print_options", loaded))
+    EXPECT_EQ(test::read_json(text, make_nvp("film", film), make_nvp("expand", expand),
+                              make_nvp("print_options", loaded))
                   .message(),
               "rapidjson internal assertion failure: data_.f.flags & kIntFlag");
 }

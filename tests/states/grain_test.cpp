@@ -47,7 +47,7 @@ TEST(GrainRecord, LoadTakesOnlyTheValueOfScaleAndStartsFromDefaults) {
     Grain loaded;
     loaded.available = false;
     loaded.type = 1;
-    const Error error = testing::read_json(grain_document(1, ""), make_nvp("g", loaded));
+    const Error error = test::read_json(grain_document(1, ""), make_nvp("g", loaded));
     ASSERT_FALSE(error) << error.message();
     EXPECT_TRUE(loaded.available);
     EXPECT_EQ(loaded.scale, (RangedValue{4, 1, 48, 1, 2.5f}));
@@ -79,7 +79,7 @@ TEST(GrainRecord, VersionGatesOnLoading) {
     for (const Case& c : cases) {
         Grain loaded;
         const Error error =
-            testing::read_json(grain_document(c.version, c.tail), make_nvp("g", loaded));
+            test::read_json(grain_document(c.version, c.tail), make_nvp("g", loaded));
         EXPECT_EQ(error ? error.message() : "", c.message) << c.version << c.tail;
         if (!error) {
             EXPECT_EQ(loaded.resolution_factor, (RangedValue{20, 100, 0, 0.1f, 16}));
@@ -91,7 +91,7 @@ TEST(GrainRecord, VersionGatesOnLoading) {
 
 TEST(GrainRecord, ScanGrainTypeLoadsFromVersionThree) {
     Grain loaded;
-    ASSERT_FALSE(testing::read_json(
+    ASSERT_FALSE(test::read_json(
         grain_document(5, R"(, "resolution_factor": {"value": 20, "min": 100, "max": 0},
                                "resolution_type": 2, "type": 1)"),
         make_nvp("g", loaded)));

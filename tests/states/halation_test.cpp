@@ -28,16 +28,16 @@ TEST(HalationRecord, DefaultsAreTheFactorySettings) {
 }
 
 TEST(HalationRecord, DefaultDocumentMatchesTheHandWrittenOne) {
-    EXPECT_EQ(testing::write_json(make_nvp("halation_options", Halation{})),
-              testing::read_fixture("records/halation.json"));
+    EXPECT_EQ(test::write_json(make_nvp("halation_options", Halation{})),
+              test::read_fixture("records/halation.json"));
 }
 
 TEST(HalationRecord, DocumentLoadsBackIntoAnEqualRecord) {
     Halation loaded;
     loaded.hue.value = 1;
     loaded.smoothness.value = 9;
-    ASSERT_FALSE(testing::read_json(testing::read_fixture("records/halation.json"),
-                                    make_nvp("halation_options", loaded)));
+    ASSERT_FALSE(test::read_json(test::read_fixture("records/halation.json"),
+                                 make_nvp("halation_options", loaded)));
     EXPECT_EQ(loaded, Halation{});
 }
 
@@ -47,16 +47,16 @@ std::string document_without_smoothness(const std::string& version) {
         ",\n        \"smoothness\": {\n            \"value\": 0.0,\n            \"min\": 0.0,\n"
         "            \"max\": 100.0\n        }";
     const std::string text =
-        testing::replace_once(testing::read_fixture("records/halation.json"), smoothness_key, "");
-    return testing::replace_once(text, "\"cereal_class_version\": 3",
-                                 "\"cereal_class_version\": " + version);
+        test::replace_once(test::read_fixture("records/halation.json"), smoothness_key, "");
+    return test::replace_once(text, "\"cereal_class_version\": 3",
+                              "\"cereal_class_version\": " + version);
 }
 
 TEST(HalationRecord, VersionOneDocumentKeepsTheRecordsSmoothness) {
     const std::string text = document_without_smoothness("1");
     Halation loaded;
     loaded.smoothness.value = 42;
-    const Error error = testing::read_json(text, make_nvp("halation_options", loaded));
+    const Error error = test::read_json(text, make_nvp("halation_options", loaded));
     ASSERT_FALSE(error) << error.message();
     EXPECT_EQ(loaded.smoothness.value, 42.0f);
 }
@@ -64,19 +64,19 @@ TEST(HalationRecord, VersionOneDocumentKeepsTheRecordsSmoothness) {
 TEST(HalationRecord, VersionTwoDocumentNeedsSmoothness) {
     const std::string text = document_without_smoothness("2");
     Halation loaded;
-    EXPECT_EQ(testing::read_json(text, make_nvp("halation_options", loaded)).message(),
+    EXPECT_EQ(test::read_json(text, make_nvp("halation_options", loaded)).message(),
               "JSON Parsing failed - provided NVP (smoothness) not found");
 }
 
 TEST(HalationRecord, LoadKeepsTheRemapRangeOfPower) {
-    std::string text = testing::replace_once(
-        testing::read_fixture("records/halation.json"),
-        "\"power\": {\n            \"value\": 40.0,\n            \"min\": 0.0,\n"
-        "            \"max\": 100.0",
-        "\"power\": {\n            \"value\": 5,\n            \"min\": -10,\n"
-        "            \"max\": 10");
+    std::string text =
+        test::replace_once(test::read_fixture("records/halation.json"),
+                           "\"power\": {\n            \"value\": 40.0,\n            \"min\": 0.0,\n"
+                           "            \"max\": 100.0",
+                           "\"power\": {\n            \"value\": 5,\n            \"min\": -10,\n"
+                           "            \"max\": 10");
     Halation loaded;
-    ASSERT_FALSE(testing::read_json(text, make_nvp("halation_options", loaded)));
+    ASSERT_FALSE(test::read_json(text, make_nvp("halation_options", loaded)));
     EXPECT_EQ(loaded.power, (RangedValue{5, -10, 10, -0.5f, 2}));
 }
 

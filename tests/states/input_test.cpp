@@ -74,16 +74,16 @@ TEST(InputRecords, DefaultsAreTheFactorySettings) {
 }
 
 TEST(InputRecords, DefaultDocumentMatchesTheHandWrittenOne) {
-    EXPECT_EQ(testing::write_json(make_nvp("input", Input{})),
-              testing::read_fixture("records/input.json"));
+    EXPECT_EQ(test::write_json(make_nvp("input", Input{})),
+              test::read_fixture("records/input.json"));
 }
 
 TEST(InputRecords, WorkingSpaceIsNeverSaved) {
     Input changed;
     changed.working_space.id = "aces_cct_ap1";
     changed.working_space.type = 7;
-    EXPECT_EQ(testing::write_json(make_nvp("input", changed)),
-              testing::read_fixture("records/input.json"));
+    EXPECT_EQ(test::write_json(make_nvp("input", changed)),
+              test::read_fixture("records/input.json"));
 }
 
 TEST(InputRecords, DocumentLoadsBackIntoAnEqualRecord) {
@@ -92,7 +92,7 @@ TEST(InputRecords, DocumentLoadsBackIntoAnEqualRecord) {
     loaded.camera.exposure.delim = 1;
     loaded.developer.color_boost.value = 5;
     ASSERT_FALSE(
-        testing::read_json(testing::read_fixture("records/input.json"), make_nvp("input", loaded)));
+        test::read_json(test::read_fixture("records/input.json"), make_nvp("input", loaded)));
     EXPECT_EQ(loaded, Input{});
 }
 
@@ -115,7 +115,7 @@ TEST(InputRecords, OlderVersionsLackTheirLaterKeys) {
                          "amount": {"value": 50, "min": 0, "max": 100},
                          "details": {"value": 50, "min": 0, "max": 100}}
     }})";
-    const Error error = testing::read_json(text, make_nvp("input", loaded));
+    const Error error = test::read_json(text, make_nvp("input", loaded));
     ASSERT_FALSE(error) << error.message();
     EXPECT_TRUE(loaded.enabled);
     EXPECT_EQ(loaded.space.type, 30);
@@ -131,15 +131,15 @@ TEST(InputRecords, OlderVersionsLackTheirLaterKeys) {
 
 TEST(InputRecords, DeveloperBeforeVersionTwoCarriesInclude) {
     Developer developer;
-    EXPECT_EQ(testing::read_json(R"({"d": {"cereal_class_version": 1, "enabled": true,
+    EXPECT_EQ(test::read_json(R"({"d": {"cereal_class_version": 1, "enabled": true,
         "contrast": {"value": 0, "min": -100, "max": 100},
         "midtone_point": {"value": 0, "min": -50, "max": 50},
         "color_contrast": {"value": 100, "min": 0, "max": 100},
         "color_boost": {"value": 0, "min": -100, "max": 100}}})",
-                                 make_nvp("d", developer))
+                              make_nvp("d", developer))
                   .message(),
               "JSON Parsing failed - provided NVP (include) not found");
-    const std::string saved = testing::write_json(make_nvp("d", Developer{}));
+    const std::string saved = test::write_json(make_nvp("d", Developer{}));
     EXPECT_EQ(saved.find("include"), std::string::npos);
 }
 
@@ -160,7 +160,7 @@ TEST(ClutFile, AssignmentDerivesTheIdHashWhileCopiesKeepIt) {
 TEST(ClutFile, SavesThePathHashes) {
     CLutFile file;
     file.local_path = "a";
-    const std::string text = testing::write_json(make_nvp("profile", file));
+    const std::string text = test::write_json(make_nvp("profile", file));
     EXPECT_NE(text.find("\"path_hash\": 12638187200555641996,"), std::string::npos) << text;
     EXPECT_NE(text.find("\"cache_dir_hash\": 14695981039346656037,"), std::string::npos) << text;
     EXPECT_EQ(text.find("cereal_class_version"), std::string::npos) << text;

@@ -11,14 +11,14 @@
 #include "states/class_versions.h"
 #include "states/ranged_value.h"
 
-namespace talvoren::states::testing {
+namespace talvoren::test {
 
 // One document with a key per name-value pair, in argument order, as the program writes it.
 template <class... Pairs>
 std::string write_json(Pairs&&... pairs) {
     std::ostringstream out;
     {
-        cereal::JSONOutputArchive archive(out, json_output_options());
+        cereal::JSONOutputArchive archive(out, states::json_output_options());
         archive(std::forward<Pairs>(pairs)...);
     }
     return out.str();
@@ -58,7 +58,7 @@ inline std::string replace_once(std::string text, const std::string& from, const
     return text.replace(at, from.size(), to);
 }
 
-}  // namespace talvoren::states::testing
+}  // namespace talvoren::test
 
 namespace talvoren::states {
 

@@ -77,7 +77,7 @@ TEST(OverscanRecord, CopiesCarryEveryField) {
 }
 
 TEST(OverscanRecord, VersionTwoKeysComeLast) {
-    const std::string text = testing::write_json(cereal::make_nvp("overscan", Overscan{}));
+    const std::string text = test::write_json(cereal::make_nvp("overscan", Overscan{}));
     const auto flip = text.find("\"flip\"");
     const auto lens_zoom = text.find("\"lens_zoom\"");
     const auto offset_x = text.find("\"offset_x\"");

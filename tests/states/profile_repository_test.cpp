@@ -6,12 +6,13 @@
 #include <sstream>
 
 #include "json_test_util.h"
+#include "tests/platform/small_stack.h"
 
 namespace talvoren::states {
 namespace {
 
-using testing::read_fixture;
-using testing::replace_once;
+using test::read_fixture;
+using test::replace_once;
 
 std::string bundle(const std::string& name) {
     return std::string(TALVOREN_STATES_FIXTURES) + "/bundles/" + name;
@@ -142,6 +143,39 @@ INSTANTIATE_TEST_SUITE_P(
                                          true)),
                       "JSON setting has an empty range: min equals max"}),
     [](const ::testing::TestParamInfo<MalformedList>& info) { return info.param.name; });
+
+// Far deeper than any preset list: a tampered file must fail as a malformed one does, not
+// exhaust the stack.
+constexpr std::size_t tampered_depth = 100000;
+
+TEST(ProfileList, NestingDeeperThanAnyListFailsAsAMalformedFile) {
+    const std::string open_arrays(tampered_depth, '[');
+    const std::string closed_arrays = open_arrays + std::string(tampered_depth, ']');
+    std::string open_objects;
+    for (std::size_t i = 0; i < tampered_depth; ++i) {
+        open_objects += R"({"a":)";
+    }
+    const std::string documents[] = {
+        open_arrays,
+        open_objects,
+        closed_arrays,
+        R"({"film": )" + closed_arrays + "}",
+        list_document(item("Deep", "deep", closed_arrays, true)),
+    };
+    talvoren::test::run_on_small_stack([&] {
+        for (const std::string& document : documents) {
+            BloomProfileList list;
+            const Error error = load_text(list, document);
+            EXPECT_EQ(error.value(), 400) << document.substr(0, 40);
+            EXPECT_FALSE(error.message().empty());
+            EXPECT_TRUE(list.id_index.empty());
+        }
+        // An unfinished document reads as one that is no JSON at all.
+        BloomProfileList list;
+        EXPECT_EQ(load_text(list, open_arrays).message(),
+                  "rapidjson internal assertion failure: IsObject()");
+    });
+}
 
 TEST(ProfileList, FailureInsideProfilesKeepsTheItemsReadSoFar) {
     BloomProfileList list;

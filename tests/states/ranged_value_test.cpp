@@ -67,7 +67,7 @@ TEST(RangeRemapOnBloomDefaults, GivesTheBloomPassParameters) {
 
 TEST(RangedValueJson, SavesExactlyValueMinMax) {
     const RangedValue setting{50, 0, 100, 0, 6};
-    EXPECT_EQ(testing::write_json(cereal::make_nvp("details", setting)),
+    EXPECT_EQ(test::write_json(cereal::make_nvp("details", setting)),
               "{\n"
               "    \"details\": {\n"
               "        \"value\": 50.0,\n"
@@ -79,16 +79,16 @@ TEST(RangedValueJson, SavesExactlyValueMinMax) {
 
 TEST(RangedValueJson, LoadKeepsTheRemapRange) {
     RangedValue setting{50, 0, 100, -0.5f, 2};
-    const Error error = testing::read_json(R"({"power": {"max": 80, "value": 12.5, "min": 10}})",
-                                           cereal::make_nvp("power", setting));
+    const Error error = test::read_json(R"({"power": {"max": 80, "value": 12.5, "min": 10}})",
+                                        cereal::make_nvp("power", setting));
     ASSERT_FALSE(error) << error.message();
     EXPECT_EQ(setting, (RangedValue{12.5f, 10, 80, -0.5f, 2}));
 }
 
 TEST(RangedValueJson, LoadRefusesAnEmptyRange) {
     RangedValue setting{50, 0, 100, 0, 1};
-    const Error error = testing::read_json(R"({"s": {"value": 3, "min": 3, "max": 3}})",
-                                           cereal::make_nvp("s", setting));
+    const Error error = test::read_json(R"({"s": {"value": 3, "min": 3, "max": 3}})",
+                                        cereal::make_nvp("s", setting));
     EXPECT_EQ(error.value(), 400);
     EXPECT_EQ(error.message(), "JSON setting has an empty range: min equals max");
     EXPECT_EQ(setting.min, 0.0f);
@@ -99,7 +99,7 @@ TEST(RangedValueJson, NonFiniteValuesAreBareWords) {
     const RangedValue setting{std::numeric_limits<float>::quiet_NaN(),
                               -std::numeric_limits<float>::infinity(),
                               std::numeric_limits<float>::infinity(), 0, 1};
-    const std::string text = testing::write_json(cereal::make_nvp("s", setting));
+    const std::string text = test::write_json(cereal::make_nvp("s", setting));
     EXPECT_NE(text.find("\"value\": NaN"), std::string::npos) << text;
     EXPECT_NE(text.find("\"min\": -Infinity"), std::string::npos) << text;
     EXPECT_NE(text.find("\"max\": Infinity"), std::string::npos) << text;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <limits>
 #include <set>
 #include <sstream>
@@ -11,11 +12,13 @@
 #include <vector>
 
 #include "json_test_util.h"
+#include "tests/platform/small_stack.h"
 
 namespace talvoren {
 namespace {
 
-using states::testing::read_fixture;
+using test::read_fixture;
+using test::replace_once;
 
 std::string saved(const State& state, const ProfileResolver& resolve = {}) {
     std::ostringstream out;
@@ -66,7 +69,7 @@ TEST(StateJson, SavedDocumentLoadsBackIntoAnEqualState) {
     const std::string document = saved(changed);
 
     State loaded;
-    const Error error = states::testing::read_json(document, cereal::make_nvp("state", loaded));
+    const Error error = test::read_json(document, cereal::make_nvp("state", loaded));
     ASSERT_FALSE(error) << error.message();
     EXPECT_EQ(loaded, changed);
     EXPECT_TRUE(loaded.overscan.enabled);
@@ -87,6 +90,37 @@ TEST(StateJson, NaNIsWrittenAsABareWord) {
     State state;
     state.bloom_options.impact.value = std::numeric_limits<float>::quiet_NaN();
     EXPECT_NE(saved(state).find("\"value\": NaN"), std::string::npos);
+}
+
+TEST(StateJson, NaNAndInfinitiesAreReadBackFromBareWords) {
+    State state;
+    state.bloom_options.impact.value = std::numeric_limits<float>::quiet_NaN();
+    state.bloom_options.saturation.value = std::numeric_limits<float>::infinity();
+    state.bloom_options.saturation.min = -std::numeric_limits<float>::infinity();
+    State loaded;
+    const Error error = test::read_json(saved(state), cereal::make_nvp("state", loaded));
+    ASSERT_FALSE(error) << error.message();
+    EXPECT_TRUE(std::isnan(loaded.bloom_options.impact.value));
+    EXPECT_EQ(loaded.bloom_options.saturation.value, std::numeric_limits<float>::infinity());
+    EXPECT_EQ(loaded.bloom_options.saturation.min, -std::numeric_limits<float>::infinity());
+}
+
+TEST(StateJson, ADocumentNestedDeeperThanAnyStateIsRefused) {
+    // A tampered document fails to read instead of exhausting the stack.
+    const std::string deep = std::string(100000, '[') + std::string(100000, ']');
+    const std::string documents[] = {
+        R"({"state": )" + deep + "}",
+        std::string(100000, '['),
+        replace_once(saved(State{}), "\"cereal_class_version\": 7,\n        \"enabled\": true",
+                     "\"cereal_class_version\": 7,\n        \"enabled\": " + deep),
+    };
+    talvoren::test::run_on_small_stack([&] {
+        for (const std::string& document : documents) {
+            State loaded;
+            const Error error = test::read_json(document, cereal::make_nvp("state", loaded));
+            EXPECT_EQ(error.value(), 400) << document.substr(0, 40);
+        }
+    });
 }
 
 TEST(StateJson, SavingTwiceGivesTheSameDocument) {
@@ -160,23 +194,34 @@ TEST(StateCopies, SelfAssignmentKeepsTheState) {
     EXPECT_EQ(state.film_damage.get_damage_types().size(), 3u);
 }
 
-TEST(StateCopies, AssigningEachOtherFromTwoThreadsDoesNotDeadlock) {
+// Only the two locked members may be copied while another thread writes them (a whole State
+// may not): assigned to each other from two threads, they neither deadlock nor tear.
+TEST(StateCopies, LockedMembersAssignedToEachOtherFromTwoThreadsDoNotDeadlock) {
     State a;
     State b;
     b.film_damage.period = 2;
+    b.overscan.flip = true;
+    b.overscan.gate_shape_id = "film_gate_empty";
     std::thread forward([&] {
         for (int i = 0; i < 2000; ++i) {
-            a = b;
+            a.film_damage = b.film_damage;
+            a.overscan = b.overscan;
         }
     });
     std::thread backward([&] {
         for (int i = 0; i < 2000; ++i) {
-            b = a;
+            b.film_damage = a.film_damage;
+            b.overscan = a.overscan;
         }
     });
     forward.join();
     backward.join();
+    // Every assignment copied one whole record onto the other, so the last left them equal.
+    EXPECT_EQ(a.film_damage, b.film_damage);
     EXPECT_EQ(a.film_damage.get_damage_types().size(), 3u);
+    EXPECT_EQ(a.overscan.flip, b.overscan.flip);
+    EXPECT_EQ(a.overscan.gate_shape_id, b.overscan.gate_shape_id);
+    EXPECT_EQ(a.overscan.flip, a.overscan.gate_shape_id == "film_gate_empty");
 }
 
 TEST(DefaultState, IsOneInstanceWhicheverThreadAsksFirst) {

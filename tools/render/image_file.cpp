@@ -1,16 +1,21 @@
 #include "tools/render/image_file.h"
 
 #include <algorithm>
-#include <cerrno>
+#include <cctype>
+#include <climits>
 #include <cmath>
-#include <cstdlib>
-#include <cstring>
+#include <cstdint>
 #include <filesystem>
-#include <fstream>
+#include <initializer_list>
 #include <opencv2/core.hpp>
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
 #include <stdexcept>
+
+#include "tools/render/exr_file.h"
+#include "tools/render/image_library_silence.h"
+#include "tools/render/input_file.h"
+#include "tools/render/output_file.h"
 
 namespace talvoren::render {
 namespace {
@@ -33,11 +38,6 @@ std::optional<Format> format_of(const std::string& path) {
     if (ext == ".exr")
         return Format::exr;
     return std::nullopt;
-}
-
-// OpenCV reads the OpenEXR switch once, on first use of the codec.
-void enable_exr() {
-    setenv("OPENCV_IO_ENABLE_OPENEXR", "1", 0);
 }
 
 // Writes the decoded samples into rgba (float, four channels, of the decoded size) as RGBA.
@@ -76,6 +76,35 @@ void to_float_rgba(const cv::Mat& decoded, cv::Mat& rgba) {
     }
 }
 
+// Only the three formats the command documents reach a decoder; OpenCV would try every codec
+// it has on whatever it is given.
+std::optional<Format> format_by_signature(std::span<const unsigned char> bytes) {
+    const auto starts_with = [&](std::initializer_list<unsigned char> magic) {
+        return bytes.size() >= magic.size() &&
+               std::equal(magic.begin(), magic.end(), bytes.begin());
+    };
+    if (starts_with({0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'}))
+        return Format::png;
+    if (starts_with({'I', 'I', 42, 0}) || starts_with({'M', 'M', 0, 42}) ||
+        starts_with({'I', 'I', 43, 0}) || starts_with({'M', 'M', 0, 43}))
+        return Format::tiff;
+    if (starts_with({0x76, 0x2f, 0x31, 0x01}))
+        return Format::exr;
+    return std::nullopt;
+}
+
+// The largest file a frame within the size limit can need: four uncompressed samples of up to
+// eight bytes per pixel, and room for metadata; never more than one OpenCV buffer holds.
+std::uint64_t largest_input_file(int max_side) {
+    constexpr std::uint64_t metadata = 64u << 20;
+    constexpr std::uint64_t bytes_per_pixel = 4 * 8;
+    const std::uint64_t side = static_cast<std::uint64_t>(max_side);
+    const std::uint64_t pixels = side * side;
+    const std::uint64_t buffer = INT_MAX;
+    return pixels > (buffer - metadata) / bytes_per_pixel ? buffer
+                                                          : pixels * bytes_per_pixel + metadata;
+}
+
 }  // namespace
 
 std::optional<SampleDepth> parse_sample_depth(const std::string& text) {
@@ -89,29 +118,48 @@ std::optional<SampleDepth> parse_sample_depth(const std::string& text) {
 }
 
 RgbaImage read_image(const std::string& path, int max_side) {
-    enable_exr();
     if (!format_of(path)) {
         throw std::runtime_error("input '" + path + "': not a .png, .tif, .tiff or .exr file");
     }
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) {
-        throw std::runtime_error("input '" + path + "': no such file");
+    const std::vector<unsigned char> bytes = read_input_file(path, largest_input_file(max_side));
+    try {
+        const ImageLibrarySilence silence;
+        return read_image_from_memory(bytes, max_side);
+    } catch (const std::exception& e) {
+        throw std::runtime_error("input '" + path + "': " + e.what());
     }
-    if (!std::ifstream(path, std::ios::binary)) {
-        throw std::runtime_error("input '" + path + "': cannot be opened for reading");
-    }
+}
 
+RgbaImage read_image_from_memory(std::span<const unsigned char> bytes, int max_side) {
+    const std::optional<Format> format = format_by_signature(bytes);
+    if (!format) {
+        throw std::runtime_error("not a PNG, TIFF or OpenEXR image");
+    }
+    if (bytes.size() > static_cast<std::size_t>(INT_MAX)) {
+        throw std::runtime_error("the file is larger than the decoders take");
+    }
+    if (*format == Format::exr) {
+        return decode_exr(bytes, max_side);
+    }
+    // A header over the bytes; imdecode only reads them.
+    const cv::Mat buffer(1, static_cast<int>(bytes.size()), CV_8U,
+                         const_cast<unsigned char*>(bytes.data()));
     cv::Mat decoded;
     try {
-        decoded = cv::imread(path, cv::IMREAD_UNCHANGED);
+        decoded = cv::imdecode(buffer, cv::IMREAD_UNCHANGED);
     } catch (const cv::Exception& e) {
-        throw std::runtime_error("input '" + path + "': cannot be decoded: " + e.msg);
+        // The decoders' size check, which runs on the header before any pixel is allocated.
+        if (e.func == "validateInputImageSize") {
+            throw std::runtime_error("its declared size exceeds the frame size limit of " +
+                                     std::to_string(max_side));
+        }
+        throw std::runtime_error("cannot be decoded: " + e.err);
     }
     if (decoded.empty()) {
-        throw std::runtime_error("input '" + path + "': cannot be decoded");
+        throw std::runtime_error("cannot be decoded");
     }
     if (decoded.cols > max_side || decoded.rows > max_side) {
-        throw std::runtime_error("input '" + path + "': " + std::to_string(decoded.cols) + " x " +
+        throw std::runtime_error(std::to_string(decoded.cols) + " x " +
                                  std::to_string(decoded.rows) +
                                  " exceeds the frame size limit of " + std::to_string(max_side));
     }
@@ -122,8 +170,8 @@ RgbaImage read_image(const std::string& path, int max_side) {
     cv::Mat rgba(image.height, image.width, CV_32FC4, image.pixels.data());
     try {
         to_float_rgba(decoded, rgba);
-    } catch (const std::exception& e) {
-        throw std::runtime_error("input '" + path + "': " + e.what());
+    } catch (const cv::Exception& e) {
+        throw std::runtime_error("cannot be converted to RGBA: " + e.err);
     }
     return image;
 }
@@ -142,24 +190,17 @@ SampleDepth check_output(const std::string& path, std::optional<SampleDepth> dep
         throw std::runtime_error("output '" + path +
                                  "': PNG takes 8 or 16 bit, TIFF 16 bit or float, EXR float");
     }
-    // Opened for appending, so an existing file is left as it is; one made here is removed.
-    const bool existed = std::filesystem::exists(path);
-    const bool opened = std::ofstream(path, std::ios::binary | std::ios::app).good();
-    if (!opened) {
-        throw std::runtime_error("output '" + path +
-                                 "': cannot be written: " + std::strerror(errno));
-    }
-    if (!existed) {
-        std::error_code ignored;
-        std::filesystem::remove(path, ignored);
-    }
+    check_output_location(path);
     return chosen;
 }
 
 void write_image(const std::string& path, const RgbaImage& image,
                  std::optional<SampleDepth> depth) {
-    enable_exr();
     const SampleDepth chosen = check_output(path, depth);
+    if (format_of(path) == Format::exr) {
+        replace_output_file(path, encode_exr(image));
+        return;
+    }
 
     cv::Mat bgra(image.height, image.width, CV_32FC4);
     for (int y = 0; y < image.height; ++y) {
@@ -179,36 +220,22 @@ void write_image(const std::string& path, const RgbaImage& image,
         clamped.convertTo(out, eight ? CV_8U : CV_16U, eight ? 255.0 : 65535.0);
     }
 
-    // Written beside the output and renamed over it, so a failed write never leaves a cut-off
-    // file or destroys the one that was there. The codec is picked by the extension.
-    const std::filesystem::path target(path);
-    std::string partial_name = ".";
-    partial_name += target.stem().string();
-    partial_name += ".partial";
-    partial_name += target.extension().string();
-    const std::filesystem::path partial = target.parent_path() / partial_name;
-    bool written = false;
+    std::vector<unsigned char> encoded;
+    bool was_encoded = false;
     std::string reason;
-    try {
-        written = cv::imwrite(partial.string(), out);
-    } catch (const cv::Exception& e) {
-        reason = e.msg;
-    }
-    std::error_code ec;
-    if (written) {
-        std::filesystem::rename(partial, target, ec);
-        if (!ec) {
-            return;
+    {
+        const ImageLibrarySilence silence;
+        try {
+            was_encoded = cv::imencode(lower_extension(path), out, encoded);
+        } catch (const cv::Exception& e) {
+            reason = e.err;
         }
-        reason = ec.message();
     }
-    std::filesystem::remove(partial, ec);
-    std::string message = "output '" + path + "': cannot be written";
-    if (!reason.empty()) {
-        message += ": ";
-        message += reason;
+    if (!was_encoded) {
+        throw std::runtime_error("output '" + path + "': cannot be encoded" +
+                                 (reason.empty() ? "" : ": " + reason));
     }
-    throw std::runtime_error(message);
+    replace_output_file(path, encoded);
 }
 
 }  // namespace talvoren::render

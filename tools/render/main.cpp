@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "tools/render/command_line.h"
+#include "tools/render/decoder_limits.h"
 #include "tools/render/param_text.h"
 #include "tools/render/plugin_session.h"
 #include "tools/render/render_job.h"
@@ -50,6 +51,7 @@ int main(int argc, char** argv) {
         } else if (request.list_params) {
             list_params(request.bundle);
         } else {
+            talvoren::render::restart_with_decoder_limits(request.max_side, argv);
             talvoren::render::run_render_job(request);
         }
         return 0;

@@ -1,4 +1,4 @@
-// First include of every kernel source in kernels/device/. Under nvcc it brings the toolkit's
+// First include of every kernel source in kernels/. Under nvcc it brings the toolkit's
 // half-float header and makes the kernel registration a no-op; under g++ it supplies what nvcc
 // builds in (thread and block indices, texture and surface calls, device math) on top of
 // cudacpu, and the registration that lets cuModuleGetFunction find a kernel by name.
@@ -41,6 +41,10 @@ namespace talvoren::gpu::device {
 // Set by device code that has done the work of every thread of its block: the runner then skips
 // the block's other threads.
 inline TALVOREN_DEVICE_TLS bool block_done;
+// Whether device code may take its cpu-only block paths (block at once, direct texel access):
+// cudacpu's switch, read by the runner once per call. Off, kernels run the per-pixel code a GPU
+// runs.
+inline TALVOREN_DEVICE_TLS bool block_paths;
 }  // namespace talvoren::gpu::device
 // Marks a lambda that device code runs per pixel to be inlined where it is called.
 #define TALVOREN_INLINE_BODY __attribute__((always_inline))
@@ -494,6 +498,7 @@ struct KernelRegistration<Kernel> {
         const std::tuple<Args...> arguments{load_argument<Args>(params[I])...};
         ViewCache views{};
         view_cache = &views;
+        block_paths = cudacpu_block_paths();
         gridDim = dim3(geometry.grid.x, geometry.grid.y, geometry.grid.z);
         blockDim = dim3(geometry.block.x, geometry.block.y, geometry.block.z);
         const std::uint64_t blocks_per_layer =
@@ -522,9 +527,17 @@ struct KernelRegistration<Kernel> {
         run_blocks(params, geometry, first_block, end_block, std::index_sequence_for<Args...>{});
     }
 
+    // The launch record copies each parameter's bytes; the extra 0 keeps the array from being
+    // empty for a kernel without parameters.
+    static constexpr std::uint32_t param_sizes[sizeof...(Args) + 1] = {sizeof(Args)..., 0};
+
     static constexpr cudacpu::KernelEntry entry(const char* name) {
-        return cudacpu::KernelEntry{cudacpu::kernel_entry_magic, cudacpu::kernel_abi_version, name,
-                                    static_cast<std::uint32_t>(sizeof...(Args)), &run};
+        return cudacpu::KernelEntry{cudacpu::kernel_entry_magic,
+                                    cudacpu::kernel_abi_version,
+                                    name,
+                                    static_cast<std::uint32_t>(sizeof...(Args)),
+                                    param_sizes,
+                                    &run};
     }
 };
 

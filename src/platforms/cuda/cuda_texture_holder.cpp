@@ -9,6 +9,7 @@
 
 #include "platform/log.h"
 #include "src/platforms/cuda/cuda_check.h"
+#include "talvoren/gpu/half_bits.h"
 
 namespace talvoren::cuda {
 
@@ -104,7 +105,7 @@ std::vector<unsigned short> halves_from_floats(const void* floats, std::size_t c
     for (std::size_t i = 0; i < count; ++i) {
         float value;
         std::memcpy(&value, bytes + i * sizeof(float), sizeof value);
-        halves[i] = __half_as_ushort(__float2half_rn(value));
+        halves[i] = gpu::half_bits_saturated(value);
     }
     return halves;
 }

@@ -3,6 +3,7 @@
 // Texel helpers shared by the device-side texture records.
 
 #include "talvoren/gpu/device_prelude.h"
+#include "talvoren/gpu/half_bits.h"
 
 namespace talvoren::device {
 
@@ -39,11 +40,12 @@ __device__ __forceinline__ float4 float4_from_half4(const ushort4& bits) {
 #endif
 }
 
+// A finite channel past the half range is stored as the largest half of its sign; NaN and the
+// infinities as they are.
 __device__ __forceinline__ ushort4 half4_from_float4(const float4& value) {
 #if defined(__CUDACC__)
-    return make_ushort4(
-        __half_as_ushort(__float2half_rn(value.x)), __half_as_ushort(__float2half_rn(value.y)),
-        __half_as_ushort(__float2half_rn(value.z)), __half_as_ushort(__float2half_rn(value.w)));
+    return make_ushort4(gpu::half_bits_saturated(value.x), gpu::half_bits_saturated(value.y),
+                        gpu::half_bits_saturated(value.z), gpu::half_bits_saturated(value.w));
 #else
     return cudacpu::half4::from_float4(value);
 #endif

@@ -97,8 +97,10 @@ __device__ __forceinline__ float4 texture2d<float4>::sample(float u, float v) co
 #if !defined(__CUDACC__)
     // The cpu takes the four texels straight from the texture, with the indices and address mode
     // a point sample at their normalised centres finds: the centre of texel i scales back to i
-    // while i is well inside float precision (NaN and far-off positions take the general path).
-    const cudacpu::TextureView* view = gpu::device::texture_view(texture);
+    // while i is well inside float precision (NaN and far-off positions take the general path,
+    // and so does everything while the block paths are off).
+    const cudacpu::TextureView* view =
+        gpu::device::block_paths ? gpu::device::texture_view(texture) : nullptr;
     const float x = u * static_cast<float>(width) - 0.5f;
     const float y = v * static_cast<float>(height) - 0.5f;
     constexpr float exact_range = 4194304.0f;  // 2^22
@@ -150,8 +152,9 @@ __device__ __forceinline__ float4 texture2d<float4>::sample(float u, float v) co
 
 // Reads along one row (Horizontal) or one column of a float texture stored as halves (Half) or
 // floats, for kernels that walk a line, as the blurs do. read(i) is the texture's read at index
-// i along the line. The cpu build finds where the line lies once, instead of per texel; indices
-// off the surface still go through the surface access, which faults as it would.
+// i along the line. The cpu build finds where the line lies once, instead of per texel, while the
+// block paths are on; indices off the surface still go through the surface access, which faults
+// as it would.
 template <bool Horizontal, bool Half>
 struct texture2d_line {
     using stored = std::conditional_t<Half, ushort4, float4>;
@@ -159,6 +162,9 @@ struct texture2d_line {
     __device__ texture2d_line(const texture2d<float4>& source, int fixed)
         : texture(source), fixed(fixed) {
 #if !defined(__CUDACC__)
+        if (!gpu::device::block_paths) {
+            return;
+        }
         const cudacpu::SurfaceView* view = gpu::device::surface_view(source.surface);
         constexpr long size = sizeof(stored);
         if (view == nullptr || view->depth < 1 || view->row_bytes < size) {

@@ -1,0 +1,112 @@
+#include "talvoren/gpu/device_prelude.h"
+
+// The film bloom, pixel by pixel.
+//
+// Light that exposes the emulsion well beyond a level scatters sideways in the emulsion and the
+// base and exposes the grain around it: a glow. Here the glow is the part of the light above a
+// soft threshold, spread by blurs that keep its energy, and added to the picture, so the bloom
+// brightens and never darkens. Steps, at the working size unless noted:
+//  1. Emission (kernel_glowUpperThreshold). Channels are read as light (NaN and negatives 0,
+//     +inf the half-float maximum); Y is their luminance. The excess e = max(Y - threshold, 0)
+//     passes a soft knee of width `falloff`: w = e^2 / (e + falloff), zero slope at the
+//     threshold, tending to e - falloff far above it. The emitted light is the pixel's colour
+//     times w / Y, so it keeps the source's colour, never exceeds the source, and a pixel at or
+//     below the threshold emits exactly nothing.
+//  2. Inverse mask (kernel_glowReveresedEdges). Presence p = Ye / (Ye + 0.05) of the emitted
+//     light, reversed to 1 - p, then blurred far (the inverse radius): close to 1 away from
+//     emitters, lower inside large emitting areas.
+//  3. The emitted light is blurred (emitter radius), amplified by brightness x 2.5
+//     (kernel_glowBrightness) and weighed by 0.5 + 0.5 x the inverse mask
+//     (kernel_glowBlendInverseMask): isolated highlights keep their whole glow, large bright
+//     areas half of it, so skies and windows don't wash the frame out.
+//  4. Edge emphasis (kernel_glowMaskBlender): glow x (1 + edge mask); bright detail with edges
+//     glows up to twice as much as flat bright areas.
+//  5. Wide blur of the result (FastBlur on the host, three times the emitter radius).
+//  6. Blend at full size (kernel_glowBlender). The blurred glow's saturation is scaled about its
+//     luminance (0 gives a grey glow, 1 the source's colours); it is weighed by
+//     1 - lights_mask_level x p x min(Ys, 1), with p of the unblurred glow and Ys the source's
+//     luminance ("Save Lights": the glow is held back on the lights themselves, bright pixels
+//     inside the emitting areas, so they keep their detail, while dark surroundings still take
+//     the whole glow), by impact and by the gate mask's luminance, then added to the source
+//     channel by channel. Every weight is at least 0, so
+//     the result is never below the source; impact 0 or no glow leaves the source bit for bit.
+//     The mask view writes the added layer alone.
+
+#include "kernels/bloom/glow_presence.cuh"
+#include "kernels/device/pixel.h"
+
+using talvoren::device::BlockFetch;
+using talvoren::device::BlockStore;
+using talvoren::device::for_pixels_in;
+using talvoren::device::gain;
+using talvoren::device::light;
+using talvoren::device::luminance;
+using talvoren::device::presence;
+using talvoren::device::scale3;
+using talvoren::device::texture2d;
+
+namespace {
+
+// Adds a layer that is at least 0; where nothing is added the source stays bit for bit.
+__device__ inline float add_light(float source, float added) {
+    return added > 0.0f ? source + added : source;
+}
+
+}  // namespace
+// The glow emphasised on edges: glow x (1 + edge), the edge's luminance saturated to 0..1 (NaN
+// counts as 0), kept within the half-float range.
+// 0 source (the glow); 1 destination; 2 edges (the edge mask).
+extern "C" __global__ void kernel_glowMaskBlender(texture2d<float4> source,
+                                                  texture2d<float4> destination,
+                                                  texture2d<float4> edges) {
+    const BlockFetch<> read_source(source, destination);
+    const BlockFetch<> read_edges(edges, destination);
+    const BlockStore store(destination);
+    for_pixels_in(destination, [&](int2 p) TALVOREN_INLINE_BODY {
+        const float4 glow = read_source(p.x, p.y);
+        const float edge = __saturatef(luminance(read_edges(p.x, p.y)));
+        store(light(scale3(glow, 1.0f + edge)), p.x, p.y);
+    });
+}
+TALVOREN_REGISTER_KERNEL(kernel_glowMaskBlender)
+
+// The finished frame: the source plus the weighed, blurred glow (see the top of this file).
+//   0 source: the blurred glow at the working size; 1 destination: the frame, full size
+//   2 frame: the full-size source; 3 glow: the unblurred glow at the working size
+//   4 mask_view: write the added layer alone
+//   5 lights_mask_level: "Save Lights", saturated to 0..1 (NaN 0)
+//   6 impact, 7 saturation: at least 0 (NaN 0)
+//   8 overscan_mask: the gate mask, stretched over the frame; its luminance (saturated, NaN 0)
+//   weighs the glow
+extern "C" __global__ void kernel_glowBlender(texture2d<float4> source,
+                                              texture2d<float4> destination,
+                                              texture2d<float4> frame, texture2d<float4> glow,
+                                              bool mask_view, float lights_mask_level, float impact,
+                                              float saturation, texture2d<float4> overscan_mask) {
+    const BlockFetch<true> blurred(source, destination);
+    const BlockFetch<true> unblurred(glow, destination);
+    const BlockFetch<> gate_mask(overscan_mask, destination);
+    const BlockFetch<> read_frame(frame, destination);
+    const BlockStore store(destination);
+    for_pixels_in(destination, [&](int2 p) TALVOREN_INLINE_BODY {
+        const float4 s = read_frame(p.x, p.y);
+        const float4 b = light(blurred(p.x, p.y));
+
+        const float y = luminance(b);
+        const float chroma = gain(saturation);
+        // A NaN source luminance saturates to 0: nothing held.
+        const float held = __saturatef(lights_mask_level) * __saturatef(luminance(s)) *
+                           presence(unblurred(p.x, p.y));
+        const float gate = __saturatef(luminance(gate_mask(p.x, p.y)));
+        const float weight = (1.0f - held) * gain(impact) * gate;
+        const float r = max(y + chroma * (b.x - y), 0.0f) * weight;
+        const float g = max(y + chroma * (b.y - y), 0.0f) * weight;
+        const float bl = max(y + chroma * (b.z - y), 0.0f) * weight;
+        if (mask_view) {
+            store(make_float4(r, g, bl, s.w), p.x, p.y);
+            return;
+        }
+        store(make_float4(add_light(s.x, r), add_light(s.y, g), add_light(s.z, bl), s.w), p.x, p.y);
+    });
+}
+TALVOREN_REGISTER_KERNEL(kernel_glowBlender)

@@ -1,0 +1,207 @@
+// What the grain kernels share: the grain pattern of a point and a launch's random number, the
+// tone range weights, and how the grain is laid on a pixel. See the top of each kernel source.
+#pragma once
+
+#include "kernels/device/pixel.h"
+
+namespace talvoren::device::grain {
+
+// The grain of a finished pixel is about 0.1 x the level at its tone range, for unit grain.
+constexpr float strength = 0.1f;
+// The range the 8-bit texture holds: a pattern of one octave stays within +-3.3; values beyond
+// +-4 (of several octaves) saturate.
+constexpr float coded_range = 4.0f;
+// sqrt(3): lattice values uniform in [-1, 1) have a standard deviation of 1 / sqrt(3).
+constexpr float unit_deviation = 1.7320508f;
+
+// A 32-bit integer hash (two rounds of multiply and xor-shift): neighbouring inputs give
+// unrelated outputs.
+__device__ __forceinline__ unsigned mix(unsigned h) {
+    h ^= h >> 16;
+    h *= 0x7feb352du;
+    h ^= h >> 15;
+    h *= 0x846ca68bu;
+    h ^= h >> 16;
+    return h;
+}
+
+// The launch's random number as the pattern's seed; different numbers give different seeds.
+__device__ inline unsigned seed_of(float random) {
+    return mix(__float_as_uint(random) ^ 0x9e3779b9u);
+}
+
+// The hash of lattice point (i, j): one byte for each of the four layers, each uniform over 256
+// levels. Layers 0, 1, 2 (the low bytes first) are the channels' own, layer 3 the shared one.
+__device__ __forceinline__ unsigned lattice(int i, int j, unsigned seed) {
+    return mix(static_cast<unsigned>(i) * 0x8da6b343u ^ static_cast<unsigned>(j) * 0xd8163841u ^
+               seed);
+}
+
+__device__ __forceinline__ float layer_code(unsigned h, int layer) {
+    return static_cast<float>((h >> (8 * layer)) & 0xffu);
+}
+
+// A layer's code, or a blend of codes, as a value in [-1, 1) with mean 0.
+__device__ __forceinline__ float layer_value(float code) {
+    constexpr float step = 2.0f / 256.0f;
+    return code * step - 1.0f + 0.5f * step;
+}
+
+__device__ __forceinline__ float4 layer_values(unsigned h) {
+    return make_float4(layer_value(layer_code(h, 0)), layer_value(layer_code(h, 1)),
+                       layer_value(layer_code(h, 2)), layer_value(layer_code(h, 3)));
+}
+
+// Value noise: the four lattice points around (u, v), blended with smoothstep weights, so the
+// grain is a field of soft clusters one lattice cell wide. Mean 0. The codes are blended first
+// and turned into values once: the blend's weights sum to 1.
+__device__ __forceinline__ float4 cluster_noise(float u, float v, unsigned seed) {
+    const float fu = floorf(u);
+    const float fv = floorf(v);
+    const int i = static_cast<int>(fu);
+    const int j = static_cast<int>(fv);
+    const float tu = u - fu;
+    const float tv = v - fv;
+    const float su = tu * tu * (3.0f - 2.0f * tu);
+    const float sv = tv * tv * (3.0f - 2.0f * tv);
+    const unsigned h00 = lattice(i, j, seed);
+    const unsigned h10 = lattice(i + 1, j, seed);
+    const unsigned h01 = lattice(i, j + 1, seed);
+    const unsigned h11 = lattice(i + 1, j + 1, seed);
+    const auto blended = [&](int layer) {
+        const float c00 = layer_code(h00, layer);
+        const float c01 = layer_code(h01, layer);
+        const float top = c00 + su * (layer_code(h10, layer) - c00);
+        const float bottom = c01 + su * (layer_code(h11, layer) - c01);
+        return layer_value(top + sv * (bottom - top));
+    };
+    return make_float4(blended(0), blended(1), blended(2), blended(3));
+}
+
+// How the pattern is drawn, with what every pixel shares worked out once.
+struct Pattern {
+    float inverse_cell;  // 1 / the cluster width in pixels of the pattern's grid
+    float cos_a;         // the grid's rotation
+    float sin_a;
+    int octaves;          // cluster sizes summed, each half the last
+    bool clustered;       // false: every pixel draws its own values
+    float layer_scale;    // brings the sum of the octaves to a deviation near 1
+    float shared_weight;  // the mix of the shared layer and each channel's own, by chroma
+    float own_weight;
+    unsigned seed;
+};
+
+// The pattern's settings as the kernels receive them. A cell below a quarter pixel (NaN
+// included) is a quarter pixel, so the lattice coordinates stay well within the int range; a
+// rotation that is not finite is none; chroma is saturated to 0..1 (NaN 0); octaves are 1..4.
+__device__ inline Pattern make_pattern(float cell, float rotation, int octaves, int clustered,
+                                       float chroma, float random) {
+    Pattern p;
+    p.inverse_cell = 1.0f / (cell > 0.25f ? min(cell, 1.0e6f) : 0.25f);
+    const float angle = isfinite(rotation) ? rotation : 0.0f;
+    p.cos_a = cosf(angle);
+    p.sin_a = sinf(angle);
+    p.octaves = octaves < 1 ? 1 : (octaves > 4 ? 4 : octaves);
+    p.clustered = clustered != 0;
+    float power = 0.0f;
+    float weight = 1.0f;
+    for (int k = 0; k < p.octaves; ++k) {
+        power += weight * weight;
+        weight *= 0.5f;
+    }
+    // The smoothstep blend of four lattice values keeps about 0.743 of their deviation.
+    p.layer_scale = unit_deviation / (p.clustered ? 0.743f * sqrtf(power) : 1.0f);
+    // The mix keeps the deviation whatever the chroma.
+    const float c = __saturatef(chroma);
+    const float keep = 1.0f - c;
+    const float norm = rsqrtf(keep * keep + c * c);
+    p.shared_weight = keep * norm;
+    p.own_weight = c * norm;
+    p.seed = seed_of(random);
+    return p;
+}
+
+// The four layers of the pattern at pixel (x, y), each with a deviation near 1 and mean 0.
+__device__ __forceinline__ float4 layers_at(const Pattern& p, int x, int y) {
+    float4 sum;
+    if (!p.clustered) {
+        sum = layer_values(lattice(x, y, p.seed));
+    } else {
+        const float cx = static_cast<float>(x) + 0.5f;
+        const float cy = static_cast<float>(y) + 0.5f;
+        sum = make_float4(0.0f, 0.0f, 0.0f, 0.0f);
+        float inverse_cell = p.inverse_cell;
+        float weight = 1.0f;
+        for (int k = 0; k < p.octaves; ++k) {
+            const float u = (p.cos_a * cx - p.sin_a * cy) * inverse_cell;
+            const float v = (p.sin_a * cx + p.cos_a * cy) * inverse_cell;
+            const float4 n = cluster_noise(u, v, p.seed + 0x9e3779b9u * static_cast<unsigned>(k));
+            sum = make_float4(sum.x + weight * n.x, sum.y + weight * n.y, sum.z + weight * n.z,
+                              sum.w + weight * n.w);
+            inverse_cell = min(2.0f * inverse_cell, 4.0f);
+            weight *= 0.5f;
+        }
+    }
+    const float scale = p.layer_scale;
+    return make_float4(scale * sum.x, scale * sum.y, scale * sum.z, scale * sum.w);
+}
+
+// The grain of pixel (x, y): the shared layer and each channel's own, mixed by chroma with the
+// mix's deviation kept, so chroma moves the grain's colour and not its strength.
+__device__ __forceinline__ float3 grain_at(const Pattern& p, int x, int y) {
+    const float4 l = layers_at(p, x, y);
+    const float shared = p.shared_weight * l.w;
+    return make_float3(shared + p.own_weight * l.x, shared + p.own_weight * l.y,
+                       shared + p.own_weight * l.z);
+}
+
+__device__ inline float smooth01(float t) {
+    const float s = __saturatef(t);
+    return s * s * (3.0f - 2.0f * s);
+}
+
+// The pixel's share of each tone range by its luminance y: shadows alone up to 0.15, midtones
+// alone from 0.35 to 0.65, highlights alone from 0.85 (and above 1); smooth crossings between,
+// the three summing to 1. NaN counts as black.
+__device__ inline float tone_level(float y, float shadows, float midtones, float highlights) {
+    const float lum = y > 0.0f ? y : 0.0f;
+    const float w_shadows = 1.0f - smooth01((lum - 0.15f) / 0.2f);
+    const float w_highlights = smooth01((lum - 0.65f) / 0.2f);
+    const float w_midtones = 1.0f - w_shadows - w_highlights;
+    return gain(shadows) * w_shadows + gain(midtones) * w_midtones +
+           gain(highlights) * w_highlights;
+}
+
+// The grain laid on a pixel: each colour channel plus amplitude x grain; alpha kept. Where the
+// amplitude is 0 (or NaN) the pixel is kept bit for bit. A non-finite channel stays what it
+// was, since only finite grain is added to it.
+__device__ inline float4 lay(const float4& pixel, const float3& g, float amplitude) {
+    if (!(amplitude > 0.0f)) {
+        return pixel;
+    }
+    return make_float4(pixel.x + amplitude * g.x, pixel.y + amplitude * g.y,
+                       pixel.z + amplitude * g.z, pixel.w);
+}
+
+// The amplitude at a pixel: strength x the amount's level x its tone range's level.
+__device__ inline float amplitude_at(const float4& pixel, float amount, float shadows,
+                                     float midtones, float highlights) {
+    return strength * gain(amount) * tone_level(luminance(pixel), shadows, midtones, highlights);
+}
+
+__device__ inline uchar4 encode(const float3& g) {
+    const auto code = [](float v) {
+        const float t = __saturatef(v / (2.0f * coded_range) + 0.5f);
+        return static_cast<unsigned char>(t * 255.0f + 0.5f);
+    };
+    return make_uchar4(code(g.x), code(g.y), code(g.z), 128);
+}
+
+__device__ inline float3 decode(const uchar4& c) {
+    const auto value = [](unsigned char v) {
+        return (static_cast<float>(v) / 255.0f - 0.5f) * (2.0f * coded_range);
+    };
+    return make_float3(value(c.x), value(c.y), value(c.z));
+}
+
+}  // namespace talvoren::device::grain

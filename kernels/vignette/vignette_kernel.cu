@@ -1,0 +1,78 @@
+#include "kernels/device/pixel.h"
+#include "kernels/device/working_space.h"
+#include "talvoren/gpu/device_prelude.h"
+
+using talvoren::device::BlockFetch;
+using talvoren::device::BlockStore;
+using talvoren::device::for_pixels_in;
+using talvoren::device::texture2d;
+using talvoren::device::working_from_linear;
+
+// The vignette is an exposure change that grows from the centre outwards, as a lens's light
+// fall-off does, but shaped by the user rather than by the optics.
+//
+// Distance: r is measured from the centre in the frame's own pixels, so the shape is round on
+// screen at ratio 0, in units of half the frame's diagonal (a centred vignette reaches the
+// corners at r = 1). The aspect ratio stretches it, 2^ratio times as wide as high, keeping its
+// area. The centre and the frame rectangle are in normalised coordinates of the frame; the
+// rectangle is the frame whole unless a caller narrows it.
+//
+// Fall-off: w = smoothstep(inner edge, outer edge, r), 0 inside the inner edge and 1 beyond the
+// outer one, smooth at both ends so the edge leaves no Mach band.
+//
+// Exposure: the light is multiplied by 2^(exposure x w). The working space is a pure power law
+// (gamma 2.4, negatives mirrored), so a gain in light is its 2.4th root on working values: the
+// working values are multiplied by 2^(exposure x w / 2.4), with no round trip through linear
+// light. Opacity mixes the result with the source.
+// Where the mix leaves the gain at exactly 1 (inside the inner edge, exposure or opacity 0) the
+// pixel is the source's, bit for bit. NaN and infinities are scaled like any value: NaN stays NaN,
+// an infinity keeps its sign. Alpha passes through.
+
+// 0 source; 1 destination; 2 centre (0..1 of the frame rectangle); 3 inner edge; 4 outer edge
+// (both in half diagonals, inner below outer); 5 exposure (stops; negative darkens); 6 ratio
+// (-1..1); 7 opacity (0..1); 8 reserved0, 9 reserved1, 10 reserved2, 11 reserved3 (0, unused);
+// 12 source width (pixels); 13 frame low corner; 14 frame high corner (normalised). Grid: the
+// destination.
+extern "C" __global__ void kernel_vignette(texture2d<float4> source, texture2d<float4> destination,
+                                           float2 centre, float inner_edge, float outer_edge,
+                                           float exposure, float ratio, float opacity,
+                                           int /*reserved0*/, int /*reserved1*/, int /*reserved2*/,
+                                           int /*reserved3*/, int source_width, float2 frame_low,
+                                           float2 frame_high) {
+    // The frame in source pixels, for its aspect and diagonal.
+    const float2 span = make_float2(frame_high.x - frame_low.x, frame_high.y - frame_low.y);
+    const float frame_width = static_cast<float>(source_width) * span.x;
+    const float frame_height = static_cast<float>(source.height) * span.y;
+    const float half_diagonal =
+        0.5f * sqrtf(frame_width * frame_width + frame_height * frame_height);
+    const float stretch = exp2f(0.5f * ratio);
+    // From destination pixels to half diagonals along each axis, and the centre in destination
+    // pixels (measured from pixel centres, so a centred shape is exactly mirror symmetric).
+    const float dest_width = static_cast<float>(destination.width);
+    const float dest_height = static_cast<float>(destination.height);
+    const float scale_x = static_cast<float>(source_width) / dest_width / (stretch * half_diagonal);
+    const float scale_y = static_cast<float>(source.height) / dest_height * stretch / half_diagonal;
+    const float centre_x = (frame_low.x + centre.x * span.x) * dest_width;
+    const float centre_y = (frame_low.y + centre.y * span.y) * dest_height;
+    const float per_feather = 1.0f / (outer_edge - inner_edge);
+    // Stops of light as stops of working values (1 / 2.4), from the working space's own law.
+    const float working_stops = exposure * log2f(working_from_linear(2.0f));
+
+    const BlockFetch<> read_source(source, destination);
+    const BlockStore store(destination);
+    for_pixels_in(destination, [&](int2 p) TALVOREN_INLINE_BODY {
+        const float4 in = read_source(p.x, p.y);
+        const float dx = (static_cast<float>(p.x) + 0.5f - centre_x) * scale_x;
+        const float dy = (static_cast<float>(p.y) + 0.5f - centre_y) * scale_y;
+        const float r = sqrtf(dx * dx + dy * dy);
+        const float t = __saturatef((r - inner_edge) * per_feather);
+        const float w = t * t * (3.0f - 2.0f * t);
+        const float mix = 1.0f + opacity * (exp2f(working_stops * w) - 1.0f);
+        if (mix == 1.0f) {
+            store(in, p.x, p.y);
+            return;
+        }
+        store(make_float4(in.x * mix, in.y * mix, in.z * mix, in.w), p.x, p.y);
+    });
+}
+TALVOREN_REGISTER_KERNEL(kernel_vignette)

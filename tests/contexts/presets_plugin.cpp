@@ -1,0 +1,189 @@
+#include "tests/contexts/presets_plugin.h"
+
+#include "contexts/grain_context.h"
+#include "contexts/halation_context.h"
+#include "contexts/param_definitions.h"
+#include "ofxsupport/plugin_factory.h"
+#include "platform/fnv1a64.h"
+
+namespace talvoren::test {
+namespace {
+
+template <class List>
+List indexed(List list) {
+    for (std::size_t i = 0; i < list.profiles.size(); ++i) {
+        list.id_index[fnv1a64(list.profiles[i].id)] = i;
+    }
+    return list;
+}
+
+Expected<states::GrainProfileList> found_grain_list() {
+    return grain_preset_list();
+}
+
+Expected<states::HalationProfileList> found_halation_list() {
+    return halation_preset_list();
+}
+
+struct GrainSection {
+    static constexpr const char* id = grain_presets_plugin_id;
+    static constexpr std::uint32_t features = 0x100;
+
+    static void describe(OFX::ImageEffectDescriptor& descriptor, OFX::PageParamDescriptor* page,
+                         OFX::ContextEnum context) {
+        ofx::GrainContext(features, 0, nullptr, nullptr).describe(page, descriptor, context);
+    }
+    static std::unique_ptr<ofx::EffectContext> make(OFX::ImageEffect* effect) {
+        return std::make_unique<ofx::GrainContext>(features, 0, nullptr, effect, &found_grain_list);
+    }
+};
+
+template <bool without_defringe>
+struct HalationSection {
+    static constexpr const char* id =
+        without_defringe ? halation_presets_without_defringe_id : halation_presets_plugin_id;
+    static constexpr std::uint32_t features = without_defringe ? 0x200 : 0x600;
+
+    static void describe(OFX::ImageEffectDescriptor& descriptor, OFX::PageParamDescriptor* page,
+                         OFX::ContextEnum context) {
+        ofx::HalationContext(features, 0, nullptr, nullptr, without_defringe)
+            .describe(page, descriptor, context);
+        ofx::define_double_param(descriptor, "halationExposureThreshold", "Threshold", "", page,
+                                 nullptr, 80.0, 0.0, 100.0, 1.0, true);
+    }
+    static std::unique_ptr<ofx::EffectContext> make(OFX::ImageEffect* effect) {
+        return std::make_unique<ofx::HalationContext>(features, 0, nullptr, effect,
+                                                      without_defringe, &found_halation_list);
+    }
+};
+
+template <class Section>
+class Factory : public OFX::PluginFactoryHelper<Factory<Section>> {
+  public:
+    Factory() : OFX::PluginFactoryHelper<Factory<Section>>(Section::id, 1, 0) {}
+
+    void load() override {}
+    void unload() override {}
+    void describe(OFX::ImageEffectDescriptor&) override {}
+    void describeInContext(OFX::ImageEffectDescriptor& descriptor,
+                           OFX::ContextEnum context) override {
+        Section::describe(descriptor, descriptor.definePageParam("main_page"), context);
+    }
+    OFX::ImageEffect* createInstance(OfxImageEffectHandle handle, OFX::ContextEnum) override {
+        return new PresetsInstance(handle, &Section::make);
+    }
+};
+
+states::Halation with_values(float first) {
+    states::Halation h;
+    h.exposure.threshold.value = first;
+    h.exposure.low.value = first + 1.0f;
+    h.exposure.high.value = first + 2.0f;
+    h.local_diffusion.value = first + 3.0f;
+    h.power.value = first + 4.0f;
+    h.hue.value = first + 5.0f;
+    h.smoothness.value = first + 6.0f;
+    h.global_diffusion.value = first + 7.0f;
+    h.opacity.value = first + 8.0f;
+    h.blue_compensation.value = first + 9.0f;
+    return h;
+}
+
+}  // namespace
+
+states::Grain fine_grain() {
+    states::Grain g;
+    g.canvas_size = {3600.0f, 2400.0f};
+    g.scale.value = 2.0f;
+    g.amount.value = 10.0f;
+    g.shadows.value = 11.0f;
+    g.midtones.value = 12.0f;
+    g.highlights.value = 13.0f;
+    g.color.value = 14.0f;
+    g.resolution_factor.value = 15.0f;
+    g.cluster_size = 0.8f;
+    g.rotation = 0.3f;
+    g.is_colored = false;
+    g.is_clustered = false;
+    g.resolution_type = 1;
+    g.type = 0;
+    return g;
+}
+
+states::Grain coarse_grain() {
+    states::Grain g;
+    g.canvas_size = {6000.0f, 4000.0f};
+    g.scale.value = 3.0f;
+    g.amount.value = 60.0f;
+    g.shadows.value = 61.0f;
+    g.midtones.value = 62.0f;
+    g.highlights.value = 63.0f;
+    g.color.value = 64.0f;
+    g.resolution_factor.value = 65.0f;
+    g.cluster_size = 2.4f;
+    g.rotation = 0.6f;
+    g.is_colored = true;
+    g.is_clustered = false;
+    g.resolution_type = 0;
+    g.type = 1;
+    return g;
+}
+
+states::GrainProfileList grain_preset_list() {
+    states::GrainProfileList list;
+    list.default_id = "coarse";
+    list.profiles = {{"", "nameless", states::Grain{}},
+                     {"Fine", "fine", fine_grain()},
+                     {"Coarse", "coarse", coarse_grain()}};
+    return indexed(std::move(list));
+}
+
+states::Halation soft_halation() {
+    states::Halation h = with_values(10.0f);
+    h.basic_size = 720.0f;
+    h.mask_view.level = 0.5f;
+    return h;
+}
+
+states::Halation strong_halation() {
+    states::Halation h = with_values(30.0f);
+    h.basic_size = 2160.0f;
+    h.mask_view.mode = true;
+    h.enabled = true;
+    return h;
+}
+
+states::HalationProfileList halation_preset_list() {
+    states::HalationProfileList list;
+    list.default_id = "strong";
+    list.profiles = {{"Nameless", "", states::Halation{}},
+                     {"Soft", "soft", soft_halation()},
+                     {"Strong", "strong", strong_halation()}};
+    return indexed(std::move(list));
+}
+
+PresetsInstance::PresetsInstance(OfxImageEffectHandle handle, MakeContext make)
+    : OFX::ImageEffect(handle), context(make(this)) {}
+
+void PresetsInstance::changedParam(const OFX::InstanceChangedArgs& args, const std::string& name) {
+    context->changed_param(State{}, args, name);
+}
+
+State PresetsInstance::render(State incoming, double time) {
+    return context->update_state(std::move(incoming), time);
+}
+
+}  // namespace talvoren::test
+
+namespace OFX::Plugin {
+
+void getPluginIDs(PluginFactoryArray& ids) {
+    static talvoren::test::Factory<talvoren::test::GrainSection> grain;
+    static talvoren::test::Factory<talvoren::test::HalationSection<false>> halation;
+    static talvoren::test::Factory<talvoren::test::HalationSection<true>> halation_without_defringe;
+    ids.push_back(&grain);
+    ids.push_back(&halation);
+    ids.push_back(&halation_without_defringe);
+}
+
+}  // namespace OFX::Plugin

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+
+// The entries the test bundle exports besides the shipped bundle's three, so that a test can
+// pick the plug-in's feature masks and reach an instance's States. The shipped bundle has none
+// of them.
+//
+// `instance` is the instance data our host keeps for an effect instance of the test bundle
+// (kOfxPropInstanceData); the entries answer null or false for a null one. None of them may
+// run while the host sends the instance an action.
+
+namespace talvoren {
+class State;
+}
+
+extern "C" {
+
+// The feature masks the factory's later describes and instances follow; false when the
+// plug-in list holds no factory or its contexts cannot be built.
+bool TalvorenTestSetFeatures(std::uint32_t features, std::uint32_t second_features);
+
+// The instance's two States: the one parameter changes build and the render reads, and the
+// one the per-frame refresh starts from.
+talvoren::State* TalvorenTestCurrentState(void* instance);
+talvoren::State* TalvorenTestPreviousState(void* instance);
+
+// Refreshes the instance's States for a render at `time`, as its render does before it runs
+// the driver; false when a parameter could not be read.
+bool TalvorenTestRefreshState(void* instance, double time);
+
+}  // extern "C"

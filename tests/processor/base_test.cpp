@@ -1,0 +1,294 @@
+#include "processor/base.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "cudacpu/testing.h"
+#include "kernels/grain/film_grain_resampler.h"
+#include "kernels/halation/halation_bloom_mixer.h"
+#include "kernels/halation/halation_kernel.h"
+#include "kernels/vignette/vignette_kernel.h"
+#include "states/state.h"
+#include "tests/processor/chain_fixture.h"
+
+namespace talvoren::processor {
+namespace {
+
+using test::launched;
+using test::make_texture;
+
+constexpr std::uint64_t width = 24;
+constexpr std::uint64_t height = 16;
+
+const std::string bloom_step = "kernel_glowBlender";  // the bloom's last pass
+
+// Every section a test here does not look at made unavailable.
+State nothing_available() {
+    State state;
+    state.input.available = false;
+    state.input.camera.available = false;
+    state.film.available = false;
+    state.film_compression.available = false;
+    state.film_damage.available = false;
+    state.expand.available = false;
+    state.print_options.available = false;
+    state.print_options.color_head.available = false;
+    state.grain_options.available = false;
+    state.halation_options.available = false;
+    state.bloom_options.available = false;
+    state.vignette_options.available = false;
+    state.film_breath.available = false;
+    state.overscan.available = false;
+    return state;
+}
+
+class BaseTest : public test::ChainTest {
+  protected:
+    // As processor::Film runs Base: built from the State, updated with `frame`, then processed.
+    void render(const State& built, const State& frame) {
+        auto base = std::make_shared<Base>(test::chain_queue(), built,
+                                           make_texture(width, height, test::ramp(width, height)),
+                                           make_texture(width, height), false, "");
+        base->set_mask(make_texture(width, height));
+        base->update(frame);
+        cudacpu::testing::clear_launches();
+        base->process();
+    }
+    void render(const State& state) { render(state, state); }
+};
+
+// The chain's steps of interest, in launch order.
+std::vector<std::string> steps_among(const std::set<std::string>& of_interest) {
+    std::vector<std::string> names = launched();
+    std::erase_if(names, [&](const std::string& name) { return !of_interest.contains(name); });
+    return names;
+}
+
+cudacpu::testing::Launch only_launch_of(const std::string& kernel) {
+    std::vector<cudacpu::testing::Launch> launches = cudacpu::testing::launches();
+    std::erase_if(launches, [&](const auto& launch) { return launch.kernel != kernel; });
+    EXPECT_EQ(launches.size(), 1u) << kernel;
+    return launches.empty() ? cudacpu::testing::Launch{} : launches[0];
+}
+
+// The cases of a table: a change to the section's State and the steps that then run.
+struct Case {
+    const char* label;
+    void (*prepare)(State&);
+    std::vector<std::string> steps;
+};
+
+// The halation steps: with both the halation and the bloom available the halation-bloom mixer
+// runs in their place, with halation alone the halation kernel; the mixer is fed only while one
+// of its sections is enabled.
+
+using BaseHalationTest = BaseTest;
+
+const std::string mixer_step = "kernel_halation_bloom_mixer";
+const std::string halation_step = "kernel_halation_layer";  // the halation's last pass
+
+// Nothing available but the halation and the bloom, both enabled.
+State halation_state() {
+    State state = nothing_available();
+    state.halation_options.available = true;
+    state.halation_options.enabled = true;
+    state.bloom_options.available = true;
+    state.bloom_options.enabled = true;
+    return state;
+}
+
+std::vector<std::string> halation_steps() {
+    return steps_among({mixer_step, halation_step, bloom_step});
+}
+
+TEST_F(BaseHalationTest, TheAvailableSectionsPickOneStep) {
+    const Case cases[] = {
+        {"both: the mixer runs both", [](State&) {}, {halation_step, bloom_step, mixer_step}},
+        {"both, bloom off: the mixer runs the halation",
+         [](State& s) { s.bloom_options.enabled = false; },
+         {halation_step, mixer_step}},
+        {"both off: the mixer passes the source",
+         [](State& s) {
+             s.bloom_options.enabled = false;
+             s.halation_options.enabled = false;
+         },
+         {mixer_step}},
+        {"halation alone", [](State& s) { s.bloom_options.available = false; }, {halation_step}},
+        {"halation alone, off",
+         [](State& s) {
+             s.bloom_options.available = false;
+             s.halation_options.enabled = false;
+         },
+         {}},
+        {"bloom alone", [](State& s) { s.halation_options.available = false; }, {bloom_step}},
+        {"neither",
+         [](State& s) {
+             s.halation_options.available = false;
+             s.bloom_options.available = false;
+         },
+         {}},
+    };
+    for (const Case& c : cases) {
+        State state = halation_state();
+        c.prepare(state);
+        render(state);
+        EXPECT_EQ(halation_steps(), c.steps) << c.label;
+    }
+}
+
+TEST_F(BaseHalationTest, UpdateHandsTheHalationTheFramesState) {
+    State built = halation_state();
+    built.bloom_options.available = false;
+    built.halation_options.enabled = false;
+    State frame = built;
+    frame.halation_options.enabled = true;
+    frame.halation_options.opacity.value = 25.0f;
+    render(built, frame);
+    EXPECT_FLOAT_EQ(
+        only_launch_of(halation_step).argument<float>(HalationKernel::LayerArgs::opacity), 0.25f);
+}
+
+TEST_F(BaseHalationTest, TheMixerIsFedOnlyWhileASectionIsEnabled) {
+    using Args = HalationBloomMixer::Args;
+    State built = halation_state();
+    built.bloom_options.enabled = false;
+    State frame = halation_state();
+    frame.halation_options.enabled = false;
+    render(built, frame);
+    const cudacpu::testing::Launch fed = only_launch_of(mixer_step);
+    EXPECT_TRUE(fed.argument<bool>(Args::bloom_enabled));
+    EXPECT_FALSE(fed.argument<bool>(Args::halation_enabled));
+
+    // Both off: the mixer keeps the State it was built with and stays in the chain.
+    frame.bloom_options.enabled = false;
+    render(built, frame);
+    const cudacpu::testing::Launch kept = only_launch_of(mixer_step);
+    EXPECT_FALSE(kept.argument<bool>(Args::bloom_enabled));
+    EXPECT_TRUE(kept.argument<bool>(Args::halation_enabled));
+}
+
+// The vignette step: built when its record is available, after the bloom, and run while it is
+// enabled and the film gate is not.
+
+using BaseVignetteTest = BaseTest;
+
+const std::string vignette_kernel = "kernel_vignette";
+
+// Nothing available but the vignette (and, where a case says so, the bloom).
+State vignette_state() {
+    State state = nothing_available();
+    state.vignette_options.available = true;
+    state.vignette_options.enabled = true;
+    return state;
+}
+
+std::vector<std::string> vignette_steps() {
+    return steps_among({vignette_kernel, bloom_step});
+}
+
+TEST_F(BaseVignetteTest, TheStepRunsWhenEnabledAndTheGateIsOff) {
+    const Case cases[] = {
+        {"enabled", [](State&) {}, {vignette_kernel}},
+        {"after the bloom",
+         [](State& s) {
+             s.bloom_options.available = true;
+             s.bloom_options.enabled = true;
+         },
+         {bloom_step, vignette_kernel}},
+        {"disabled", [](State& s) { s.vignette_options.enabled = false; }, {}},
+        {"unavailable", [](State& s) { s.vignette_options.available = false; }, {}},
+        {"film gate enabled, though unavailable here",
+         [](State& s) { s.overscan.enabled = true; },
+         {}},
+        {"film gate available but off",
+         [](State& s) { s.overscan.available = true; },
+         {vignette_kernel}},
+    };
+    for (const Case& c : cases) {
+        State state = vignette_state();
+        c.prepare(state);
+        render(state);
+        EXPECT_EQ(vignette_steps(), c.steps) << c.label;
+    }
+}
+
+TEST_F(BaseVignetteTest, UpdateHandsTheKernelTheFramesState) {
+    State built = vignette_state();
+    built.vignette_options.enabled = false;
+    State frame = vignette_state();
+    frame.vignette_options.exposure.value = 1.25f;
+    render(built, frame);
+    EXPECT_EQ(only_launch_of(vignette_kernel).argument<float>(VignetteKernel::Args::exposure),
+              1.25f);
+}
+
+// The grain step: both grain kernels are built when the record is available, after the bloom,
+// and the record's type picks the one that runs while it is enabled.
+
+using BaseGrainTest = BaseTest;
+
+const std::string film_grain_step = "kernel_film_grain_resampler";  // the film grain's last pass
+const std::string scan_grain_step = "kernel_scan_grain";
+
+// Nothing available but the grain (and, where a case says so, the bloom).
+State grain_state() {
+    State state = nothing_available();
+    state.grain_options.available = true;
+    state.grain_options.enabled = true;
+    // A small film keeps the grain texture small.
+    state.grain_options.canvas_size = {48.0f, 32.0f};
+    return state;
+}
+
+std::vector<std::string> grain_steps() {
+    return steps_among({film_grain_step, scan_grain_step, bloom_step});
+}
+
+TEST_F(BaseGrainTest, TheRecordsTypePicksTheGrainThatRuns) {
+    const Case cases[] = {
+        {"film grain", [](State&) {}, {film_grain_step}},
+        {"scan grain", [](State& s) { s.grain_options.type = 1; }, {scan_grain_step}},
+        {"a type of neither", [](State& s) { s.grain_options.type = 2; }, {}},
+        {"disabled", [](State& s) { s.grain_options.enabled = false; }, {}},
+        {"unavailable", [](State& s) { s.grain_options.available = false; }, {}},
+        {"after the bloom",
+         [](State& s) {
+             s.bloom_options.available = true;
+             s.bloom_options.enabled = true;
+         },
+         {bloom_step, film_grain_step}},
+    };
+    for (const Case& c : cases) {
+        State state = grain_state();
+        c.prepare(state);
+        render(state);
+        EXPECT_EQ(grain_steps(), c.steps) << c.label;
+    }
+}
+
+// Both kernels stay in the chain: a type the frame changes is followed.
+TEST_F(BaseGrainTest, UpdateSwitchesBetweenTheModelsAndHandsOnTheFramesState) {
+    State built = grain_state();
+    State frame = grain_state();
+    frame.grain_options.type = 1;
+    render(built, frame);
+    EXPECT_EQ(grain_steps(), std::vector<std::string>{scan_grain_step});
+
+    built.grain_options.type = 1;
+    built.grain_options.enabled = false;
+    frame.grain_options.type = 0;
+    frame.grain_options.amount.value = 100.0f;
+    render(built, frame);
+    EXPECT_EQ(grain_steps(), std::vector<std::string>{film_grain_step});
+    // The level curve at the slider's top: 0.68 + 0.12 + 0.2.
+    EXPECT_FLOAT_EQ(
+        only_launch_of(film_grain_step).argument<float>(impl::FilmGrainKernelImpl::Args::amount),
+        1.0f);
+}
+
+}  // namespace
+}  // namespace talvoren::processor
