@@ -8,6 +8,7 @@ packages=(
   libopencv-core-dev libopencv-imgproc-dev libopencv-imgcodecs-dev libopenexr-dev
   libsqlite3-dev libcereal-dev rapidjson-dev nlohmann-json3-dev
   libexiv2-dev libarmadillo-dev
+  libgcrypt20-dev
   libpng-dev
   # CI's fuzzing build: clang with its libFuzzer and sanitizer runtimes (gcc brings its own).
   clang libclang-rt-14-dev
