@@ -1,0 +1,197 @@
+#include "src/profile_files/profile_loader.h"
+
+#include <exception>
+#include <optional>
+
+#include "platform/files.h"
+#include "platform/log.h"
+#include "src/profile_files/blowfish.h"
+#include "src/profile_files/cache_files.h"
+
+namespace talvoren::profiles {
+namespace {
+
+std::vector<std::uint8_t> decipher(const std::string& enciphered,
+                                   const std::vector<std::uint8_t>& key) {
+    std::vector<std::uint8_t> clear;
+    Blowfish(key_or_zero_key(key))
+        .decrypt_cbc(std::vector<std::uint8_t>(enciphered.begin(), enciphered.end()), clear);
+    return clear;
+}
+
+std::string encipher(const std::vector<std::uint8_t>& clear, const std::vector<std::uint8_t>& key) {
+    std::vector<std::uint8_t> enciphered;
+    Blowfish(key_or_zero_key(key)).encrypt_cbc(clear, enciphered);
+    return std::string(enciphered.begin(), enciphered.end());
+}
+
+// The cached copy, or nothing when the cache holds none that reads back with a payload. A
+// damaged ".meta" is a miss like a missing one, so the next parse writes it anew.
+std::optional<ClutDocument> read_clut_cache(const std::string& path,
+                                            const std::vector<std::uint8_t>& key,
+                                            const std::string& cache_dir) {
+    ClutDocument document{path, cache_dir, {}, {}};
+    const std::string base = clut_cache_file_base(document);
+    if (check_file_access(cache_dir, file_readable_writable) ||
+        check_file_access(base + ".meta", file_readable)) {
+        return std::nullopt;
+    }
+    std::optional<CacheMeta> meta = parse_cache_meta(read_whole_file(base + ".meta", {}), false);
+    if (!meta) {
+        return std::nullopt;
+    }
+    document.payload = decipher(read_whole_file(base + ".clut", std::ios::binary), key);
+    if (document.payload.empty()) {
+        return std::nullopt;
+    }
+    document.attributes = std::move(meta->attributes);
+    return document;
+}
+
+std::optional<MlutDocument> read_mlut_cache(const std::string& path,
+                                            const std::vector<std::uint8_t>& key,
+                                            const std::string& cache_dir) {
+    MlutDocument document{path, cache_dir, {}, {}};
+    const std::string base = mlut_cache_file_base(document);
+    if (check_file_access(cache_dir, file_readable_writable)) {
+        return std::nullopt;
+    }
+    utf8::ifstream in(base + ".meta", std::ios::in);
+    if (!in) {
+        return std::nullopt;
+    }
+    in.close();
+    std::optional<CacheMeta> meta = parse_cache_meta(read_whole_file(base + ".meta", {}), true);
+    if (!meta) {
+        return std::nullopt;
+    }
+    for (std::uint64_t i = 0; i < *meta->lut_count; ++i) {
+        document.payloads.push_back(
+            decipher(read_whole_file(base + ".clut" + std::to_string(i), std::ios::binary), key));
+    }
+    if (document.payloads.empty()) {
+        return std::nullopt;
+    }
+    document.attributes = std::move(meta->attributes);
+    return document;
+}
+
+// One size query and one read.
+std::optional<std::string> read_profile_file(const std::string& path) {
+    utf8::ifstream in(path, std::ios::in);
+    if (!in) {
+        return std::nullopt;
+    }
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    in.seekg(0, std::ios::beg);
+    std::string content(size > 0 ? static_cast<std::size_t>(size) : 0, '\0');
+    in.read(content.data(), static_cast<std::streamsize>(content.size()));
+    content.resize(static_cast<std::size_t>(in.gcount()));
+    in.close();
+    return content;
+}
+
+// Payload files first, the ".meta" that names them last, each renamed into place whole, so a
+// reader never meets a half-written file. A failure is logged and costs the caller nothing.
+void write_cache(const char* kind, const std::string& path, const std::string& base,
+                 const Attributes& attributes,
+                 const std::vector<std::pair<std::string, const std::vector<std::uint8_t>*>>& files,
+                 std::optional<std::size_t> lut_count, const std::vector<std::uint8_t>& key) {
+    try {
+        const std::string meta = cache_meta_text(attributes, lut_count);
+        for (const auto& [suffix, payload] : files) {
+            if (!replace_file(base + suffix, encipher(*payload, key), std::ios::binary)) {
+                log_message(LogLevel::error, " **** %s xmp file %s: cache file %s%s not written",
+                            kind, path.c_str(), base.c_str(), suffix.c_str());
+                return;
+            }
+        }
+        if (!replace_file(base + ".meta", meta, {})) {
+            log_message(LogLevel::error, " **** %s xmp file %s: cache file %s.meta not written",
+                        kind, path.c_str(), base.c_str());
+        }
+    } catch (const std::exception& e) {
+        const std::string message = format_error_message(
+            "%s xmp file %s could not be writen to cache: %s", kind, path.c_str(), e.what());
+        log_message(LogLevel::error, " **** %s", message.c_str());
+    }
+}
+
+template <class Document, class ReadCache, class Parse>
+Expected<Document> load_file(const char* kind, const std::string& path,
+                             const std::vector<std::uint8_t>& key, const std::string& cache_dir,
+                             bool refresh_cache, ReadCache read_cache, Parse parse) {
+    try {
+        if (!refresh_cache && !cache_dir.empty()) {
+            if (std::optional<Document> cached = read_cache(path, key, cache_dir)) {
+                return std::move(*cached);
+            }
+        }
+        std::optional<std::string> content = read_profile_file(path);
+        if (!content) {
+            return Error(make_error_code(602),
+                         format_error_message("%s xmp file %s could not be opened or found", kind,
+                                              path.c_str()));
+        }
+        return parse(*content, key, path, cache_dir);
+    } catch (const std::exception& e) {
+        return Error(make_error_code(602), e.what());
+    } catch (...) {
+        return Error(make_error_code(602), "unknown");
+    }
+}
+
+}  // namespace
+
+std::string clut_cache_file_base(const ClutDocument& document) {
+    return cache_file_base(document.cache_dir, "clut_", document.path);
+}
+
+std::string mlut_cache_file_base(const MlutDocument& document) {
+    return cache_file_base(document.cache_dir, "mlut_", document.path);
+}
+
+Expected<ClutDocument> parse_clut_xmp(const std::string& packet,
+                                      const std::vector<std::uint8_t>& key, const std::string& path,
+                                      const std::string& cache_dir) {
+    Expected<ClutDocument> document = decode_clut_packet(packet, key, path, cache_dir);
+    if (document && !cache_dir.empty()) {
+        write_cache("clut", path, clut_cache_file_base(*document), document->attributes,
+                    {{".clut", &document->payload}}, std::nullopt, key);
+    }
+    return document;
+}
+
+Expected<MlutDocument> parse_mlut_xmp(const std::string& packet,
+                                      const std::vector<std::uint8_t>& key, const std::string& path,
+                                      const std::string& cache_dir) {
+    Expected<MlutDocument> document = decode_mlut_packet(packet, key, path, cache_dir);
+    if (document && !cache_dir.empty()) {
+        std::vector<std::pair<std::string, const std::vector<std::uint8_t>*>> files;
+        for (std::size_t i = 0; i < document->payloads.size(); ++i) {
+            files.emplace_back(".clut" + std::to_string(i), &document->payloads[i]);
+        }
+        write_cache("mlut", path, mlut_cache_file_base(*document), document->attributes, files,
+                    document->payloads.size(), key);
+    }
+    return document;
+}
+
+Expected<ClutDocument> load_clut_file(const std::string& path, const std::vector<std::uint8_t>& key,
+                                      const std::string& cache_dir, bool refresh_cache) {
+    return load_file<ClutDocument>("clut", path, key, cache_dir, refresh_cache, read_clut_cache,
+                                   parse_clut_xmp);
+}
+
+Expected<MlutDocument> load_mlut_file(const std::string& path, const std::vector<std::uint8_t>& key,
+                                      const std::string& cache_dir, bool refresh_cache) {
+    return load_file<MlutDocument>("mlut", path, key, cache_dir, refresh_cache, read_mlut_cache,
+                                   parse_mlut_xmp);
+}
+
+Expected<MlutDocument> load_mlut_attributes(const std::string& path) {
+    return load_mlut_file(path, {}, {}, false);
+}
+
+}  // namespace talvoren::profiles
