@@ -1,7 +1,5 @@
 #include "src/platforms/cuda/clut_cube_input.h"
 
-#include <exception>
-
 #include "src/platforms/cuda/texture_holder.h"
 
 namespace talvoren {
@@ -9,34 +7,23 @@ namespace talvoren {
 namespace {
 
 constexpr int not_supported = 300;
-constexpr int texture_failure = 400;
+
+Error no_texture() {
+    return Error(make_error_code(not_supported), "Texture could not be created from the image");
+}
 
 }  // namespace
 
-CLutCubeInput::CLutCubeInput(const void* command_queue) : command_queue_(command_queue) {}
+CLutCubeInput::CLutCubeInput(const void* command_queue)
+    : TextureInput(command_queue, TextureDesc::rgba32_float) {}
 
 Error CLutCubeInput::load_cube(const void* data, std::size_t size) {
     if (data == nullptr || size == 0) {
-        return Error(make_error_code(not_supported), "Texture could not be created from the image");
+        return no_texture();
     }
-    TextureDesc desc;
-    desc.width = size;
-    desc.height = size;
-    desc.depth = size;
-    desc.channels = 4;
-    desc.pixel_format = TextureDesc::rgba32_float;
     // A cube even at size 1, so that kernels always sample it as a 3D texture.
-    desc.type = TextureDesc::three_d;
-    desc.mem_flags = 1;
-    try {
-        Texture texture = TextureHolder::Make(command_queue_, desc, data, false);
-        if (!texture) {
-            return Error(make_error_code(not_supported),
-                         "Texture could not be created from the image");
-        }
-        texture_ = std::move(texture);
-    } catch (const std::exception& error) {
-        return Error(make_error_code(texture_failure), error.what());
+    if (Error error = upload(data, size, size, size, TextureDesc::three_d)) {
+        return error;
     }
     lut_size_ = size;
     return Error();
@@ -44,17 +31,17 @@ Error CLutCubeInput::load_cube(const void* data, std::size_t size) {
 
 Error CLutCubeInput::load_cube(const std::vector<float>& pixels, std::size_t size) {
     if (pixels.size() != size * size * size * 4) {
-        return Error(make_error_code(not_supported), "Texture could not be created from the image");
+        return no_texture();
     }
     return load_cube(pixels.data(), size);
 }
 
 const Texture& CLutCubeInput::get_texture() const {
-    return texture_;
+    return TextureInput::get_texture();
 }
 
 Texture& CLutCubeInput::get_texture() {
-    return texture_;
+    return TextureInput::get_texture();
 }
 
 std::size_t CLutCubeInput::get_lut_size() const {
@@ -66,7 +53,8 @@ CLut::Type CLutCubeInput::get_lut_type() const {
 }
 
 std::uint64_t CLutCubeInput::get_channels() const {
-    return texture_ ? texture_->get_channels() : 0;
+    const Texture& texture = get_texture();
+    return texture ? texture->get_channels() : 0;
 }
 
 }  // namespace talvoren

@@ -30,6 +30,11 @@ class memory_exception : public std::exception {
 
 }  // namespace texture
 
+// Mirrors requested of TextureHolder::Flip: bit 0 (1) and bit 1 (2).
+using FlipMode = std::uint32_t;
+// The turn requested of TextureHolder::Rotate90: 0 none, any other value a quarter.
+using Rotate90Mode = std::int32_t;
+
 // A texture on the GPU: an image, mask, lookup table or intermediate result. Kernels sample it
 // through its texture object and write it through its surface object, both carried by the
 // texture record that get_memory returns.
@@ -46,6 +51,28 @@ class TextureHolder : public std::enable_shared_from_this<TextureHolder> {
     // memory when is_device_buffer, host memory otherwise). Throws only texture::memory_exception.
     static Texture Make(const void* command_queue, const TextureDesc& desc,
                         const void* from_memory = nullptr, bool is_device_buffer = false);
+
+    // Whole-texture operations on a 2D source: each makes a new texture on the source's queue
+    // (in `format`, else the source's) and enqueues one kernel without waiting; the source is
+    // left as it is. Texels convert between formats through floats: 8- and 16-bit integer
+    // channels as v / 255 and v / 65535, back rounded and clamped; a texel of one format to the
+    // same format is copied bit for bit. Throws texture::memory_exception when the texture cannot
+    // be made, std::runtime_error for a source that is not 2D or a failed launch.
+    //
+    // Keeps the source without floor(width x left) columns on the left, floor(width x right) on
+    // the right, floor(height x top) rows at the top and floor(height x bottom) at the bottom; a
+    // negative or non-finite fraction cuts nothing. Null when nothing would be left.
+    static Texture Crop(const Texture& source, float left, float right, float top, float bottom,
+                        TextureDesc::PixelFormat format);
+    static Texture Crop(const Texture& source, float left, float right, float top, float bottom);
+    // Bit 0 of the mode mirrors x (left and right change places), bit 1 mirrors y.
+    static Texture Flip(const Texture& source, FlipMode mode, TextureDesc::PixelFormat format);
+    static Texture Flip(const Texture& source, FlipMode mode);
+    // A mode other than 0 turns the picture a quarter clockwise (width and height swap: the
+    // source's bottom-left pixel becomes the top-left one); 0 copies it.
+    static Texture Rotate90(const Texture& source, Rotate90Mode mode,
+                            TextureDesc::PixelFormat format);
+    static Texture Rotate90(const Texture& source, Rotate90Mode mode);
 
     virtual const void* get_command_queue() const = 0;
     // The record a kernel argument of texture kind carries.

@@ -1,0 +1,258 @@
+#include "src/platforms/cuda/texture_input.h"
+
+#include <cuda_runtime.h>
+
+#include <exception>
+#include <opencv2/core.hpp>
+#include <opencv2/imgcodecs.hpp>
+#include <opencv2/imgproc.hpp>
+#include <string>
+
+#include "src/platforms/cuda/context.h"
+#include "src/platforms/cuda/cuda_check.h"
+#include "src/platforms/cuda/texture_holder.h"
+
+namespace talvoren {
+
+namespace {
+
+constexpr int not_supported = 300;
+constexpr int failed = 400;
+constexpr int short_transfer = 603;
+
+Error error_of(int code, const std::string& message) {
+    return Error(make_error_code(code), message);
+}
+
+std::size_t host_bytes_per_pixel(TextureDesc::PixelFormat format) {
+    switch (format) {
+        case TextureDesc::rgba8_uint:
+            return 4;
+        case TextureDesc::rgba16_uint:
+            return 8;
+        default:
+            return 16;
+    }
+}
+
+// The factor a value of the image's depth is multiplied by for the target's element type; false
+// for a depth that is not taken.
+bool scale_for(int depth, TextureDesc::PixelFormat format, double& scale) {
+    const int column = format == TextureDesc::rgba8_uint    ? 0
+                       : format == TextureDesc::rgba16_uint ? 1
+                                                            : 2;
+    static constexpr double eight_bit[] = {1.0, 256.0, 0.00390625};
+    static constexpr double sixteen_bit[] = {0.00390625, 1.0, 1.52587890625e-05};
+    static constexpr double thirty_two_bit[] = {1.52587890625e-05, 0.00390625,
+                                                5.960464477539063e-08};
+    static constexpr double floating[] = {256.0, 65536.0, 1.0};
+    switch (depth) {
+        case CV_8U:
+        case CV_8S:
+            scale = eight_bit[column];
+            return true;
+        case CV_16U:
+            scale = sixteen_bit[column];
+            return true;
+        case CV_32S:
+            scale = thirty_two_bit[column];
+            return true;
+        case CV_32F:
+        case CV_64F:
+        case CV_16F:
+            scale = floating[column];
+            return true;
+        default:
+            return false;
+    }
+}
+
+Error convert(cv::Mat& image, TextureDesc::PixelFormat format) {
+    double scale = 1.0;
+    if (!scale_for(image.depth(), format, scale)) {
+        return error_of(not_supported, "Image pixel depth is not supported");
+    }
+    int code = 0;
+    switch (image.channels()) {
+        case 1:
+            code = cv::COLOR_GRAY2RGBA;
+            break;
+        case 3:
+            code = cv::COLOR_BGR2RGBA;
+            break;
+        case 4:
+            code = cv::COLOR_BGRA2RGBA;
+            break;
+        default:
+            return error_of(not_supported, "Image channels depth is not supported");
+    }
+    // The colour conversion takes 8-bit, 16-bit and float images only; the other depths of the
+    // table reach it as floats, which keeps their values for the scaling after it.
+    if (image.depth() != CV_8U && image.depth() != CV_16U && image.depth() != CV_32F) {
+        image.convertTo(image, CV_MAKETYPE(CV_32F, image.channels()));
+    }
+    cv::cvtColor(image, image, code);
+    const int target = format == TextureDesc::rgba8_uint    ? CV_8UC4
+                       : format == TextureDesc::rgba16_uint ? CV_16UC4
+                                                            : CV_32FC4;
+    image.convertTo(image, target, scale, 0.0);
+    return Error();
+}
+
+Error decode_into(const std::vector<std::uint8_t>& encoded, TextureDesc::PixelFormat format,
+                  cv::Mat& image) {
+    try {
+        image = cv::imdecode(encoded, cv::IMREAD_UNCHANGED);
+        return convert(image, format);
+    } catch (const cv::Exception& error) {
+        return error_of(failed, error.what());
+    } catch (const std::exception& error) {
+        return error_of(failed, error.what());
+    }
+}
+
+}  // namespace
+
+TextureInput::TextureInput(const void* command_queue, TextureDesc::PixelFormat pixel_format)
+    : impl_(std::make_shared<impl::TextureInput>(command_queue, pixel_format)) {}
+
+TextureInput::~TextureInput() = default;
+
+const Texture& TextureInput::get_texture() const {
+    return impl_->texture;
+}
+
+Texture& TextureInput::get_texture() {
+    return impl_->texture;
+}
+
+Error TextureInput::load_from_data(const char* data, std::size_t length) {
+    if (data == nullptr) {
+        length = 0;
+    }
+    const std::vector<std::uint8_t> encoded(data, data + length);
+    return load_from_data(encoded);
+}
+
+Error TextureInput::load_from_data(const std::vector<std::uint8_t>& encoded) {
+    cv::Mat image;
+    if (Error error = decode_into(encoded, impl_->pixel_format, image)) {
+        return error;
+    }
+    return load_from_image(static_cast<const void*>(image.ptr()),
+                           static_cast<std::size_t>(image.cols),
+                           static_cast<std::size_t>(image.rows), 1);
+}
+
+Error TextureInput::decode(const std::vector<std::uint8_t>& encoded,
+                           std::vector<std::uint8_t>& pixels, std::size_t& width,
+                           std::size_t& height, std::size_t& channels) {
+    return decode_image(encoded, impl_->pixel_format, pixels, width, height, channels);
+}
+
+Error TextureInput::unsupported() {
+    return error_of(not_supported, "");
+}
+
+Error TextureInput::load_cube(const void*, std::size_t) {
+    return unsupported();
+}
+
+Error TextureInput::load_from_image(const void* pixels, std::size_t width, std::size_t height) {
+    return load_from_image(pixels, width, height, 1);
+}
+
+Error TextureInput::load_from_image(const void* pixels, std::size_t width, std::size_t height,
+                                    std::size_t depth) {
+    const TextureDesc::Type type = depth >= 2    ? TextureDesc::three_d
+                                   : height == 1 ? TextureDesc::one_d
+                                                 : TextureDesc::two_d;
+    return upload(pixels, width, height, depth, type);
+}
+
+Error TextureInput::load_cube(const std::vector<float>&, std::size_t) {
+    return unsupported();
+}
+
+Error TextureInput::load_from_image(const std::vector<float>& pixels, std::size_t width,
+                                    std::size_t height) {
+    return load_vector(pixels.data(), pixels.size() * sizeof(float), width, height, 1);
+}
+
+Error TextureInput::load_from_image(const std::vector<std::uint8_t>& pixels, std::size_t width,
+                                    std::size_t height) {
+    return load_from_image(pixels, width, height, 1);
+}
+
+Error TextureInput::load_from_image(const std::vector<std::uint8_t>& pixels, std::size_t width,
+                                    std::size_t height, std::size_t depth) {
+    return load_vector(pixels.data(), pixels.size(), width, height, depth);
+}
+
+Error TextureInput::decode_image(const std::vector<std::uint8_t>& encoded,
+                                 TextureDesc::PixelFormat format, std::vector<std::uint8_t>& pixels,
+                                 std::size_t& width, std::size_t& height, std::size_t& channels) {
+    width = 0;
+    height = 0;
+    channels = 0;
+    cv::Mat image;
+    if (Error error = decode_into(encoded, format, image)) {
+        return error;
+    }
+    // convertTo made one continuous block of rows.
+    const std::size_t bytes = image.total() * image.elemSize();
+    pixels.assign(image.ptr(), image.ptr() + bytes);
+    width = static_cast<std::size_t>(image.cols);
+    height = static_cast<std::size_t>(image.rows);
+    channels = 4;
+    return Error();
+}
+
+const void* TextureInput::get_command_queue() const {
+    return impl_->get_cu_command_queue();
+}
+
+TextureDesc::PixelFormat TextureInput::get_pixel_format() const {
+    return impl_->pixel_format;
+}
+
+Error TextureInput::upload(const void* pixels, std::size_t width, std::size_t height,
+                           std::size_t depth, TextureDesc::Type type) {
+    TextureDesc desc;
+    desc.width = width;
+    desc.height = height;
+    desc.depth = depth;
+    desc.channels = 4;
+    desc.pixel_format = impl_->pixel_format;
+    desc.type = type;
+    desc.mem_flags = 1;
+    try {
+        Texture texture = TextureHolder::Make(impl_->get_cu_command_queue(), desc, pixels, false);
+        if (!texture) {
+            return error_of(not_supported, "Texture could not be created from the image");
+        }
+        if (impl_->wait_until_completed) {
+            // The pixels may be the caller's temporary: the copy is done before they go.
+            cuda::ContextGuard guard(*impl_);
+            cuda::check(cudaStreamSynchronize(impl_->get_cu_command_queue()),
+                        "cudaStreamSynchronize(impl_->get_cu_command_queue())");
+        }
+        impl_->texture = std::move(texture);
+    } catch (const std::exception& error) {
+        return error_of(failed, error.what());
+    }
+    return Error();
+}
+
+Error TextureInput::load_vector(const void* data, std::size_t bytes, std::size_t width,
+                                std::size_t height, std::size_t depth) {
+    // Counted in long double so that a huge extent cannot wrap into a small one.
+    const long double needed = static_cast<long double>(width) * height * depth *
+                               host_bytes_per_pixel(impl_->pixel_format);
+    if (static_cast<long double>(bytes) < needed) {
+        return error_of(short_transfer, "Pixel data shorter than the image");
+    }
+    return load_from_image(data, width, height, depth);
+}
+
+}  // namespace talvoren
