@@ -2,6 +2,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "assets/gate_catalogue.h"
 
@@ -24,11 +26,18 @@ class GateRepository {
     // The definition stored under the key, or an empty pointer; never inserts.
     std::shared_ptr<const OverscanBundleDefinition> get(std::uint64_t key) const;
 
+    // Every key in catalogue order for an empty filter; otherwise, format by format, the key
+    // once for each filter value its tags hold.
+    std::vector<std::uint64_t> list_keys(const std::vector<std::int32_t>& filter) const;
+
   private:
     GateRepository();
     void load_catalogue();
 
     std::shared_ptr<impl::gate_repo_impl> impl_;
 };
+
+// GateRepository::instance().get of the id's key.
+std::shared_ptr<const OverscanBundleDefinition> find_gate_definition(const std::string& gate_id);
 
 }  // namespace talvoren
