@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <exception>
 #include <nlohmann/json.hpp>
 
 #include "platform/files.h"
@@ -66,8 +67,13 @@ std::optional<CacheMeta> parse_cache_meta(std::string_view text, bool with_lut_c
             !value->is_string()) {
             return std::nullopt;
         }
-        result.attributes.insert_or_assign(key->get<std::string>(),
-                                           text_attribute(value->get<std::string>()));
+        // Exiv2 reads a leading "type=" as an array type and refuses an unknown one.
+        try {
+            result.attributes.insert_or_assign(key->get<std::string>(),
+                                               text_attribute(value->get<std::string>()));
+        } catch (const std::exception&) {
+            return std::nullopt;
+        }
     }
     return result;
 }

@@ -124,8 +124,9 @@ TEST_F(ProfileLoader, MetaWithoutPayloadFileParsesAgain) {
 }
 
 TEST_F(ProfileLoader, CorruptMetaIsParsedAfresh) {
-    for (const std::string meta : {"not json", "[]", R"({"meta":{}})",
-                                   R"({"meta":[{"key":"k","value":3}]})", R"({"mota":[]})"}) {
+    for (const std::string meta :
+         {"not json", "[]", R"({"meta":{}})", R"({"meta":[{"key":"k","value":3}]})",
+          R"({"mota":[]})", R"({"meta":[{"key":"k","value":"type=bad"}]})"}) {
         write_clut("cam");
         load_clut();
         write_file(clut_base() + ".meta", meta);
