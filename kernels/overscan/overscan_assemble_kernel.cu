@@ -1,0 +1,98 @@
+#include "kernels/device/pixel.h"
+#include "talvoren/gpu/device_prelude.h"
+
+using talvoren::device::BlockStore;
+using talvoren::device::for_pixels_in;
+using talvoren::device::texture2d;
+
+// The gate layer of a frame, at the fitted gate image's size (the destination's).
+//
+// Gate: the frame is built from the four border pieces of the gate image: the left and the right
+// piece over the full height at both sides, the top and the bottom band between them (starting
+// where the left piece ends) at the top and the bottom. The centre between the bands is clear.
+// Gate texels are straight alpha: opaque outside the opening, clear inside.
+//
+// Strips: the first perforation strip lies at the left edge, the second starts at float 10 of
+// the frame's width (so that it ends at the right edge); each is laid over the gate with its
+// alpha times its opacity (floats 12 and 13).
+//
+// Exposure: the layer's colour is scaled by 2^exposure (float 14), as the scanner's light
+// would be; float 16 scales the gate's alpha (1: as drawn).
+//
+// Mask: 1 over the picture, 0 under the gate: 1 minus the layer's coverage, written to every
+// colour channel with alpha 1, so that its luminance is the coverage of the picture.
+//
+// Arguments 0 and 1 are both the layer being made; the kernel writes 1 and never reads 0 or 1.
+
+namespace {
+
+__device__ __forceinline__ float4 piece_at(const texture2d<float4>& piece, int x, int y) {
+    return piece.contains(x, y) ? piece.read(x, y) : make_float4(0.0f, 0.0f, 0.0f, 0.0f);
+}
+
+// b laid over a, both straight alpha, b's alpha scaled by `opacity`.
+__device__ __forceinline__ float4 over(const float4& a, const float4& b, float opacity) {
+    const float ab = __saturatef(b.w * opacity);
+    const float aa = __saturatef(a.w);
+    const float out = ab + aa * (1.0f - ab);
+    if (out <= 0.0f) {
+        return make_float4(0.0f, 0.0f, 0.0f, 0.0f);
+    }
+    const float wa = aa * (1.0f - ab) / out;
+    const float wb = ab / out;
+    return make_float4(a.x * wa + b.x * wb, a.y * wa + b.y * wb, a.z * wa + b.z * wb, out);
+}
+
+}  // namespace
+
+// 0 source (unused); 1 destination: the gate frame; 2 left piece; 3 right piece; 4 top band;
+// 5 bottom band; 6 first perforation strip; 7 second perforation strip; 8 mask (written);
+// 9 params: 17 floats (10 second strip start, 12 and 13 strip opacities, 14 exposure, 16 gate
+// opacity; the rest reserved). Grid: the destination.
+extern "C" __global__ void kernel_talvoren_overscan(texture2d<float4> /*source*/,
+                                                    texture2d<float4> destination,
+                                                    texture2d<float4> left, texture2d<float4> right,
+                                                    texture2d<float4> top, texture2d<float4> bottom,
+                                                    texture2d<float4> first_perforation,
+                                                    texture2d<float4> second_perforation,
+                                                    texture2d<float4> mask, const float* params) {
+    const int width = static_cast<int>(destination.width);
+    const int height = static_cast<int>(destination.height);
+    const int left_width = static_cast<int>(left.width);
+    const int right_start = width - static_cast<int>(right.width);
+    const int bottom_start = height - static_cast<int>(bottom.height);
+    const int top_height = static_cast<int>(top.height);
+    const int second_start =
+        static_cast<int>(floorf(params[10] * static_cast<float>(width) + 0.5f));
+    const float first_opacity = params[12];
+    const float second_opacity = params[13];
+    const float gain = exp2f(params[14]);
+    const float gate_opacity = params[16];
+
+    const BlockStore store_frame(destination);
+    const BlockStore store_mask(mask);
+    for_pixels_in(destination, [&](int2 p) TALVOREN_INLINE_BODY {
+        float4 gate = make_float4(0.0f, 0.0f, 0.0f, 0.0f);
+        if (p.x < left_width) {
+            gate = piece_at(left, p.x, p.y);
+        } else if (p.x >= right_start) {
+            gate = piece_at(right, p.x - right_start, p.y);
+        } else if (p.y < top_height) {
+            gate = piece_at(top, p.x - left_width, p.y);
+        } else if (p.y >= bottom_start) {
+            gate = piece_at(bottom, p.x - left_width, p.y - bottom_start);
+        }
+        gate.w *= gate_opacity;
+        float4 layer = over(make_float4(0.0f, 0.0f, 0.0f, 0.0f), gate, 1.0f);
+        if (first_opacity > 0.0f && first_perforation.contains(p.x, p.y)) {
+            layer = over(layer, first_perforation.read(p.x, p.y), first_opacity);
+        }
+        if (second_opacity > 0.0f && second_perforation.contains(p.x - second_start, p.y)) {
+            layer = over(layer, second_perforation.read(p.x - second_start, p.y), second_opacity);
+        }
+        store_frame(make_float4(layer.x * gain, layer.y * gain, layer.z * gain, layer.w), p.x, p.y);
+        const float open = 1.0f - layer.w;
+        store_mask(make_float4(open, open, open, 1.0f), p.x, p.y);
+    });
+}
+TALVOREN_REGISTER_KERNEL(kernel_talvoren_overscan)

@@ -1,0 +1,44 @@
+#include "kernels/device/pixel.h"
+#include "talvoren/gpu/device_prelude.h"
+
+using talvoren::device::BlockFetch;
+using talvoren::device::BlockStore;
+using talvoren::device::for_pixels_in;
+using talvoren::device::texture2d;
+
+// The overlay laid over the source, its top-left corner at the offset rounded to the nearest
+// pixel (the host centres it): straight alpha, the overlay's alpha times the opacity, so an
+// opaque overlay at opacity 1 replaces the source. Elsewhere the source at the same place (its
+// texel when it has the destination's size, else sampled at the pixel's normalised centre).
+// Source and destination may be one texture.
+
+// 0 source; 1 destination; 2 overlay; 3 opacity (0..1); 4 first, 5 second (reserved, false);
+// 6 offset (destination pixels). Grid: the destination.
+extern "C" __global__ void kernel_talvoren_overscan_overlay(texture2d<float4> source,
+                                                            texture2d<float4> destination,
+                                                            texture2d<float4> overlay,
+                                                            float opacity, bool /*first*/,
+                                                            bool /*second*/, float2 offset) {
+    const int ox = static_cast<int>(floorf(offset.x + 0.5f));
+    const int oy = static_cast<int>(floorf(offset.y + 0.5f));
+    const BlockFetch<> read_source(source, destination);
+    const BlockStore store(destination);
+    for_pixels_in(destination, [&](int2 p) TALVOREN_INLINE_BODY {
+        const float4 under = read_source(p.x, p.y);
+        if (!overlay.contains(p.x - ox, p.y - oy)) {
+            store(under, p.x, p.y);
+            return;
+        }
+        const float4 top = overlay.read(p.x - ox, p.y - oy);
+        const float a = __saturatef(top.w * opacity);
+        if (a >= 1.0f) {
+            store(make_float4(top.x, top.y, top.z, 1.0f), p.x, p.y);
+            return;
+        }
+        const float keep = 1.0f - a;
+        store(make_float4(under.x * keep + top.x * a, under.y * keep + top.y * a,
+                          under.z * keep + top.z * a, a + under.w * keep),
+              p.x, p.y);
+    });
+}
+TALVOREN_REGISTER_KERNEL(kernel_talvoren_overscan_overlay)

@@ -1,0 +1,132 @@
+#include "kernels/overscan/overscan_assemble_kernel.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "tests/kernels/kernel_test_fixture.h"
+
+namespace talvoren {
+namespace {
+
+using test::Image;
+using test::Rgba;
+
+// Straight-alpha "b over a", b's alpha scaled by opacity.
+Rgba over(const Rgba& a, const Rgba& b, float opacity) {
+    const float ab = std::clamp(b.a * opacity, 0.0f, 1.0f);
+    const float aa = std::clamp(a.a, 0.0f, 1.0f);
+    const float out = ab + aa * (1.0f - ab);
+    if (out <= 0.0f) {
+        return {};
+    }
+    const float wa = aa * (1.0f - ab) / out;
+    const float wb = ab / out;
+    return {a.r * wa + b.r * wb, a.g * wa + b.g * wb, a.b * wa + b.b * wb, out};
+}
+
+struct Pieces {
+    Image left, right, top, bottom, first, second;
+};
+
+// The frame and mask as the model has them: the gate from its four pieces (clear centre), the
+// strips at the left edge and from second_start, the colour scaled by 2^exposure.
+std::pair<Image, Image> reference(int width, int height, const Pieces& p,
+                                  const OverscanAssembleParams& params) {
+    Image frame(width, height), mask(width, height);
+    const int second_start = static_cast<int>(
+        std::floor(params.floats[OverscanAssembleParams::second_strip_start] * width + 0.5f));
+    const float gain = std::exp2(params.floats[OverscanAssembleParams::exposure]);
+    auto inside = [](const Image& image, int x, int y) {
+        return x >= 0 && y >= 0 && x < image.width && y < image.height;
+    };
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            Rgba gate;
+            const int right_start = width - p.right.width;
+            if (x < p.left.width) {
+                gate = p.left.at(x, y);
+            } else if (x >= right_start) {
+                gate = p.right.at(x - right_start, y);
+            } else if (y < p.top.height) {
+                gate = p.top.at(x - p.left.width, y);
+            } else if (y >= height - p.bottom.height) {
+                gate = p.bottom.at(x - p.left.width, y - (height - p.bottom.height));
+            }
+            gate.a *= params.floats[OverscanAssembleParams::gate_opacity];
+            Rgba layer = over({}, gate, 1.0f);
+            const float o1 = params.floats[OverscanAssembleParams::first_strip_opacity];
+            const float o2 = params.floats[OverscanAssembleParams::second_strip_opacity];
+            if (o1 > 0.0f && inside(p.first, x, y)) {
+                layer = over(layer, p.first.at(x, y), o1);
+            }
+            if (o2 > 0.0f && inside(p.second, x - second_start, y)) {
+                layer = over(layer, p.second.at(x - second_start, y), o2);
+            }
+            frame.at(x, y) = {layer.r * gain, layer.g * gain, layer.b * gain, layer.a};
+            const float open = 1.0f - layer.a;
+            mask.at(x, y) = {open, open, open, 1.0f};
+        }
+    }
+    return {frame, mask};
+}
+
+class OverscanAssembleKernelTest : public test::PathTest<> {};
+
+TEST_P(OverscanAssembleKernelTest, BuildsTheFrameAndMaskFromThePieces) {
+    const int width = 37, height = 23;
+    Pieces p{test::varied(9, height), test::varied(10, height), test::varied(18, 6),
+             test::varied(18, 5),     test::varied(7, height),  test::varied(5, height)};
+    // The pieces' own alpha: opaque gate at the far left, clear in the opening.
+    p.left.at(0, 0).a = 1.0f;
+    p.top.at(3, 2).a = 0.0f;
+    OverscanAssembleParams params;
+    params.floats[OverscanAssembleParams::second_strip_start] = 1.0f - 5.0f / width;
+    params.floats[OverscanAssembleParams::first_strip_opacity] = 1.0f;
+    params.floats[OverscanAssembleParams::second_strip_opacity] = 0.5f;
+    params.floats[OverscanAssembleParams::exposure] = 1.0f;
+
+    // The layer texture is never read: NaN there would show.
+    const Texture layer = test::upload(Image(width, height, {NAN, NAN, NAN, NAN}));
+    OverscanAssembleKernel kernel(test::stream(), layer, layer, test::upload(p.left),
+                                  test::upload(p.right), test::upload(p.top),
+                                  test::upload(p.bottom), test::upload(p.first),
+                                  test::upload(p.second), params, false, "");
+    kernel.process();
+    const auto [frame, mask] = reference(width, height, p, params);
+    EXPECT_TRUE(test::images_match(frame, test::download(layer), {.relative = 1e-5}));
+    ASSERT_TRUE(kernel.get_gate_mask());
+    EXPECT_TRUE(
+        test::images_match(mask, test::download(kernel.get_gate_mask()), {.absolute = 1e-6}));
+    EXPECT_EQ(test::recorded_launches(),
+              (std::vector<std::string>{"kernel_talvoren_overscan 3x2"}));
+}
+
+TEST_P(OverscanAssembleKernelTest, MaskIsZeroUnderTheGateAndOneInTheOpening) {
+    const int width = 20, height = 12;
+    // An opaque gate with a clear opening: pieces 5 wide, bands 3 high.
+    const Rgba opaque{0, 0, 0, 1}, clear{0, 0, 0, 0};
+    Pieces p{Image(5, height, opaque), Image(5, height, opaque), Image(10, 3, opaque),
+             Image(10, 3, opaque),     Image(2, height, clear),  Image(2, height, clear)};
+    OverscanAssembleParams params;
+    params.floats[OverscanAssembleParams::second_strip_start] = 0.9f;
+    const Texture layer = test::blank(width, height);
+    OverscanAssembleKernel kernel(test::stream(), layer, layer, test::upload(p.left),
+                                  test::upload(p.right), test::upload(p.top),
+                                  test::upload(p.bottom), test::upload(p.first),
+                                  test::upload(p.second), params, false, "");
+    kernel.process();
+    const Image mask = test::download(kernel.get_gate_mask());
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const bool opening = x >= 5 && x < 15 && y >= 3 && y < 9;
+            EXPECT_EQ(mask.at(x, y).r, opening ? 1.0f : 0.0f) << x << ", " << y;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, OverscanAssembleKernelTest, test::both_paths, test::path_test_name);
+
+}  // namespace
+}  // namespace talvoren
