@@ -58,9 +58,10 @@ Blowfish::~Blowfish() {
 
 void Blowfish::encrypt_cbc(const std::vector<std::uint8_t>& plaintext,
                            std::vector<std::uint8_t>& ciphertext) {
-    std::vector<std::uint8_t> padded(plaintext);
     const std::size_t padding = block_size - plaintext.size() % block_size;
-    padded.insert(padded.end(), padding, static_cast<std::uint8_t>(padding));
+    std::vector<std::uint8_t> padded(plaintext.size() + padding,
+                                     static_cast<std::uint8_t>(padding));
+    std::copy(plaintext.begin(), plaintext.end(), padded.begin());
     ciphertext.clear();
     ciphertext.reserve(padded.size());
     std::uint8_t block[block_size];
@@ -103,7 +104,7 @@ void Blowfish::decrypt_cbc(const std::vector<std::uint8_t>& ciphertext,
         plaintext.clear();
         return;
     }
-    plaintext.resize(plaintext.size() - padding);
+    plaintext.erase(plaintext.end() - static_cast<std::ptrdiff_t>(padding), plaintext.end());
 }
 
 std::vector<std::uint8_t> key_or_zero_key(const std::vector<std::uint8_t>& key) {

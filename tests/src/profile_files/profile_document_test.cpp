@@ -4,7 +4,9 @@
 
 #include <exiv2/exiv2.hpp>
 
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "src/profile_files/blowfish.h"
@@ -133,6 +135,38 @@ TEST(ProfileDocument, TextThatIsNotXmlFailsWith604) {
     EXPECT_EQ(document.error().value(), 604);
     EXPECT_EQ(document.error().message(),
               "Talvoren error: mlut xmp file /p/f.mlut could not be parsed");
+}
+
+TEST(ProfileDocument, ParserMessagesGoNowhere) {
+    ::testing::internal::CaptureStderr();
+    ::testing::internal::CaptureStdout();
+    EXPECT_FALSE(decode_clut_packet("<x:xmpmeta><unclosed>", key, "/p/c.clut", ""));
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+}
+
+TEST(ProfileDocument, DecodesFromManyThreadsAtOnce) {
+    std::vector<std::thread> threads;
+    std::atomic<int> correct{0};
+    for (int t = 0; t < 8; ++t) {
+        threads.emplace_back([t, &correct] {
+            for (int i = 0; i < 20; ++i) {
+                const std::string id = std::to_string(t) + "_" + std::to_string(i);
+                const Bytes clear =
+                    payload(static_cast<std::size_t>(i + 1), static_cast<std::uint8_t>(t));
+                const std::string packet = writer::write_mlut_packet({{"nsid", id}}, {clear}, key);
+                Expected<MlutDocument> document = decode_mlut_packet(packet, key, "/p/f", "");
+                if (document && document->get_id() == id &&
+                    document->payloads == std::vector<Bytes>{clear}) {
+                    ++correct;
+                }
+            }
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    EXPECT_EQ(correct.load(), 8 * 20);
 }
 
 TEST(ProfileDocument, CopiesCloneEveryAttribute) {
