@@ -1,0 +1,43 @@
+#include "kernels/transform/transform_kernel.h"
+
+#include <stdexcept>
+
+#include "kernels/core/pass_kernel.h"
+
+namespace talvoren {
+
+TransformKernel::TransformKernel(const void* command_queue, const TransformOptions& options,
+                                 const Texture& source, const Texture& destination,
+                                 bool wait_until_completed, const std::string& library_path)
+    : Kernel(command_queue, "kernel_transformation", source, destination, wait_until_completed,
+             library_path),
+      options_(options) {}
+
+TransformKernel::~TransformKernel() = default;
+
+void TransformKernel::process() {
+    const Texture& destination = get_destination();
+    if (!destination) {
+        return;
+    }
+    const Texture source = get_source();
+    if (!source) {
+        throw std::runtime_error("TransformKernel: no source texture for kernel: " + get_name());
+    }
+    const Texture temporary =
+        TextureHolder::Make(get_command_queue(), destination->get_desc(), nullptr, false);
+    execute([&](CommandEncoder& encoder) {
+        encoder.set(source, Args::source);
+        encoder.set(temporary, Args::destination);
+        encoder.set(options_.scale_x, Args::scale_x);
+        encoder.set(options_.scale_y, Args::scale_y);
+        encoder.set(options_.translation_x, Args::translation_x);
+        encoder.set(options_.translation_y, Args::translation_y);
+        encoder.set(options_.rotation, Args::rotation);
+        return encoder_size_from_texture(temporary);
+    });
+    PassKernel(get_command_queue(), temporary, destination, get_wait_until_completed(), "")
+        .process();
+}
+
+}  // namespace talvoren
