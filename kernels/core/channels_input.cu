@@ -1,10 +1,12 @@
+#include "kernels/device/block_channels.h"
 #include "kernels/device/channel_coding.h"
 #include "kernels/device/pixel.h"
 #include "talvoren/gpu/device_prelude.h"
 
 using talvoren::device::channel_of;
-using talvoren::device::code_channel;
+using talvoren::device::ChannelCoding;
 using talvoren::device::for_thread_pixels;
+using talvoren::device::split_block;
 using talvoren::device::texture2d;
 using talvoren::device::with_channel;
 
@@ -52,13 +54,17 @@ extern "C" __global__ void image_to_one_channel(texture2d<float4> source, float*
                                                 int width, int height, int channel, float strength,
                                                 float gain, unsigned int encoded, int filter,
                                                 int direction) {
+    const ChannelCoding code(direction, strength, gain, encoded != 0);
+    // On the cpu the block's first thread may split the whole block at once.
+    if (split_block(source, channel_buffer, width, height, channel, code)) {
+        return;
+    }
     for_thread_pixels([&](int2 p) TALVOREN_INLINE_BODY {
         if (p.x >= width || p.y >= height) {
             return;
         }
         const float v = reduce_source(source, channel, p.x, p.y, width, height, filter);
-        channel_buffer[p.y * width + p.x] =
-            code_channel(v, direction, strength, gain, encoded != 0);
+        channel_buffer[p.y * width + p.x] = code(v);
     });
 }
 TALVOREN_REGISTER_KERNEL(image_to_one_channel)

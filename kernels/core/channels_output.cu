@@ -1,10 +1,11 @@
+#include "kernels/device/block_channels.h"
 #include "kernels/device/channel_coding.h"
 #include "kernels/device/pixel.h"
 #include "talvoren/gpu/device_prelude.h"
 
-using talvoren::device::channel_of;
-using talvoren::device::code_channel;
+using talvoren::device::ChannelCoding;
 using talvoren::device::for_thread_pixels;
+using talvoren::device::merge_block;
 using talvoren::device::texture2d;
 using talvoren::device::with_channel;
 
@@ -45,6 +46,11 @@ extern "C" __global__ void one_channel_to_image(texture2d<float4> /*base*/,
                                                 const float* channel_buffer, int width, int height,
                                                 int channel, float strength, float gain,
                                                 unsigned int encoded, int filter, int direction) {
+    const ChannelCoding code(direction, strength, gain, encoded != 0);
+    // On the cpu the block's first thread may merge the whole block at once.
+    if (merge_block(destination, channel_buffer, width, height, channel, code)) {
+        return;
+    }
     for_thread_pixels([&](int2 p) TALVOREN_INLINE_BODY {
         if (!destination.contains(p.x, p.y) || width <= 0 || height <= 0) {
             return;
@@ -58,9 +64,7 @@ extern "C" __global__ void one_channel_to_image(texture2d<float4> /*base*/,
             v = sample_buffer(channel_buffer, width, height, at.x, at.y, filter);
         }
         const float4 pixel = destination.read(p.x, p.y);
-        destination.write(
-            with_channel(pixel, channel, code_channel(v, direction, strength, gain, encoded != 0)),
-            p.x, p.y);
+        destination.write(with_channel(pixel, channel, code(v)), p.x, p.y);
     });
 }
 TALVOREN_REGISTER_KERNEL(one_channel_to_image)

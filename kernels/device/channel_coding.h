@@ -6,32 +6,38 @@
 
 namespace talvoren::device {
 
-__device__ inline float encode_channel(float v, float strength, float gain, bool log_encoded) {
-    if (log_encoded && strength > 0.0f) {
-        v = copysignf(log1pf(strength * fabsf(v)) / log1pf(strength), v);
-    }
-    return v * gain;
-}
+// The coding of one launch, with log1pf(strength) worked out once.
+struct ChannelCoding {
+    int direction;
+    float strength;
+    float gain;
+    bool log_encoded;
+    float log_strength;
 
-__device__ inline float decode_channel(float v, float strength, float gain, bool log_encoded) {
-    v = gain != 0.0f ? v / gain : v;
-    if (log_encoded && strength > 0.0f) {
-        v = copysignf(expm1f(fabsf(v) * log1pf(strength)) / strength, v);
-    }
-    return v;
-}
+    __device__ ChannelCoding(int direction, float strength, float gain, bool log_encoded)
+        : direction(direction),
+          strength(strength),
+          gain(gain),
+          log_encoded(log_encoded && strength > 0.0f),
+          log_strength(this->log_encoded ? log1pf(strength) : 0.0f) {}
 
-// Direction 0 encodes, 1 decodes, anything else leaves the value.
-__device__ inline float code_channel(float v, int direction, float strength, float gain,
-                                     bool log_encoded) {
-    if (direction == 0) {
-        return encode_channel(v, strength, gain, log_encoded);
+    // Direction 0 encodes, 1 decodes, anything else leaves the value.
+    __device__ float operator()(float v) const {
+        if (direction == 0) {
+            if (log_encoded) {
+                v = copysignf(log1pf(strength * fabsf(v)) / log_strength, v);
+            }
+            return v * gain;
+        }
+        if (direction == 1) {
+            v = gain != 0.0f ? v / gain : v;
+            if (log_encoded) {
+                v = copysignf(expm1f(fabsf(v) * log_strength) / strength, v);
+            }
+        }
+        return v;
     }
-    if (direction == 1) {
-        return decode_channel(v, strength, gain, log_encoded);
-    }
-    return v;
-}
+};
 
 __device__ inline float channel_of(const float4& c, int channel) {
     return channel == 0 ? c.x : (channel == 1 ? c.y : (channel == 2 ? c.z : c.w));
