@@ -1,6 +1,8 @@
+#include "kernels/device/block_convolve.h"
 #include "kernels/device/pixel.h"
 #include "talvoren/gpu/device_prelude.h"
 
+using talvoren::device::convolved_block;
 using talvoren::device::for_thread_pixels;
 using talvoren::device::mirror_index;
 
@@ -47,6 +49,10 @@ __device__ void convolve(const float* input, float* output, int width, int heigh
 extern "C" __global__ void kernel_convolve_horizontal(const float* input, float* output, int width,
                                                       int height, const float* weights, int count,
                                                       int edge_mode, int /*channel*/) {
+    // On the cpu the block's first thread may convolve the whole block at once.
+    if (convolved_block<true>(input, output, width, height, weights, count, edge_mode)) {
+        return;
+    }
     convolve(input, output, width, height, weights, count, edge_mode, 1, 0);
 }
 TALVOREN_REGISTER_KERNEL(kernel_convolve_horizontal)
@@ -54,6 +60,9 @@ TALVOREN_REGISTER_KERNEL(kernel_convolve_horizontal)
 extern "C" __global__ void kernel_convolve_vertical(const float* input, float* output, int width,
                                                     int height, const float* weights, int count,
                                                     int edge_mode, int /*channel*/) {
+    if (convolved_block<false>(input, output, width, height, weights, count, edge_mode)) {
+        return;
+    }
     convolve(input, output, width, height, weights, count, edge_mode, 0, 1);
 }
 TALVOREN_REGISTER_KERNEL(kernel_convolve_vertical)

@@ -97,11 +97,14 @@ Image reference(const Image& in, int edge_mode) {
     return out;
 }
 
+// Of the finite channels.
 double largest_magnitude(const Image& image) {
     double largest = 0.0;
     for (const Rgba& p : image.pixels) {
         for (int c = 0; c < 4; ++c) {
-            largest = std::max(largest, static_cast<double>(std::fabs(p[c])));
+            if (std::isfinite(p[c])) {
+                largest = std::max(largest, static_cast<double>(std::fabs(p[c])));
+            }
         }
     }
     return largest;
@@ -112,15 +115,31 @@ struct EdgeCase {
     int edge_mode;
     int width;
     int height;
+    // Rows and columns of NaN, +inf and -inf, which meet in the sums.
+    bool non_finite = false;
 };
+
+Image source_of(const EdgeCase& c) {
+    Image image = test::ramp(c.width, c.height);
+    if (c.non_finite) {
+        test::put_non_finite_rows(image, 9);
+        for (int y = 0; y < c.height; ++y) {
+            image.at(70, y) = {NAN, NAN, NAN, NAN};
+            image.at(71, y) = {INFINITY, INFINITY, INFINITY, INFINITY};
+            image.at(72, y) = {-INFINITY, -INFINITY, -INFINITY, -INFINITY};
+        }
+    }
+    return image;
+}
 
 class UnaryKernelReferenceTest : public test::KernelTest,
                                  public testing::WithParamInterface<EdgeCase> {};
 
-// Both paths run the same float arithmetic, so they agree bit for bit.
+// Both paths run the same float arithmetic in the same order, so they agree bit for bit, NaN
+// signs included.
 TEST_P(UnaryKernelReferenceTest, ConvolvesEachChannelWithItsOwnWeights) {
     const EdgeCase& c = GetParam();
-    const Image image = test::ramp(c.width, c.height);
+    const Image image = source_of(c);
     const test::PathImages out = test::render_both_paths([&] {
         const Texture destination = test::blank(c.width, c.height);
         UnaryKernel(test::stream(), test::upload(image), destination, options_with(c.edge_mode),
@@ -140,7 +159,11 @@ INSTANTIATE_TEST_SUITE_P(
     EdgeModes, UnaryKernelReferenceTest,
     testing::Values(EdgeCase{"repeat", 0, 37, 23}, EdgeCase{"mirror", 1, 37, 23},
                     EdgeCase{"zero", 2, 37, 23}, EdgeCase{"repeat_pixel", 0, 1, 1},
-                    EdgeCase{"mirror_row", 1, 19, 1}, EdgeCase{"zero_column", 2, 1, 21}),
+                    EdgeCase{"mirror_row", 1, 19, 1}, EdgeCase{"zero_column", 2, 1, 21},
+                    // Several blocks each way, the last ones partial.
+                    EdgeCase{"repeat_across_blocks", 0, 150, 40, true},
+                    EdgeCase{"mirror_across_blocks", 1, 150, 40, true},
+                    EdgeCase{"zero_across_blocks", 2, 150, 40, true}),
     [](const testing::TestParamInfo<EdgeCase>& info) { return std::string(info.param.name); });
 
 class UnaryKernelTest : public test::KernelTest {};

@@ -1,0 +1,170 @@
+#include "talvoren/gpu/device_prelude.h"
+
+// The cpu's block-at-once pass of the one-channel convolution (buffers of floats, row after
+// row): the sums of the per-pixel code, term for term in the same order, eight pixels at a time.
+#pragma once
+
+#include "kernels/device/pixel.h"
+
+namespace talvoren::device {
+
+#if !defined(__CUDACC__)
+namespace block_convolve {
+
+typedef float lanes8 __attribute__((vector_size(32)));
+
+// Index i of a line of n as the per-pixel tap finds it: inside as it is; outside, edge mode 0
+// repeats the edge, 1 mirrors, any other reads 0 (-1 here).
+__device__ inline int edge_index(int i, int n, int edge_mode) {
+    if (i >= 0 && i < n) {
+        return i;
+    }
+    if (edge_mode == 0) {
+        return min(max(i, 0), n - 1);
+    }
+    return edge_mode == 1 ? mirror_index(i, n) : -1;
+}
+
+// Adds eight floats from `at` times w to the sums (no vector in a signature: the baseline build
+// has no AVX). A sum that is NaN stays the NaN it is, as the per-pixel code's running sum, the
+// first operand of its additions, keeps its own over the product's.
+__device__ __forceinline__ void add_scaled8(lanes8& sum, const float* at, float w) {
+    lanes8 v;
+    std::memcpy(&v, at, sizeof v);
+    const lanes8 product = v * w;
+    sum = sum != sum ? sum : sum + product;
+}
+
+// Across: each row of the block is read once into a line with the taps' reach on both sides,
+// then summed from it.
+__device__ inline void convolve_rows(const float* input, float* output, int width, long x0, long y0,
+                                     long columns, long rows, const float* weights, int count,
+                                     int edge_mode, float* line) {
+    const int centre = count / 2;
+    const long groups = (columns + 7) / 8;
+    const long span = groups * 8 + max(count, 1) - 1;
+    for (long r = 0; r < rows; ++r) {
+        const float* in = input + (y0 + r) * width;
+        for (long k = 0; k < span; ++k) {
+            const int i = edge_index(static_cast<int>(x0 + k - centre), width, edge_mode);
+            line[k] = i >= 0 ? in[i] : 0.0f;
+        }
+        float* out = output + (y0 + r) * width + x0;
+        for (long g = 0; g < groups; ++g) {
+            lanes8 sum = {};
+            for (int k = 0; k < count; ++k) {
+                add_scaled8(sum, line + g * 8 + k, weights[k]);
+            }
+            float sums[8];
+            std::memcpy(sums, &sum, sizeof sum);
+            const long n = min(8L, columns - g * 8);
+            std::memcpy(out + g * 8, sums, static_cast<std::size_t>(n) * sizeof(float));
+        }
+    }
+}
+
+// The sums of one output row of the block, in `groups` groups of eight columns (all `Groups` of
+// them when Whole: a constant count keeps the sums in registers), from the rows the taps weigh
+// (`row_at(k)`).
+template <long Groups, bool Whole, typename RowAt>
+__device__ __forceinline__ void column_sums(long groups, const float* weights, int count,
+                                            const RowAt& row_at, float* out, long columns) {
+    lanes8 sum[Groups] = {};
+    for (int k = 0; k < count; ++k) {
+        const float* row = row_at(k);
+        const float w = weights[k];
+        for (long g = 0; g < (Whole ? Groups : groups); ++g) {
+            add_scaled8(sum[g], row + g * 8, w);
+        }
+    }
+    for (long g = 0; g < (Whole ? Groups : groups); ++g) {
+        float sums[8];
+        std::memcpy(sums, &sum[g], sizeof sums);
+        const long n = min(8L, columns - g * 8);
+        std::memcpy(out + g * 8, sums, static_cast<std::size_t>(n) * sizeof(float));
+    }
+}
+
+// Down: each output row sums whole rows of the block's columns, which the block's other rows
+// share from the cache. `padded` holds 2 x 64 floats: a row of zeros, and a partial row copied
+// out to whole groups.
+__device__ inline void convolve_columns(const float* input, float* output, int width, int height,
+                                        long x0, long y0, long columns, long rows,
+                                        const float* weights, int count, int edge_mode,
+                                        float* padded) {
+    constexpr long widest = 64;
+    const int centre = count / 2;
+    const long groups = (columns + 7) / 8;
+    const bool whole = columns == groups * 8;
+    float* zeros = padded;
+    float* partial = padded + widest;
+    std::memset(padded, 0, 2 * widest * sizeof(float));
+    for (long r = 0; r < rows; ++r) {
+        const auto row_at = [&](int k) TALVOREN_INLINE_BODY {
+            const int j = edge_index(static_cast<int>(y0 + r + k - centre), height, edge_mode);
+            if (j < 0) {
+                return static_cast<const float*>(zeros);
+            }
+            const float* row = input + static_cast<long>(j) * width + x0;
+            if (whole) {
+                return row;
+            }
+            std::memcpy(partial, row, static_cast<std::size_t>(columns) * sizeof(float));
+            return static_cast<const float*>(partial);
+        };
+        float* out = output + (y0 + r) * width + x0;
+        if (groups == widest / 8) {
+            column_sums<widest / 8, true>(groups, weights, count, row_at, out, columns);
+        } else {
+            column_sums<widest / 8, false>(groups, weights, count, row_at, out, columns);
+        }
+    }
+}
+
+}  // namespace block_convolve
+#endif
+
+// On the cpu, while the block paths are on, the block's first thread convolves the whole block
+// and ends it: true then. False under nvcc, for blocks wider than 64 or of more than one layer,
+// for a pass that writes its own input, or without scratch memory.
+template <bool Horizontal>
+__device__ inline bool convolved_block(const float* input, float* output, int width, int height,
+                                       const float* weights, int count, int edge_mode) {
+#if defined(__CUDACC__)
+    (void)input, (void)output, (void)width, (void)height, (void)weights, (void)count,
+        (void)edge_mode;
+    return false;
+#else
+    constexpr unsigned widest = 64;
+    const bool first_thread = threadIdx.x == 0 && threadIdx.y == 0 && threadIdx.z == 0;
+    if (!gpu::device::block_paths || !first_thread || blockDim.z != 1 || blockDim.x > widest ||
+        input == output || width <= 0 || height <= 0) {
+        return false;
+    }
+    const long x0 = static_cast<long>(blockIdx.x) * blockDim.x;
+    const long y0 = static_cast<long>(blockIdx.y) * blockDim.y;
+    const long columns = max(0L, min(static_cast<long>(blockDim.x), width - x0));
+    const long rows = max(0L, min(static_cast<long>(blockDim.y), height - y0));
+    // The horizontal line: whole groups of the block's columns and the taps' reach; the
+    // vertical pass's padded row: whole groups.
+    const long scratch_floats = Horizontal ? (widest + max(count, 1) - 1) : 2 * widest;
+    auto* scratch = static_cast<float*>(
+        cudacpu_thread_scratch(static_cast<std::size_t>(scratch_floats) * sizeof(float)));
+    if (scratch == nullptr) {
+        return false;
+    }
+    gpu::device::block_done = true;
+    if (columns > 0 && rows > 0) {
+        if constexpr (Horizontal) {
+            block_convolve::convolve_rows(input, output, width, x0, y0, columns, rows, weights,
+                                          count, edge_mode, scratch);
+        } else {
+            block_convolve::convolve_columns(input, output, width, height, x0, y0, columns, rows,
+                                             weights, count, edge_mode, scratch);
+        }
+    }
+    return true;
+#endif
+}
+
+}  // namespace talvoren::device
