@@ -1,10 +1,12 @@
 #include "talvoren/gpu/device_prelude.h"
 
+#include "kernels/device/block_morph.h"
 #include "kernels/device/pixel.h"
 
 using talvoren::device::for_pixels_in;
 using talvoren::device::luminance;
 using talvoren::device::mirror_index;
+using talvoren::device::morphed_block;
 using talvoren::device::same_extent;
 using talvoren::device::texture2d;
 
@@ -44,6 +46,10 @@ __device__ inline float4 min4(const float4& a, const float4& b) {
 // texels lose to any number (fmaxf), so they vanish unless the whole window is NaN.
 extern "C" __global__ void kernel_dilate(texture2d<float4> source, texture2d<float4> destination,
                                          int size, int2 direction) {
+    // On the cpu the block's first thread may take the whole block at once.
+    if (morphed_block<true>(source, destination, size, direction)) {
+        return;
+    }
     for_pixels_in(destination, [&](int2 p) TALVOREN_INLINE_BODY {
         float4 result = neighbour(source, destination, p.x, p.y, direction, 0);
         for (int i = 1; i <= size; ++i) {
@@ -58,6 +64,9 @@ TALVOREN_REGISTER_KERNEL(kernel_dilate)
 // Per-channel minimum over the window; NaN texels vanish as in the dilation.
 extern "C" __global__ void kernel_erode(texture2d<float4> source, texture2d<float4> destination,
                                         int size, int2 direction) {
+    if (morphed_block<false>(source, destination, size, direction)) {
+        return;
+    }
     for_pixels_in(destination, [&](int2 p) TALVOREN_INLINE_BODY {
         float4 result = neighbour(source, destination, p.x, p.y, direction, 0);
         for (int i = 1; i <= size; ++i) {

@@ -195,8 +195,8 @@ struct MorphCase {
 class MorphKernelReference : public test::KernelTest,
                              public testing::WithParamInterface<MorphCase> {};
 
-// Both paths against the reference, and against each other: the morphology has no block path
-// of its own, so the two run the same arithmetic.
+// Both paths against the reference, and against each other: the block path takes each window
+// in the per-pixel code's order, so the two agree bit for bit.
 TEST_P(MorphKernelReference, MatchesTheReference) {
     const MorphCase& c = GetParam();
     const test::Image source = noise(c.extent.width, c.extent.height, 11);
@@ -226,6 +226,9 @@ INSTANTIATE_TEST_SUITE_P(
         MorphCase{"erode_size_2_twice", Operation::erode, 2, 2, {37, 23}},
         MorphCase{"erode_one_row", Operation::erode, 3, 1, {19, 1}},
         MorphCase{"erode_one_column", Operation::erode, 3, 1, {1, 21}},
+        // Several blocks each way, the last ones partial.
+        MorphCase{"dilate_across_blocks", Operation::dilate, 4, 1, {150, 40}},
+        MorphCase{"erode_across_blocks_twice", Operation::erode, 6, 2, {150, 40}},
         MorphCase{"saturation_average_size_0", Operation::saturation_average, 0, 1, {37, 23}},
         MorphCase{"saturation_average_size_2", Operation::saturation_average, 2, 1, {37, 23}},
         MorphCase{"saturation_average_size_1_twice", Operation::saturation_average, 1, 2, {37, 23}},

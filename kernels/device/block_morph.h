@@ -1,0 +1,121 @@
+#include "talvoren/gpu/device_prelude.h"
+
+// The cpu's block-at-once passes of the morphology: the window of the block's texels decoded
+// once, then each pixel's window taken from it in the per-pixel code's order.
+#pragma once
+
+#include "kernels/device/pixel.h"
+
+namespace talvoren::device {
+
+#if !defined(__CUDACC__)
+namespace block_morph {
+
+// The block's lines (its rows for the pass across, its columns for the pass down) with `reach`
+// texels on both sides, mirrored at the ends, decoded into `window`, a line after another of
+// `span` texels. Rows are walked in memory order.
+template <bool Horizontal>
+__device__ inline void read_window(const DirectTexels& texels, long length, long first_along,
+                                   long first_line, long along_count, long line_count, long reach,
+                                   long span, detail::lanes4* window) {
+    for (long k = 0; k < along_count + 2 * reach; ++k) {
+        const long i =
+            mirror_index(static_cast<int>(first_along - reach + k), static_cast<int>(length));
+        for (long line = 0; line < line_count; ++line) {
+            const long x = Horizontal ? i : first_line + line;
+            const long y = Horizontal ? first_line + line : i;
+            window[line * span + k] =
+                detail::lanes(texels.read(static_cast<int>(x), static_cast<int>(y)));
+        }
+    }
+}
+
+// a > b, or b NaN: a; else b, in each lane (max of pixel.h's float max).
+__device__ __forceinline__ detail::lanes4 max4(detail::lanes4 a, detail::lanes4 b) {
+    return (a > b) | (b != b) ? a : b;
+}
+
+__device__ __forceinline__ detail::lanes4 min4(detail::lanes4 a, detail::lanes4 b) {
+    return (a < b) | (b != b) ? a : b;
+}
+
+}  // namespace block_morph
+#endif
+
+// On the cpu, while the block paths are on, the block's first thread runs a dilation (Max) or
+// erosion pass of `size` texels each side along one axis over the whole block and ends it: true
+// then. False under nvcc and wherever the per-pixel code must run: the extents differ, a pass
+// writes its own source, a surface is not seen whole, the window is too wide or no scratch.
+template <bool Max>
+__device__ inline bool morphed_block(const texture2d<float4>& source,
+                                     const texture2d<float4>& destination, int size,
+                                     int2 direction) {
+#if defined(__CUDACC__)
+    (void)source, (void)destination, (void)size, (void)direction;
+    return false;
+#else
+    constexpr int largest_size = 1024;
+    const bool first_thread = threadIdx.x == 0 && threadIdx.y == 0 && threadIdx.z == 0;
+    const bool horizontal = direction.x == 1 && direction.y == 0;
+    const bool vertical = direction.x == 0 && direction.y == 1;
+    if (!gpu::device::block_paths || !first_thread || blockDim.z != 1 ||
+        !(horizontal || vertical) || size > largest_size || source.surface == destination.surface ||
+        !same_extent(source, destination)) {
+        return false;
+    }
+    const DirectTexels texels(source);
+    const BlockStore store(destination);
+    if (texels.texels == nullptr) {
+        return false;
+    }
+    // A window of no texels each side is the texel itself, as the per-pixel loop takes it.
+    const long reach = max(size, 0);
+    const long along = horizontal ? blockDim.x : blockDim.y;
+    const long lines = horizontal ? blockDim.y : blockDim.x;
+    const long span = along + 2 * reach;
+    auto* window = static_cast<detail::lanes4*>(
+        cudacpu_thread_scratch(static_cast<std::size_t>(span * lines) * sizeof(detail::lanes4)));
+    if (window == nullptr) {
+        return false;
+    }
+    gpu::device::block_done = true;
+    const long width = static_cast<long>(source.width);
+    const long height = static_cast<long>(source.height);
+    const long first_along = static_cast<long>(horizontal ? blockIdx.x : blockIdx.y) * along;
+    const long first_line = static_cast<long>(horizontal ? blockIdx.y : blockIdx.x) * lines;
+    const long length = horizontal ? width : height;
+    const long line_count = max(0L, min(lines, (horizontal ? height : width) - first_line));
+    const long along_count = max(0L, min(along, length - first_along));
+    if (line_count == 0 || along_count == 0) {
+        return true;
+    }
+    if (horizontal) {
+        block_morph::read_window<true>(texels, length, first_along, first_line, along_count,
+                                       line_count, reach, span, window);
+    } else {
+        block_morph::read_window<false>(texels, length, first_along, first_line, along_count,
+                                        line_count, reach, span, window);
+    }
+    for (long line = 0; line < line_count; ++line) {
+        const detail::lanes4* run = window + line * span + reach;
+        for (long a = 0; a < along_count; ++a) {
+            detail::lanes4 result = run[a];
+            for (long i = 1; i <= reach; ++i) {
+                if constexpr (Max) {
+                    result = block_morph::max4(result, run[a + i]);
+                    result = block_morph::max4(result, run[a - i]);
+                } else {
+                    result = block_morph::min4(result, run[a + i]);
+                    result = block_morph::min4(result, run[a - i]);
+                }
+            }
+            const long x = horizontal ? first_along + a : first_line + line;
+            const long y = horizontal ? first_line + line : first_along + a;
+            store(detail::from_lanes(result), static_cast<int>(x), static_cast<int>(y));
+        }
+    }
+    return true;
+#endif
+}
+
+}  // namespace talvoren::device
