@@ -73,10 +73,11 @@ class ProfileLoader : public ::testing::Test {
         return names;
     }
 
+    // Non-ASCII names (UTF-8), used as given.
     test::TempFolder folder;
-    const std::string cache = folder / "cache";
-    const std::string clut_path = folder / "camera.clut";
-    const std::string mlut_path = folder / "film.mlut";
+    const std::string cache = folder / "cach\u00e9";
+    const std::string clut_path = folder / "cam\u00e9ra.clut";
+    const std::string mlut_path = folder / "\u30d5ilm.mlut";
 };
 
 TEST_F(ProfileLoader, CacheBaseAddsOneSlash) {
@@ -188,7 +189,8 @@ TEST_F(ProfileLoader, MissingCacheFolderWritesNothing) {
         names.push_back(entry.path().filename().string());
     }
     std::sort(names.begin(), names.end());
-    EXPECT_EQ(names, (std::vector<std::string>{"cache", "camera.clut", "plain"}));
+    EXPECT_EQ(names, (std::vector<std::string>{fs::path(cache).filename().string(),
+                                               fs::path(clut_path).filename().string(), "plain"}));
     EXPECT_TRUE(cache_entries().empty());
 }
 
