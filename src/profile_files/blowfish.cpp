@@ -59,46 +59,49 @@ Blowfish::~Blowfish() {
 void Blowfish::encrypt_cbc(const std::vector<std::uint8_t>& plaintext,
                            std::vector<std::uint8_t>& ciphertext) {
     const std::size_t padding = block_size - plaintext.size() % block_size;
-    std::vector<std::uint8_t> padded(plaintext.size() + padding,
-                                     static_cast<std::uint8_t>(padding));
-    std::copy(plaintext.begin(), plaintext.end(), padded.begin());
     ciphertext.clear();
-    ciphertext.reserve(padded.size());
-    std::uint8_t block[block_size];
-    for (std::size_t offset = 0; offset < padded.size(); offset += block_size) {
-        if (encrypt_chain_.empty()) {
-            encrypt_chain_ = iv_;
-        }
+    ciphertext.reserve(plaintext.size() + padding);
+    ciphertext.assign(plaintext.begin(), plaintext.end());
+    for (std::size_t i = 0; i < padding; ++i) {
+        ciphertext.push_back(static_cast<std::uint8_t>(padding));
+    }
+    if (encrypt_chain_.empty()) {
+        encrypt_chain_ = iv_;
+    }
+    // Each block is enciphered in place, after the XOR with the block before it.
+    const std::uint8_t* chain = encrypt_chain_.data();
+    for (std::size_t offset = 0; offset < ciphertext.size(); offset += block_size) {
+        std::uint8_t* block = ciphertext.data() + offset;
         for (std::size_t i = 0; i < block_size; ++i) {
-            block[i] = padded[offset + i] ^ encrypt_chain_[i];
+            block[i] ^= chain[i];
         }
         gcry_cipher_encrypt(handle(cipher_), block, block_size, nullptr, 0);
-        ciphertext.insert(ciphertext.end(), block, block + block_size);
-        encrypt_chain_.assign(block, block + block_size);
+        chain = block;
     }
+    encrypt_chain_.assign(chain, chain + block_size);
 }
 
 void Blowfish::decrypt_cbc(const std::vector<std::uint8_t>& ciphertext,
                            std::vector<std::uint8_t>& plaintext) {
-    plaintext.clear();
     const std::size_t whole = ciphertext.size() - ciphertext.size() % block_size;
-    plaintext.reserve(whole);
-    std::uint8_t block[block_size];
-    for (std::size_t offset = 0; offset < whole; offset += block_size) {
-        gcry_cipher_decrypt(handle(cipher_), block, block_size, ciphertext.data() + offset,
-                            block_size);
-        if (decrypt_chain_.empty()) {
-            decrypt_chain_ = iv_;
-        }
-        for (std::size_t i = 0; i < block_size; ++i) {
-            plaintext.push_back(block[i] ^ decrypt_chain_[i]);
-        }
-        decrypt_chain_.assign(ciphertext.begin() + offset,
-                              ciphertext.begin() + offset + block_size);
-    }
-    if (plaintext.empty()) {
+    plaintext.clear();
+    if (whole == 0) {
         return;
     }
+    plaintext.assign(ciphertext.begin(), ciphertext.begin() + static_cast<std::ptrdiff_t>(whole));
+    if (decrypt_chain_.empty()) {
+        decrypt_chain_ = iv_;
+    }
+    const std::uint8_t* chain = decrypt_chain_.data();
+    for (std::size_t offset = 0; offset < whole; offset += block_size) {
+        std::uint8_t* block = plaintext.data() + offset;
+        gcry_cipher_decrypt(handle(cipher_), block, block_size, nullptr, 0);
+        for (std::size_t i = 0; i < block_size; ++i) {
+            block[i] ^= chain[i];
+        }
+        chain = ciphertext.data() + offset;
+    }
+    decrypt_chain_.assign(chain, chain + block_size);
     const std::size_t padding = plaintext.back();
     if (padding == 0 || padding > block_size || padding > plaintext.size()) {
         plaintext.clear();

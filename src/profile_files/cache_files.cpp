@@ -78,12 +78,19 @@ std::optional<CacheMeta> parse_cache_meta(std::string_view text, bool with_lut_c
     return result;
 }
 
-std::string read_whole_file(const std::string& path, std::ios_base::openmode mode) {
+std::optional<std::string> read_whole_file(const std::string& path, std::ios_base::openmode mode) {
     utf8::ifstream in(path, mode | std::ios::in);
     if (!in) {
-        return {};
+        return std::nullopt;
     }
-    return std::string(std::istreambuf_iterator<char>(in), {});
+    // One size query and one read.
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    in.seekg(0, std::ios::beg);
+    std::string content(size > 0 ? static_cast<std::size_t>(size) : 0, '\0');
+    in.read(content.data(), static_cast<std::streamsize>(content.size()));
+    content.resize(static_cast<std::size_t>(in.gcount()));
+    return content;
 }
 
 bool replace_file(const std::string& path, std::string_view content, std::ios_base::openmode mode) {

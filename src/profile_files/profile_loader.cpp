@@ -11,8 +11,10 @@
 namespace talvoren::profiles {
 namespace {
 
-std::vector<std::uint8_t> decipher(const std::string& enciphered,
-                                   const std::vector<std::uint8_t>& key) {
+// A payload cache file deciphered with a new chain; a missing file reads as empty.
+std::vector<std::uint8_t> read_payload(const std::string& path,
+                                       const std::vector<std::uint8_t>& key) {
+    const std::string enciphered = read_whole_file(path, std::ios::binary).value_or("");
     std::vector<std::uint8_t> clear;
     Blowfish(key_or_zero_key(key))
         .decrypt_cbc(std::vector<std::uint8_t>(enciphered.begin(), enciphered.end()), clear);
@@ -25,8 +27,14 @@ std::string encipher(const std::vector<std::uint8_t>& clear, const std::vector<s
     return std::string(enciphered.begin(), enciphered.end());
 }
 
-// The cached copy, or nothing when the cache holds none that reads back with a payload. A
-// damaged ".meta" is a miss like a missing one, so the next parse writes it anew.
+// A ".meta" that does not open or does not read is a miss like a missing one, so the next
+// parse writes it anew.
+std::optional<CacheMeta> read_meta(const std::string& base, bool with_lut_count) {
+    const std::optional<std::string> text = read_whole_file(base + ".meta", std::ios::in);
+    return text ? parse_cache_meta(*text, with_lut_count) : std::nullopt;
+}
+
+// The cached copy, or nothing when the cache holds none that reads back with a payload.
 std::optional<ClutDocument> read_clut_cache(const std::string& path,
                                             const std::vector<std::uint8_t>& key,
                                             const std::string& cache_dir) {
@@ -36,11 +44,11 @@ std::optional<ClutDocument> read_clut_cache(const std::string& path,
         check_file_access(base + ".meta", file_readable)) {
         return std::nullopt;
     }
-    std::optional<CacheMeta> meta = parse_cache_meta(read_whole_file(base + ".meta", {}), false);
+    std::optional<CacheMeta> meta = read_meta(base, false);
     if (!meta) {
         return std::nullopt;
     }
-    document.payload = decipher(read_whole_file(base + ".clut", std::ios::binary), key);
+    document.payload = read_payload(base + ".clut", key);
     if (document.payload.empty()) {
         return std::nullopt;
     }
@@ -56,40 +64,18 @@ std::optional<MlutDocument> read_mlut_cache(const std::string& path,
     if (check_file_access(cache_dir, file_readable_writable)) {
         return std::nullopt;
     }
-    utf8::ifstream in(base + ".meta", std::ios::in);
-    if (!in) {
-        return std::nullopt;
-    }
-    in.close();
-    std::optional<CacheMeta> meta = parse_cache_meta(read_whole_file(base + ".meta", {}), true);
+    std::optional<CacheMeta> meta = read_meta(base, true);
     if (!meta) {
         return std::nullopt;
     }
     for (std::uint64_t i = 0; i < *meta->lut_count; ++i) {
-        document.payloads.push_back(
-            decipher(read_whole_file(base + ".clut" + std::to_string(i), std::ios::binary), key));
+        document.payloads.push_back(read_payload(base + ".clut" + std::to_string(i), key));
     }
     if (document.payloads.empty()) {
         return std::nullopt;
     }
     document.attributes = std::move(meta->attributes);
     return document;
-}
-
-// One size query and one read.
-std::optional<std::string> read_profile_file(const std::string& path) {
-    utf8::ifstream in(path, std::ios::in);
-    if (!in) {
-        return std::nullopt;
-    }
-    in.seekg(0, std::ios::end);
-    const std::streamoff size = in.tellg();
-    in.seekg(0, std::ios::beg);
-    std::string content(size > 0 ? static_cast<std::size_t>(size) : 0, '\0');
-    in.read(content.data(), static_cast<std::streamsize>(content.size()));
-    content.resize(static_cast<std::size_t>(in.gcount()));
-    in.close();
-    return content;
 }
 
 // Payload files first, the ".meta" that names them last, each renamed into place whole, so a
@@ -128,7 +114,7 @@ Expected<Document> load_file(const char* kind, const std::string& path,
                 return std::move(*cached);
             }
         }
-        std::optional<std::string> content = read_profile_file(path);
+        std::optional<std::string> content = read_whole_file(path, std::ios::in);
         if (!content) {
             return Error(make_error_code(602),
                          format_error_message("%s xmp file %s could not be opened or found", kind,
