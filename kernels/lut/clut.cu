@@ -1,0 +1,256 @@
+// The lookup-table kernels: identities of the three layouts, and conversions and resamplings
+// between them.
+//
+// Layouts. A table of N points per axis maps the colour of grid point (r, g, b), r, g and b from
+// 0 to N - 1, whose grid value is (r / (N - 1), g / (N - 1), b / (N - 1)) (0 for N = 1), to the
+// RGB of its texel; alpha is carried along.
+// - 3D: a texture N x N x N; grid point (r, g, b) is texel (x, y, z) = (r, g, b).
+// - 2D: a square image of side level^3 holding a cube of N = level^2 points: grid point
+//   (r, g, b) is entry i = r + g N + b N^2, the entries in row order (x = i mod side, y = i div
+//   side). A Hald image has the same order, which is why its pixels become a 3D table's texels
+//   unchanged.
+// - "1D": stored, read and converted exactly as a 3D table of the same size (the 1D identity
+//   is a size^3 cube); the layout names where the table goes, not another way of reading it.
+//
+// The identity kernels write grid value x scale + offset in RGB, 1 in alpha: their float2
+// argument is (scale, offset), and (1, 0) makes the identity.
+//
+// Conversions take arguments 0 the destination as it stands (the identity of its layout), 1 the
+// destination again, written, 2 the source table; grid: the destination. Each texel reads only
+// its own texel of argument 0, which holds the grid value it stands for, looks that colour up in
+// the source by trilinear interpolation between the source's grid points (colours outside 0..1
+// clamp to its edges, NaN reads as 0) and writes the result.
+#include "kernels/device/pixel.h"
+#include "talvoren/gpu/device_prelude.h"
+#include "talvoren/gpu/kernels/cuda/texture3d.h"
+
+using talvoren::device::BlockRead;
+using talvoren::device::BlockStore;
+using talvoren::device::for_pixels_in;
+using talvoren::device::for_thread_pixels;
+using talvoren::device::lerp4;
+using talvoren::device::texture2d;
+using talvoren::device::texture3d;
+
+namespace {
+
+__device__ inline float grid_value(int i, unsigned long long n) {
+    return n > 1 ? static_cast<float>(i) / static_cast<float>(n - 1) : 0.0f;
+}
+
+__device__ inline float4 identity_texel(float r, float g, float b, float2 scale_offset) {
+    return make_float4(r * scale_offset.x + scale_offset.y, g * scale_offset.x + scale_offset.y,
+                       b * scale_offset.x + scale_offset.y, 1.0f);
+}
+
+// The level of a 2D table of side level^3 (the largest level whose cube fits the side).
+__device__ inline unsigned long long level_of_side(unsigned long long side) {
+    unsigned long long level = 1;
+    while ((level + 1) * (level + 1) * (level + 1) <= side) {
+        ++level;
+    }
+    return level;
+}
+
+// Where colour value v falls between the grid points of an axis of n points: the point below
+// and the weight of the one above.
+struct AxisSpan {
+    int low;
+    int high;
+    float weight;
+};
+
+__device__ inline AxisSpan span_of(float v, unsigned long long n) {
+    if (n < 2) {
+        return {0, 0, 0.0f};
+    }
+    const float clamped = v > 0.0f ? min(v, 1.0f) : 0.0f;
+    const float position = clamped * static_cast<float>(n - 1);
+    const int low = min(static_cast<int>(floorf(position)), static_cast<int>(n) - 2);
+    return {low, low + 1, position - static_cast<float>(low)};
+}
+
+// Trilinear interpolation of texel(r, g, b) over the grid points around colour c, n points per
+// axis: across red first, then green, then blue.
+template <typename Texel>
+__device__ __forceinline__ float4 trilinear(const float4& c, unsigned long long nr,
+                                            unsigned long long ng, unsigned long long nb,
+                                            const Texel& texel) {
+    const AxisSpan r = span_of(c.x, nr);
+    const AxisSpan g = span_of(c.y, ng);
+    const AxisSpan b = span_of(c.z, nb);
+    const auto row = [&](int gi, int bi) TALVOREN_INLINE_BODY {
+        return lerp4(texel(r.low, gi, bi), texel(r.high, gi, bi), r.weight);
+    };
+    const auto plane = [&](int bi) TALVOREN_INLINE_BODY {
+        return lerp4(row(g.low, bi), row(g.high, bi), g.weight);
+    };
+    return lerp4(plane(b.low), plane(b.high), b.weight);
+}
+
+// Looks colour c up in a cube table (3D or "1D").
+__device__ __forceinline__ float4 look_up(const texture3d<float4>& table, const float4& c) {
+    return trilinear(c, table.width, table.height, table.depth,
+                     [&](int r, int g, int b) TALVOREN_INLINE_BODY { return table.read(r, g, b); });
+}
+
+// Looks colour c up in a 2D table; entries past the image read its last row.
+__device__ __forceinline__ float4 look_up(const texture2d<float4>& table, const BlockRead& read,
+                                          const float4& c) {
+    const unsigned long long side = table.width;
+    const unsigned long long level = level_of_side(side);
+    const unsigned long long n = level * level;
+    const unsigned long long last_row = table.height - 1;
+    return trilinear(c, n, n, n, [&](int r, int g, int b) TALVOREN_INLINE_BODY {
+        const unsigned long long i = r + g * n + b * n * n;
+        const unsigned long long y = min(i / side, last_row);
+        return read(static_cast<int>(i % side), static_cast<int>(y));
+    });
+}
+
+// Runs body(x, y, z) for this thread's texel of a cube.
+template <typename Body>
+__device__ __forceinline__ void for_texels_in(const texture3d<float4>& cube, const Body& body) {
+    const int z = static_cast<int>(blockIdx.z);
+    for_thread_pixels([&](int2 p) TALVOREN_INLINE_BODY {
+        if (cube.contains(p.x, p.y, z)) {
+            body(p.x, p.y, z);
+        }
+    });
+}
+
+// Into a cube: each texel the source at the colour argument 0 holds there.
+template <typename Lookup>
+__device__ __forceinline__ void convert_into_cube(const texture3d<float4>& grid,
+                                                  const texture3d<float4>& destination,
+                                                  const Lookup& lookup) {
+    for_texels_in(destination, [&](int x, int y, int z) TALVOREN_INLINE_BODY {
+        destination.write(lookup(grid.read(x, y, z)), x, y, z);
+    });
+}
+
+// Into a 2D table, alike.
+template <typename Lookup>
+__device__ __forceinline__ void convert_into_square(const texture2d<float4>& grid,
+                                                    const texture2d<float4>& destination,
+                                                    const Lookup& lookup) {
+    const BlockRead read_grid(grid);
+    const BlockStore store(destination);
+    for_pixels_in(destination, [&](int2 p) TALVOREN_INLINE_BODY {
+        store(lookup(read_grid(p.x, p.y)), p.x, p.y);
+    });
+}
+
+__device__ __forceinline__ void make_cube(const texture3d<float4>& lut, float2 scale_offset) {
+    for_texels_in(lut, [&](int x, int y, int z) TALVOREN_INLINE_BODY {
+        lut.write(identity_texel(grid_value(x, lut.width), grid_value(y, lut.height),
+                                 grid_value(z, lut.depth), scale_offset),
+                  x, y, z);
+    });
+}
+
+}  // namespace
+
+// 0 lut (N x N x N, written), 1 scale and offset; grid: the cube.
+extern "C" __global__ void kernel_make3DLut(texture3d<float4> lut, float2 scale_offset) {
+    make_cube(lut, scale_offset);
+}
+TALVOREN_REGISTER_KERNEL(kernel_make3DLut)
+
+// The "1D" identity: the same cube.
+extern "C" __global__ void kernel_make1DLut(texture3d<float4> lut, float2 scale_offset) {
+    make_cube(lut, scale_offset);
+}
+TALVOREN_REGISTER_KERNEL(kernel_make1DLut)
+
+// 0 lut (level^3 x level^3, written), 1 scale and offset, 2 level; grid: the image.
+extern "C" __global__ void kernel_make2DLut(texture2d<float4> lut, float2 scale_offset, int level) {
+    const unsigned long long n = static_cast<unsigned long long>(level) * level;
+    if (n == 0) {
+        return;
+    }
+    const BlockStore store(lut);
+    for_pixels_in(lut, [&](int2 p) TALVOREN_INLINE_BODY {
+        const unsigned long long i = static_cast<unsigned long long>(p.y) * lut.width + p.x;
+        const int r = static_cast<int>(i % n);
+        const int g = static_cast<int>(i / n % n);
+        const int b = static_cast<int>(i / n / n);
+        store(identity_texel(grid_value(r, n), grid_value(g, n), grid_value(b, n), scale_offset),
+              p.x, p.y);
+    });
+}
+TALVOREN_REGISTER_KERNEL(kernel_make2DLut)
+
+// Conversions into a cube ("1D" or 3D), from a cube or a 2D table.
+
+extern "C" __global__ void kernel_resample3DLut_to_3DLut(texture3d<float4> grid,
+                                                         texture3d<float4> destination,
+                                                         texture3d<float4> source) {
+    convert_into_cube(grid, destination,
+                      [&](const float4& c) TALVOREN_INLINE_BODY { return look_up(source, c); });
+}
+TALVOREN_REGISTER_KERNEL(kernel_resample3DLut_to_3DLut)
+
+extern "C" __global__ void kernel_convert1DLut_to_3DLut(texture3d<float4> grid,
+                                                        texture3d<float4> destination,
+                                                        texture3d<float4> source) {
+    convert_into_cube(grid, destination,
+                      [&](const float4& c) TALVOREN_INLINE_BODY { return look_up(source, c); });
+}
+TALVOREN_REGISTER_KERNEL(kernel_convert1DLut_to_3DLut)
+
+extern "C" __global__ void kernel_convert3DLut_to_1DLut(texture3d<float4> grid,
+                                                        texture3d<float4> destination,
+                                                        texture3d<float4> source) {
+    convert_into_cube(grid, destination,
+                      [&](const float4& c) TALVOREN_INLINE_BODY { return look_up(source, c); });
+}
+TALVOREN_REGISTER_KERNEL(kernel_convert3DLut_to_1DLut)
+
+extern "C" __global__ void kernel_convert2DLut_to_3DLut(texture3d<float4> grid,
+                                                        texture3d<float4> destination,
+                                                        texture2d<float4> source) {
+    const BlockRead read(source);
+    convert_into_cube(grid, destination, [&](const float4& c) TALVOREN_INLINE_BODY {
+        return look_up(source, read, c);
+    });
+}
+TALVOREN_REGISTER_KERNEL(kernel_convert2DLut_to_3DLut)
+
+extern "C" __global__ void kernel_convert2DLut_to_1DLut(texture3d<float4> grid,
+                                                        texture3d<float4> destination,
+                                                        texture2d<float4> source) {
+    const BlockRead read(source);
+    convert_into_cube(grid, destination, [&](const float4& c) TALVOREN_INLINE_BODY {
+        return look_up(source, read, c);
+    });
+}
+TALVOREN_REGISTER_KERNEL(kernel_convert2DLut_to_1DLut)
+
+// Conversions into a 2D table.
+
+extern "C" __global__ void kernel_resample2DLut_to_2DLut(texture2d<float4> grid,
+                                                         texture2d<float4> destination,
+                                                         texture2d<float4> source) {
+    const BlockRead read(source);
+    convert_into_square(grid, destination, [&](const float4& c) TALVOREN_INLINE_BODY {
+        return look_up(source, read, c);
+    });
+}
+TALVOREN_REGISTER_KERNEL(kernel_resample2DLut_to_2DLut)
+
+extern "C" __global__ void kernel_convert3DLut_to_2DLut(texture2d<float4> grid,
+                                                        texture2d<float4> destination,
+                                                        texture3d<float4> source) {
+    convert_into_square(grid, destination,
+                        [&](const float4& c) TALVOREN_INLINE_BODY { return look_up(source, c); });
+}
+TALVOREN_REGISTER_KERNEL(kernel_convert3DLut_to_2DLut)
+
+extern "C" __global__ void kernel_convert1DLut_to_2DLut(texture2d<float4> grid,
+                                                        texture2d<float4> destination,
+                                                        texture3d<float4> source) {
+    convert_into_square(grid, destination,
+                        [&](const float4& c) TALVOREN_INLINE_BODY { return look_up(source, c); });
+}
+TALVOREN_REGISTER_KERNEL(kernel_convert1DLut_to_2DLut)
