@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <nlohmann/json.hpp>
 
 #include "platform/files.h"
@@ -79,6 +80,11 @@ std::optional<CacheMeta> parse_cache_meta(std::string_view text, bool with_lut_c
 }
 
 std::optional<std::string> read_whole_file(const std::string& path, std::ios_base::openmode mode) {
+    // A folder opens as a stream whose size is nonsense, and a FIFO would block the open.
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) {
+        return std::nullopt;
+    }
     utf8::ifstream in(path, mode | std::ios::in);
     if (!in) {
         return std::nullopt;

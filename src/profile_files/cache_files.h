@@ -33,7 +33,7 @@ std::string cache_meta_text(const Attributes& attributes, std::optional<std::siz
 // comes back as a text value.
 std::optional<CacheMeta> parse_cache_meta(std::string_view text, bool with_lut_count);
 
-// The whole file, or nothing when it cannot be opened.
+// The whole file, or nothing when it is not a regular file or cannot be opened.
 std::optional<std::string> read_whole_file(const std::string& path, std::ios_base::openmode mode);
 
 // Writes beside `path` and renames over it, so a reader sees the old file or the new one

@@ -171,6 +171,42 @@ TEST_F(ProfileLoader, NoCacheAndNoFileNamesThePath) {
     ASSERT_FALSE(mlut);
     EXPECT_EQ(mlut.error().message(),
               "Talvoren error: mlut xmp file " + mlut_path + " could not be opened or found");
+    // A folder at the path is no profile file either.
+    const Expected<MlutDocument> folder_file = load_mlut_file(cache, key, "", false);
+    ASSERT_FALSE(folder_file);
+    EXPECT_EQ(folder_file.error().message(),
+              "Talvoren error: mlut xmp file " + cache + " could not be opened or found");
+}
+
+TEST_F(ProfileLoader, DecodingExceptionGives602WithItsOwnText) {
+    // Exiv2 reads a text starting "type=" as an array type, and throws on one it does not know.
+    writer::write_profile_file(
+        mlut_path, writer::write_packet(writer::Kind::mlut, {{"nsid", "type=bad"}}, {}));
+    const Expected<MlutDocument> failed = load_mlut_file(mlut_path, key, cache, false);
+    ASSERT_FALSE(failed);
+    EXPECT_EQ(failed.error().value(), 602);
+    EXPECT_NE(failed.error().message().find("bad"), std::string::npos);
+    EXPECT_NE(failed.error().message().rfind("Talvoren error: ", 0), 0u);
+    EXPECT_TRUE(cache_entries().empty());
+    // The toolkit was shut down on the way out: the next decode works.
+    write_mlut("film", {lut});
+    EXPECT_EQ(load_mlut().get_id(), "film");
+}
+
+TEST_F(ProfileLoader, CacheWriteFailureKeepsTheDocumentAndLeavesNoScraps) {
+    write_clut("cam");
+    const std::string name = fs::path(clut_base()).filename().string();
+    // A folder in the way of one cache file: the rename over it fails.
+    for (const std::string blocked : {".clut", ".meta"}) {
+        fs::remove_all(cache);
+        fs::create_directories(clut_base() + blocked);
+        EXPECT_EQ(load_clut().payload, lut) << blocked;
+        const std::vector<std::string> expected =
+            blocked == ".clut" ? std::vector<std::string>{name + ".clut"}
+                               : std::vector<std::string>{name + ".clut", name + ".meta"};
+        EXPECT_EQ(cache_entries(), expected) << blocked;
+        EXPECT_EQ(fs::is_directory(clut_base() + ".meta"), blocked == ".meta");
+    }
 }
 
 TEST_F(ProfileLoader, MissingCacheFolderWritesNothing) {
