@@ -21,8 +21,8 @@ TEST(CameraProfileStorage, NamesDatabaseFileInTheFolder) {
 TEST(CameraProfileStorage, FactoryTurnsFlagIntoReadOnly) {
     const TempFolder folder;
     EXPECT_TRUE(new_camera_profile_storage(folder.path(), 8)->is_read_only());
-    EXPECT_FALSE(new_camera_profile_storage(folder.path(), 0)->is_read_only());
     EXPECT_TRUE(std::filesystem::is_empty(folder.path()));
+    EXPECT_FALSE(new_camera_profile_storage(folder.path(), 0)->is_read_only());
 }
 
 TEST(CameraProfileStorage, MissingFolderIsNeitherFatalNorCreated) {

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <set>
 #include <string>
 
 #include "tests/platform/scratch.h"
@@ -45,7 +46,7 @@ struct StorageFlags {
 
 class UserStorages : public UserTest, public ::testing::WithParamInterface<StorageFlags> {};
 
-TEST_P(UserStorages, OpenInContainerAsFlagsSayWithoutCreatingFiles) {
+TEST_P(UserStorages, OpenInContainerAsFlagsSayAndOnlyWritableOnesCreateFiles) {
     const User user(app, GetParam().flags);
     ASSERT_NE(user.get_camera_storage(), nullptr);
     ASSERT_NE(user.get_film_storage(), nullptr);
@@ -56,7 +57,18 @@ TEST_P(UserStorages, OpenInContainerAsFlagsSayWithoutCreatingFiles) {
     EXPECT_EQ(user.get_film_storage()->is_read_only(), GetParam().film_read_only);
     EXPECT_EQ(user.get_print_storage()->is_read_only(), GetParam().film_read_only);
     EXPECT_EQ(user.get_camera_storage()->is_read_only(), GetParam().camera_read_only);
-    EXPECT_TRUE(std::filesystem::is_empty(container()));
+    std::set<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(container())) {
+        files.insert(entry.path().filename().string());
+    }
+    std::set<std::string> written;
+    if (!GetParam().film_read_only) {
+        written = {"film_profiles_1_4.db", "print_profiles_1_4.db"};
+    }
+    if (!GetParam().camera_read_only) {
+        written.insert("camera_profile_1_4.db");
+    }
+    EXPECT_EQ(files, written);
 }
 
 INSTANTIATE_TEST_SUITE_P(Flags, UserStorages,
