@@ -1,0 +1,242 @@
+#include "kernels/overscan/overscan_kernel.h"
+
+#include <cmath>
+#include <vector>
+
+#include "assets/gate_repository.h"
+#include "kernels/overscan/overscan_assembler.h"
+#include "kernels/overscan/overscan_overlay_kernel.h"
+#include "kernels/overscan/viewport_overlay_kernel.h"
+#include "kernels/overscan/white_mask.h"
+#include "kernels/transform/transform_kernel.h"
+#include "kernels/vignette/vignette_kernel.h"
+#include "platform/fnv1a64.h"
+
+namespace talvoren {
+
+namespace impl {
+
+struct OverscanKernelImpl {
+    OverscanKernel* owner = nullptr;
+    State state;
+    std::optional<OverscanRegion> region;
+};
+
+}  // namespace impl
+
+namespace {
+
+// A texture of `desc` with every texel `value` (1: white, 0: clear), filled by one pass from a
+// single texel so that nothing reads unwritten memory.
+Texture filled(const void* queue, const TextureDesc& desc, float value) {
+    const Texture texture = TextureHolder::Make(queue, desc);
+    Texture texel;
+    if (value == 1.0f) {
+        texel = white_mask(queue, desc);
+    } else {
+        TextureDesc one = desc;
+        one.width = 1;
+        one.height = 1;
+        const unsigned char zeros[16] = {};
+        texel = one.make(queue, zeros);
+    }
+    PassKernel(queue, texel, texture, false, "").process();
+    return texture;
+}
+
+// Turns `source` a quarter counter-clockwise into `destination`, undoing Rotate90's mode 1: a
+// clockwise quarter and a half turn (both mirrors), since the rotate kernel turns every mode
+// clockwise.
+void turn_back_into(const void* queue, const Texture& source, const Texture& destination, bool wait,
+                    const std::string& library_path) {
+    const Texture quarter = TextureHolder::Rotate90(source, 1);
+    Function flip(queue, "kernel_flip", wait, library_path);
+    flip.execute([&](CommandEncoder& encoder) {
+        encoder.set(quarter, 0);
+        encoder.set(destination, 1);
+        encoder.set(true, 2);
+        encoder.set(true, 3);
+        return encoder_size_from_texture(destination);
+    });
+}
+
+}  // namespace
+
+float overscan_centre_share(float c, float a, const states::RangedValue& scale) {
+    if (std::fabs(c - 1.0f) < 1e-6f) {
+        return 1.0f - (scale.value - scale.min) / (scale.max - scale.min);
+    }
+    return (c - a) / (c - 1.0f);
+}
+
+OverscanKernel::OverscanKernel(const void* command_queue, const State& state, const Texture& source,
+                               const Texture& destination, bool wait_until_completed,
+                               const std::string& library_path)
+    : PassKernel(command_queue, source, destination, wait_until_completed, library_path),
+      impl_(std::make_shared<impl::OverscanKernelImpl>()) {
+    impl_->owner = this;
+    update(state);
+}
+
+OverscanKernel::~OverscanKernel() = default;
+
+void OverscanKernel::update(const State& state) {
+    impl_->state = state;
+}
+
+void OverscanKernel::set_region(std::optional<OverscanRegion> region) {
+    impl_->region = region;
+}
+
+void OverscanKernel::fall_back() {
+    if (impl_->state.vignette_options.enabled) {
+        VignetteKernel(get_command_queue(), impl_->state, get_source(), get_destination(),
+                       get_wait_until_completed(), get_library_path())
+            .process();
+        return;
+    }
+    PassKernel::process();
+}
+
+void OverscanKernel::process() {
+    const void* queue = get_command_queue();
+    const std::string& library = get_library_path();
+    const bool wait = get_wait_until_completed();
+    Texture s = get_source();
+    if (!s || !get_destination()) {
+        throw std::runtime_error("OverscanKernel needs a source and a destination");
+    }
+    TextureDesc d = s->get_desc();
+    const std::optional<OverscanRegion> region = impl_->region;
+
+    // 2. A partial picture goes into a clear full-frame canvas at its place.
+    if (region) {
+        d.width = static_cast<std::uint64_t>(static_cast<float>(s->get_width()) / region->width);
+        d.height = static_cast<std::uint64_t>(static_cast<float>(s->get_height()) / region->height);
+        const Texture canvas = filled(queue, d, 0.0f);
+        ViewportOverlayKernel(
+            queue, canvas, canvas, s,
+            {static_cast<float>(d.width) * region->x, static_cast<float>(d.height) * region->y},
+            false, "")
+            .process();
+        s = canvas;
+    }
+
+    // 3, 4.
+    const states::Overscan overscan = impl_->state.overscan;
+    if (!overscan.enabled) {
+        fall_back();
+        return;
+    }
+    const std::shared_ptr<const OverscanBundleDefinition> definition =
+        GateRepository::instance().get(fnv1a64(overscan.id));
+    if (!definition) {
+        fall_back();
+        return;
+    }
+
+    // 5, 6.
+    const bool turned = overscan.film_orientation == 1;
+    if (turned) {
+        s = TextureHolder::Rotate90(s, 1);
+    }
+    const Texture w = TextureHolder::Make(queue, s->get_desc());
+    const math::float2 opening = definition->geometry.size();
+    const auto gw = static_cast<std::uint64_t>(opening.x());
+    const auto gh = static_cast<std::uint64_t>(opening.y());
+
+    // 7, 8.
+    const std::uint64_t ww = w->get_width();
+    const std::uint64_t wh = w->get_height();
+    const float c = gate_cover_scale(*definition, ww, wh, gw, gh);
+    const float a = remap_gate_scale(*definition, overscan.scale, ww, wh, gw, gh);
+    const float z = remap_gate_aspect(*definition, overscan.lens_zoom, gw, gh, ww, wh);
+    float x0 = range_remap(overscan.offset_x);
+    float y0 = range_remap(overscan.offset_y);
+    if (turned) {
+        std::swap(x0, y0);
+    }
+    const math::float2 centre = definition->geometry.center();
+    float hx = centre.x() - 0.5f;
+    if (overscan.flip) {
+        hx = -hx;
+    }
+    const float tx = hx * overscan_centre_share(c, a, overscan.scale) + x0;
+    const float ty = (centre.y() - 0.5f) + y0;
+
+    // 9.
+    TransformKernel(queue, TransformOptions{-tx, -ty, 0.0f, z, z}, s, w, false, "").process();
+
+    // 10.
+    const states::Vignette& vignette = impl_->state.vignette_options;
+    if (vignette.available && vignette.enabled) {
+        State framed = impl_->state;
+        framed.vignette_options.gradient.inner.value *= z;
+        framed.vignette_options.gradient.outer.value *= z;
+        framed.vignette_options.position.coord.x += 2.0f * (tx - x0);
+        framed.vignette_options.position.coord.y += 2.0f * (ty - y0);
+        if (turned) {
+            framed.vignette_options.ratio.value = -framed.vignette_options.ratio.value;
+        }
+        VignetteKernel(queue, framed, w, w, wait, library).process();
+    }
+
+    // 11.
+    const std::shared_ptr<OverscanAssembler::GateLayer> layer =
+        OverscanAssembler(w, definition, overscan).assemble();
+    if (!layer || !layer->frame || !layer->mask) {
+        fall_back();
+        return;
+    }
+    Texture frame = layer->frame;
+    Texture mask = layer->mask;
+    const float fw = static_cast<float>(frame->get_width());
+    const float fh = static_cast<float>(frame->get_height());
+    const bool wider = fw > static_cast<float>(ww);
+    const bool taller = fh > static_cast<float>(wh);
+    if (wider || taller) {
+        const float side = wider ? (fw - static_cast<float>(ww)) / fw * 0.5f : 0.0f;
+        const float edge = taller ? (fh - static_cast<float>(wh)) / fh * 0.5f : 0.0f;
+        frame = TextureHolder::Crop(frame, side, side, edge, edge);
+        mask = TextureHolder::Crop(mask, side, side, edge, edge);
+    }
+
+    // 12. The gate over the picture, and the mask into a texture that starts white, so that
+    // whatever the gate layer misses lets the effects through.
+    OverscanOverlayKernel overlay(queue, nullptr, nullptr, nullptr, {1.0f, false, false}, false,
+                                  "");
+    Texture o =
+        (!turned && !region) ? get_destination() : TextureHolder::Make(queue, s->get_desc());
+    overlay.set_source(w);
+    overlay.set_destination(o);
+    overlay.set_overlay(frame);
+    overlay.process();
+    Texture k = filled(queue, o->get_desc(), 1.0f);
+    overlay.set_source(k);
+    overlay.set_destination(k);
+    overlay.set_overlay(mask);
+    overlay.process();
+
+    // 13. Back to the input's geometry.
+    if (turned) {
+        const Texture turned_frame = region ? TextureHolder::Make(queue, d) : get_destination();
+        turn_back_into(queue, o, turned_frame, false, "");
+        const Texture turned_mask = TextureHolder::Make(queue, d);
+        turn_back_into(queue, k, turned_mask, false, "");
+        o = turned_frame;
+        k = turned_mask;
+    }
+    if (region) {
+        const float right = 1.0f - region->width - region->x;
+        const float bottom = 1.0f - region->height - region->y;
+        o = TextureHolder::Crop(o, region->x, right, region->y, bottom);
+        k = TextureHolder::Crop(k, region->x, right, region->y, bottom);
+        ViewportOverlayKernel(queue, o, get_destination(), o, {0.0f, 0.0f}, false, "").process();
+    }
+    set_overscan_mask(k);
+    for (const auto& listener : get_overscan_mask_listeners()) {
+        listener();
+    }
+}
+
+}  // namespace talvoren
