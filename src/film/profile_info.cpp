@@ -19,21 +19,21 @@ ProfileInfo::ProfileInfo(const nlohmann::json& document) {
 }
 
 void ProfileInfo::from_json(const nlohmann::json& document) {
-    document.at("id").get_to(id);
-    document.at("author").get_to(author);
-    document.at("caption").get_to(caption);
-    document.at("maintainer").get_to(maintainer);
-    document.at("revision").get_to(revision);
-    document.at("url").get_to(url);
-    document.at("file_size").get_to(file_size);
+    read_value(document.at("id"), id);
+    read_value(document.at("author"), author);
+    read_value(document.at("caption"), caption);
+    read_value(document.at("maintainer"), maintainer);
+    read_value(document.at("revision"), revision);
+    read_value(document.at("url"), url);
+    read_value(document.at("file_size"), file_size);
     read_if_present(document, "download_count", download_count);
     if (const auto found = document.find("exports"); found != document.end()) {
         // Both members or neither: a half record is refused like a missing required key.
-        found->at("count").get_to(exports.count);
-        found->at("files").get_to(exports.files);
+        read_value(found->at("count"), exports.count);
+        read_value(found->at("files"), exports.files);
     }
     read_if_present(document, "updated_at", updated_at);
-    document.at("datetime").get_to(datetime);
+    read_value(document.at("datetime"), datetime);
     read_if_present(document, "description", description);
     read_if_present(document, "tags", tags);
     local_path.clear();

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -34,11 +37,33 @@ struct ProfileInfoBase {
     bool operator==(const ProfileInfoBase&) const = default;
 };
 
+// The JSON library's typed conversion, except that a floating-point number the field's type
+// cannot hold throws instead of being converted (which would be undefined behaviour).
+template <class T>
+void read_value(const nlohmann::json& value, T& field) {
+    if constexpr (std::is_arithmetic_v<T> && !std::is_same_v<T, bool>) {
+        if (value.is_number_float()) {
+            const double number = value.get<double>();
+            constexpr double low = static_cast<double>(std::numeric_limits<T>::lowest());
+            constexpr double high = static_cast<double>(std::numeric_limits<T>::max());
+            // A float takes infinities and NaN as they are; an integer takes neither.
+            const bool fits = std::is_floating_point_v<T>
+                                  ? std::isinf(number) || !(number < low || number > high)
+                                  : number > low - 1.0 && number < high + 1.0;
+            if (!fits) {
+                throw nlohmann::json::out_of_range::create(
+                    406, "number " + value.dump() + " is out of the field's range", &value);
+            }
+        }
+    }
+    value.get_to(field);
+}
+
 // Reads a key into the field when the document has it; a missing key leaves the field alone.
 template <class T>
 void read_if_present(const nlohmann::json& document, const char* key, T& field) {
     if (const auto found = document.find(key); found != document.end()) {
-        found->get_to(field);
+        read_value(*found, field);
     }
 }
 
