@@ -60,12 +60,19 @@ std::int64_t now() {
     return static_cast<std::int64_t>(std::time(nullptr));
 }
 
-Error exception_error(const std::exception& error) {
-    return Error(make_error_code(failure), error.what());
-}
-
-Error unknown_error() {
-    return Error(make_error_code(failure), "unknown");
+// Error 400 for the exception being handled, logged as lookups and updates log it.
+Error operation_failure(const std::string& file_name) {
+    try {
+        throw;
+    } catch (const std::exception& error) {
+        log_message(LogLevel::error, " **** ProfileStorage[%s] Error: %s %s:%i", file_name.c_str(),
+                    error.what(), __FILE__, __LINE__);
+        return Error(make_error_code(failure), error.what());
+    } catch (...) {
+        log_message(LogLevel::error, " **** ProfileStorage[%s] Error: %s", file_name.c_str(),
+                    "unknown");
+        return Error(make_error_code(failure), "unknown");
+    }
 }
 
 // Phase failures of the maintenance pass, in the two forms the log keeps apart.
@@ -218,14 +225,8 @@ Expected<ProfileInfo> ProfileStorage::get_film_profile(std::uint64_t hash,
             return Error(make_error_code(not_found), "Film profile has not been found...");
         }
         return ProfileInfo(decode_record(rows.front().data));
-    } catch (const std::exception& error) {
-        log_message(LogLevel::error, " **** ProfileStorage[%s] Error: %s %s:%i", file_name_.c_str(),
-                    error.what(), __FILE__, __LINE__);
-        return exception_error(error);
     } catch (...) {
-        log_message(LogLevel::error, " **** ProfileStorage[%s] Error: %s", file_name_.c_str(),
-                    "unknown");
-        return unknown_error();
+        return operation_failure(file_name_);
     }
 }
 
@@ -293,14 +294,8 @@ Error ProfileStorage::update_film_profile(FilmDatabase& database, const ProfileI
         log_message(LogLevel::info, " **** ProfileStorage[%s] profile %s is updated",
                     file_name_.c_str(), record.id.c_str());
         return {};
-    } catch (const std::exception& error) {
-        log_message(LogLevel::error, " **** ProfileStorage[%s] Error: %s %s:%i", file_name_.c_str(),
-                    error.what(), __FILE__, __LINE__);
-        return exception_error(error);
     } catch (...) {
-        log_message(LogLevel::error, " **** ProfileStorage[%s] Error: %s", file_name_.c_str(),
-                    "unknown");
-        return unknown_error();
+        return operation_failure(file_name_);
     }
 }
 
