@@ -5,6 +5,7 @@
 // constants worked out once for the block.
 #pragma once
 
+#include "kernels/device/block_prefetch.h"
 #include "kernels/device/channel_coding.h"
 #include "kernels/device/pixel.h"
 
@@ -33,6 +34,18 @@ struct BlockSpan {
     }
 };
 
+// The block's texels of row y0 on, for prefetch_rows.
+__device__ inline const unsigned char* block_texels(const DirectTexels& texels,
+                                                    const BlockSpan& span) {
+    const std::size_t texel = texels.half ? sizeof(ushort4) : sizeof(float4);
+    return texels.texels + static_cast<std::size_t>(span.y0) * texels.row_bytes +
+           static_cast<std::size_t>(span.x0) * texel;
+}
+
+__device__ inline std::size_t texel_bytes(const DirectTexels& texels) {
+    return texels.half ? sizeof(ushort4) : sizeof(float4);
+}
+
 __device__ inline bool first_thread() {
     return gpu::device::block_paths && threadIdx.x == 0 && threadIdx.y == 0 && threadIdx.z == 0 &&
            blockDim.z == 1;
@@ -43,7 +56,8 @@ __device__ inline bool first_thread() {
 
 // On the cpu, while the block paths are on, the block's first thread writes the block's pixels
 // of a buffer of the source's extent and ends the block: true then. False under nvcc and
-// wherever the per-pixel code must run (another extent, a surface not seen whole).
+// wherever the per-pixel code must run (another extent, a surface not seen whole, for the merge
+// blocks wider than 64).
 __device__ inline bool split_block(const texture2d<float4>& source, float* channel_buffer,
                                    int width, int height, int channel, const ChannelCoding& code) {
 #if defined(__CUDACC__)
@@ -61,6 +75,10 @@ __device__ inline bool split_block(const texture2d<float4>& source, float* chann
     }
     gpu::device::block_done = true;
     const block_channels::BlockSpan span(width, height);
+    float* first_out = channel_buffer + static_cast<long>(span.y0) * width + span.x0;
+    prefetch_rows(block_channels::block_texels(texels, span), texels.row_bytes, span.rows,
+                  span.columns * block_channels::texel_bytes(texels));
+    prefetch_rows<true>(first_out, width * sizeof(float), span.rows, span.columns * sizeof(float));
     for (int j = 0; j < span.rows; ++j) {
         const int y = span.y0 + j;
         float* out = channel_buffer + static_cast<long>(y) * width;
@@ -85,17 +103,28 @@ __device__ inline bool merge_block(const texture2d<float4>& destination,
         static_cast<unsigned long long>(height) != destination.height) {
         return false;
     }
+    constexpr unsigned widest = 64;
     const DirectTexels texels(destination);
-    if (texels.texels == nullptr) {
+    if (texels.texels == nullptr || blockDim.x > widest) {
         return false;
     }
     gpu::device::block_done = true;
     const block_channels::BlockSpan span(width, height);
+    prefetch_rows(channel_buffer + static_cast<long>(span.y0) * width + span.x0,
+                  width * sizeof(float), span.rows, span.columns * sizeof(float));
+    prefetch_rows<true>(block_channels::block_texels(texels, span), texels.row_bytes, span.rows,
+                        span.columns * block_channels::texel_bytes(texels));
+    float coded[widest];
     for (int j = 0; j < span.rows; ++j) {
         const int y = span.y0 + j;
-        const float* in = channel_buffer + static_cast<long>(y) * width;
-        for (int x = span.x0; x < span.x0 + span.columns; ++x) {
-            texels.write(with_channel(texels.read(x, y), channel, code(in[x])), x, y);
+        // The row's values are coded, then merged in one run.
+        const float* in = channel_buffer + static_cast<long>(y) * width + span.x0;
+        for (int i = 0; i < span.columns; ++i) {
+            coded[i] = code(in[i]);
+        }
+        for (int i = 0; i < span.columns; ++i) {
+            const int x = span.x0 + i;
+            texels.write(with_channel(texels.read(x, y), channel, coded[i]), x, y);
         }
     }
     return true;

@@ -4,6 +4,7 @@
 // row): the sums of the per-pixel code, term for term in the same order, eight pixels at a time.
 #pragma once
 
+#include "kernels/device/block_prefetch.h"
 #include "kernels/device/pixel.h"
 
 namespace talvoren::device {
@@ -155,6 +156,19 @@ __device__ inline bool convolved_block(const float* input, float* output, int wi
     }
     gpu::device::block_done = true;
     if (columns > 0 && rows > 0) {
+        // The input the taps reach inside the buffer, and the output.
+        const long reach = count / 2 + 1;
+        const long first_x = Horizontal ? max(0L, x0 - reach) : x0;
+        const long end_x =
+            Horizontal ? min(static_cast<long>(width), x0 + columns + reach) : x0 + columns;
+        const long first_y = Horizontal ? y0 : max(0L, y0 - reach);
+        const long end_y =
+            Horizontal ? y0 + rows : min(static_cast<long>(height), y0 + rows + reach);
+        const std::size_t row_bytes = static_cast<std::size_t>(width) * sizeof(float);
+        prefetch_rows(input + first_y * width + first_x, row_bytes, end_y - first_y,
+                      static_cast<std::size_t>(end_x - first_x) * sizeof(float));
+        prefetch_rows<true>(output + y0 * width + x0, row_bytes, rows,
+                            static_cast<std::size_t>(columns) * sizeof(float));
         if constexpr (Horizontal) {
             block_convolve::convolve_rows(input, output, width, x0, y0, columns, rows, weights,
                                           count, edge_mode, scratch);

@@ -4,6 +4,7 @@
 // once, then each pixel's window taken from it in the per-pixel code's order.
 #pragma once
 
+#include "kernels/device/block_prefetch.h"
 #include "kernels/device/pixel.h"
 
 namespace talvoren::device {
@@ -88,6 +89,24 @@ __device__ inline bool morphed_block(const texture2d<float4>& source,
     const long along_count = max(0L, min(along, length - first_along));
     if (line_count == 0 || along_count == 0) {
         return true;
+    }
+    // The source rows the window reaches inside the texture, and the destination's.
+    const std::size_t texel = source.half ? sizeof(ushort4) : sizeof(float4);
+    const long x0 = horizontal ? first_along : first_line;
+    const long y0 = horizontal ? first_line : first_along;
+    const long columns = horizontal ? along_count : line_count;
+    const long rows = horizontal ? line_count : along_count;
+    const long first_x = horizontal ? max(0L, x0 - reach) : x0;
+    const long end_x = horizontal ? min(width, x0 + columns + reach) : x0 + columns;
+    const long first_y = horizontal ? y0 : max(0L, y0 - reach);
+    const long end_y = horizontal ? y0 + rows : min(height, y0 + rows + reach);
+    prefetch_rows(texels.texels + first_y * texels.row_bytes + first_x * texel, texels.row_bytes,
+                  end_y - first_y, static_cast<std::size_t>(end_x - first_x) * texel);
+    const DirectTexels out(destination);
+    if (out.texels != nullptr) {
+        const std::size_t out_texel = destination.half ? sizeof(ushort4) : sizeof(float4);
+        prefetch_rows<true>(out.texels + y0 * out.row_bytes + x0 * out_texel, out.row_bytes, rows,
+                            static_cast<std::size_t>(columns) * out_texel);
     }
     if (horizontal) {
         block_morph::read_window<true>(texels, length, first_along, first_line, along_count,
