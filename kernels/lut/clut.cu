@@ -121,9 +121,9 @@ __device__ __forceinline__ void for_texels_in(const texture3d<float4>& cube, con
 
 // Into a cube: each texel the source at the colour argument 0 holds there.
 template <typename Lookup>
-__device__ __forceinline__ void convert_into_cube(const texture3d<float4>& grid,
-                                                  const texture3d<float4>& destination,
-                                                  const Lookup& lookup) {
+__device__ __forceinline__ void convert_into(const texture3d<float4>& grid,
+                                             const texture3d<float4>& destination,
+                                             const Lookup& lookup) {
     for_texels_in(destination, [&](int x, int y, int z) TALVOREN_INLINE_BODY {
         destination.write(lookup(grid.read(x, y, z)), x, y, z);
     });
@@ -131,9 +131,9 @@ __device__ __forceinline__ void convert_into_cube(const texture3d<float4>& grid,
 
 // Into a 2D table, alike.
 template <typename Lookup>
-__device__ __forceinline__ void convert_into_square(const texture2d<float4>& grid,
-                                                    const texture2d<float4>& destination,
-                                                    const Lookup& lookup) {
+__device__ __forceinline__ void convert_into(const texture2d<float4>& grid,
+                                             const texture2d<float4>& destination,
+                                             const Lookup& lookup) {
     const BlockRead read_grid(grid);
     const BlockStore store(destination);
     for_pixels_in(destination, [&](int2 p) TALVOREN_INLINE_BODY {
@@ -181,76 +181,79 @@ extern "C" __global__ void kernel_make2DLut(texture2d<float4> lut, float2 scale_
 }
 TALVOREN_REGISTER_KERNEL(kernel_make2DLut)
 
-// Conversions into a cube ("1D" or 3D), from a cube or a 2D table.
+// Conversions into a cube ("1D" or 3D), from a cube or a 2D table, and into a 2D table.
+
+namespace {
+
+template <typename Destination>
+__device__ __forceinline__ void from_cube(const Destination& grid, const Destination& destination,
+                                          const texture3d<float4>& source) {
+    convert_into(grid, destination,
+                 [&](const float4& c) TALVOREN_INLINE_BODY { return look_up(source, c); });
+}
+
+template <typename Destination>
+__device__ __forceinline__ void from_square(const Destination& grid, const Destination& destination,
+                                            const texture2d<float4>& source) {
+    const BlockRead read(source);
+    convert_into(grid, destination,
+                 [&](const float4& c) TALVOREN_INLINE_BODY { return look_up(source, read, c); });
+}
+
+}  // namespace
 
 extern "C" __global__ void kernel_resample3DLut_to_3DLut(texture3d<float4> grid,
                                                          texture3d<float4> destination,
                                                          texture3d<float4> source) {
-    convert_into_cube(grid, destination,
-                      [&](const float4& c) TALVOREN_INLINE_BODY { return look_up(source, c); });
+    from_cube(grid, destination, source);
 }
 TALVOREN_REGISTER_KERNEL(kernel_resample3DLut_to_3DLut)
 
 extern "C" __global__ void kernel_convert1DLut_to_3DLut(texture3d<float4> grid,
                                                         texture3d<float4> destination,
                                                         texture3d<float4> source) {
-    convert_into_cube(grid, destination,
-                      [&](const float4& c) TALVOREN_INLINE_BODY { return look_up(source, c); });
+    from_cube(grid, destination, source);
 }
 TALVOREN_REGISTER_KERNEL(kernel_convert1DLut_to_3DLut)
 
 extern "C" __global__ void kernel_convert3DLut_to_1DLut(texture3d<float4> grid,
                                                         texture3d<float4> destination,
                                                         texture3d<float4> source) {
-    convert_into_cube(grid, destination,
-                      [&](const float4& c) TALVOREN_INLINE_BODY { return look_up(source, c); });
+    from_cube(grid, destination, source);
 }
 TALVOREN_REGISTER_KERNEL(kernel_convert3DLut_to_1DLut)
 
 extern "C" __global__ void kernel_convert2DLut_to_3DLut(texture3d<float4> grid,
                                                         texture3d<float4> destination,
                                                         texture2d<float4> source) {
-    const BlockRead read(source);
-    convert_into_cube(grid, destination, [&](const float4& c) TALVOREN_INLINE_BODY {
-        return look_up(source, read, c);
-    });
+    from_square(grid, destination, source);
 }
 TALVOREN_REGISTER_KERNEL(kernel_convert2DLut_to_3DLut)
 
 extern "C" __global__ void kernel_convert2DLut_to_1DLut(texture3d<float4> grid,
                                                         texture3d<float4> destination,
                                                         texture2d<float4> source) {
-    const BlockRead read(source);
-    convert_into_cube(grid, destination, [&](const float4& c) TALVOREN_INLINE_BODY {
-        return look_up(source, read, c);
-    });
+    from_square(grid, destination, source);
 }
 TALVOREN_REGISTER_KERNEL(kernel_convert2DLut_to_1DLut)
-
-// Conversions into a 2D table.
 
 extern "C" __global__ void kernel_resample2DLut_to_2DLut(texture2d<float4> grid,
                                                          texture2d<float4> destination,
                                                          texture2d<float4> source) {
-    const BlockRead read(source);
-    convert_into_square(grid, destination, [&](const float4& c) TALVOREN_INLINE_BODY {
-        return look_up(source, read, c);
-    });
+    from_square(grid, destination, source);
 }
 TALVOREN_REGISTER_KERNEL(kernel_resample2DLut_to_2DLut)
 
 extern "C" __global__ void kernel_convert3DLut_to_2DLut(texture2d<float4> grid,
                                                         texture2d<float4> destination,
                                                         texture3d<float4> source) {
-    convert_into_square(grid, destination,
-                        [&](const float4& c) TALVOREN_INLINE_BODY { return look_up(source, c); });
+    from_cube(grid, destination, source);
 }
 TALVOREN_REGISTER_KERNEL(kernel_convert3DLut_to_2DLut)
 
 extern "C" __global__ void kernel_convert1DLut_to_2DLut(texture2d<float4> grid,
                                                         texture2d<float4> destination,
                                                         texture3d<float4> source) {
-    convert_into_square(grid, destination,
-                        [&](const float4& c) TALVOREN_INLINE_BODY { return look_up(source, c); });
+    from_cube(grid, destination, source);
 }
 TALVOREN_REGISTER_KERNEL(kernel_convert1DLut_to_2DLut)

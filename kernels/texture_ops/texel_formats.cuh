@@ -3,6 +3,7 @@
 // v / 65535 and are written back rounded and clamped; 32-bit integer texels pass as float bits.
 #pragma once
 
+#include "kernels/device/block_move.h"
 #include "kernels/device/pixel.h"
 #include "talvoren/gpu/device_prelude.h"
 
@@ -75,6 +76,9 @@ template <typename From>
 __device__ __forceinline__ void move_texels(const texture2d<float4>& source,
                                             const texture2d<float4>& destination,
                                             const From& from) {
+    if (moved_block_texels(source, destination, from)) {
+        return;
+    }
     const TexelStorage in = storage_of(source);
     const TexelStorage out = storage_of(destination);
     if (stores_floats(in) && stores_floats(out)) {

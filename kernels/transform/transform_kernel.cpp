@@ -24,8 +24,13 @@ void TransformKernel::process() {
     if (!source) {
         throw std::runtime_error("TransformKernel: no source texture for kernel: " + get_name());
     }
-    const Texture temporary =
-        TextureHolder::Make(get_command_queue(), destination->get_desc(), nullptr, false);
+    // Kept from the last frame while the destination's description stays.
+    if (!temporary_ || temporary_->get_desc() != destination->get_desc()) {
+        temporary_.reset();
+        temporary_ =
+            TextureHolder::Make(get_command_queue(), destination->get_desc(), nullptr, false);
+    }
+    const Texture temporary = temporary_;
     execute([&](CommandEncoder& encoder) {
         encoder.set(source, Args::source);
         encoder.set(temporary, Args::destination);

@@ -12,6 +12,7 @@
 // coordinates); (0, 0, 0, 0) where the point lies outside the source, or is not finite (a zero
 // scale). Options that move nothing copy the source as the pass kernel does.
 #include "kernels/device/block_copy.h"
+#include "kernels/device/block_resample.h"
 #include "kernels/device/pixel.h"
 #include "kernels/transform/frame_sampling.cuh"
 #include "talvoren/gpu/device_prelude.h"
@@ -21,6 +22,7 @@ using talvoren::device::BlockStore;
 using talvoren::device::copied_block_rows;
 using talvoren::device::for_pixels_in;
 using talvoren::device::sample_inside;
+using talvoren::device::sampled_separable_block;
 using talvoren::device::texture2d;
 
 // 0 source, 1 destination, 2 scale_x, 3 scale_y, 4 translation_x, 5 translation_y, 6 rotation;
@@ -47,10 +49,23 @@ extern "C" __global__ void kernel_transformation(texture2d<float4> source,
     const float s = sinf(rotation);
     const float across = 1.0f / (scale_x * width);
     const float down = 1.0f / (scale_y * height);
+    const auto offset_x = [&](int x) TALVOREN_INLINE_BODY {
+        return (destination.normalized_at(x, 0).x - 0.5f - translation_x) * width;
+    };
+    const auto offset_y = [&](int y) TALVOREN_INLINE_BODY {
+        return (destination.normalized_at(0, y).y - 0.5f - translation_y) * height;
+    };
+    // Without a turn each column reads one source column and each row one source row.
+    if (s == 0.0f &&
+        sampled_separable_block(
+            source, destination,
+            [&](int x) TALVOREN_INLINE_BODY { return 0.5f + c * offset_x(x) * across; },
+            [&](int y) TALVOREN_INLINE_BODY { return 0.5f + c * offset_y(y) * down; })) {
+        return;
+    }
     for_pixels_in(destination, [&](int2 p) TALVOREN_INLINE_BODY {
-        const float2 uv = destination.normalized_at(p.x, p.y);
-        const float dx = (uv.x - 0.5f - translation_x) * width;
-        const float dy = (uv.y - 0.5f - translation_y) * height;
+        const float dx = offset_x(p.x);
+        const float dy = offset_y(p.y);
         const float rx = c * dx + s * dy;
         const float ry = c * dy - s * dx;
         store(sample_inside(source, 0.5f + rx * across, 0.5f + ry * down), p.x, p.y);

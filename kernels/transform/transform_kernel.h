@@ -18,9 +18,9 @@ struct TransformOptions {
 };
 
 // Moves and scales the source into the destination ("kernel_transformation"), through a
-// temporary of the destination's description that a pass kernel copies back, so the source may
-// be the destination. Pixels that map outside the source become (0, 0, 0, 0). Float textures
-// only (either float format).
+// temporary of the destination's description (kept for the next frame of that description)
+// that a pass kernel copies back, so the source may be the destination. Pixels that map outside the
+// source become (0, 0, 0, 0). Float textures only (either float format).
 class TransformKernel : public Kernel {
   public:
     struct Args {
@@ -48,6 +48,7 @@ class TransformKernel : public Kernel {
 
   private:
     TransformOptions options_;
+    Texture temporary_;
 };
 
 }  // namespace talvoren

@@ -10,53 +10,64 @@ namespace {
 
 // The identity kernels write texel = grid x scale + offset: (1, 0) is the identity.
 const CommandEncoder::vector<float, 2> identity_scale_offset{1.0f, 0.0f};
+// The cube kernels take no level.
+constexpr int no_level = -1;
 
-Texture make_cube(const void* command_queue, std::uint64_t side, std::uint64_t height,
-                  std::uint64_t depth, TextureDesc::PixelFormat format, TextureDesc::Type type) {
+TextureDesc table_desc(std::uint64_t width, std::uint64_t height, std::uint64_t depth,
+                       TextureDesc::PixelFormat format, TextureDesc::Type type) {
     TextureDesc desc;
-    desc.width = side;
+    desc.width = width;
     desc.height = height;
     desc.depth = depth;
     desc.channels = 4;
     desc.pixel_format = format;
     desc.type = type;
-    return desc.make(command_queue);
+    return desc;
 }
 
-// Fills the texture once; arguments 0 the texture, 1 the scale and offset, then more's.
-template <typename More>
-void fill(Function& function, const Texture& texture, const More& more) {
-    function.execute([&](CommandEncoder& encoder) {
-        encoder.set(texture, 0);
-        encoder.set(identity_scale_offset, 1);
-        more(encoder);
-        return encoder_size_from_texture(texture);
-    });
+TextureDesc cube_desc(std::size_t size, TextureDesc::PixelFormat format) {
+    return table_desc(size, size, size, format, TextureDesc::three_d);
 }
 
-std::uint64_t channels_of(const Texture& texture) {
-    return texture ? texture->get_channels() : 0;
+TextureDesc square_desc(std::size_t size, TextureDesc::PixelFormat format) {
+    const auto level = static_cast<std::uint64_t>(CLut2DIdentity::level_of(size));
+    const std::uint64_t side = level * level * level;
+    return table_desc(side, side, 1, format, TextureDesc::two_d);
 }
 
 }  // namespace
 
+CLutIdentity::CLutIdentity(const void* command_queue, const std::string& kernel_name,
+                           std::size_t lut_size, Type type, const TextureDesc& desc, int level,
+                           bool wait_until_completed, const std::string& library_path)
+    : Function(command_queue, kernel_name, wait_until_completed, library_path),
+      lut_size_(lut_size),
+      type_(type),
+      texture_(desc.make(command_queue)) {
+    execute([&](CommandEncoder& encoder) {
+        encoder.set(texture_, 0);
+        encoder.set(identity_scale_offset, 1);
+        if (level >= 0) {
+            encoder.set(level, 2);
+        }
+        return encoder_size_from_texture(texture_);
+    });
+}
+
+std::uint64_t CLutIdentity::get_channels() const {
+    return texture_ ? texture_->get_channels() : 0;
+}
+
 CLut3DIdentity::CLut3DIdentity(const void* command_queue, const CLut::Options& options,
                                bool wait_until_completed, const std::string& library_path)
-    : Function(command_queue, "kernel_make3DLut", wait_until_completed, library_path),
-      lut_size_(options.lut_size),
-      texture_(make_cube(command_queue, lut_size_, lut_size_, lut_size_, options.pixel_format,
-                         TextureDesc::three_d)) {
-    fill(*this, texture_, [](CommandEncoder&) {});
-}
+    : CLutIdentity(command_queue, "kernel_make3DLut", options.lut_size, lut_3d,
+                   cube_desc(options.lut_size, options.pixel_format), no_level,
+                   wait_until_completed, library_path) {}
 
 CLut3DIdentity::CLut3DIdentity(const void* command_queue, std::size_t lut_size,
                                bool wait_until_completed, const std::string& library_path)
     : CLut3DIdentity(command_queue, CLut::Options{lut_size, TextureDesc::rgba32_float},
                      wait_until_completed, library_path) {}
-
-std::uint64_t CLut3DIdentity::get_channels() const {
-    return channels_of(texture_);
-}
 
 int CLut2DIdentity::level_of(std::size_t lut_size) {
     return static_cast<int>(std::floor(std::sqrt(static_cast<float>(lut_size))));
@@ -64,34 +75,19 @@ int CLut2DIdentity::level_of(std::size_t lut_size) {
 
 CLut2DIdentity::CLut2DIdentity(const void* command_queue, const CLut::Options& options,
                                bool wait_until_completed, const std::string& library_path)
-    : Function(command_queue, "kernel_make2DLut", wait_until_completed, library_path),
-      lut_size_(options.lut_size) {
-    const int level = level_of(lut_size_);
-    const auto side = static_cast<std::uint64_t>(level) * level * level;
-    texture_ = make_cube(command_queue, side, side, 1, options.pixel_format, TextureDesc::two_d);
-    fill(*this, texture_, [level](CommandEncoder& encoder) { encoder.set(level, 2); });
-}
+    : CLutIdentity(command_queue, "kernel_make2DLut", options.lut_size, lut_2d,
+                   square_desc(options.lut_size, options.pixel_format), level_of(options.lut_size),
+                   wait_until_completed, library_path) {}
 
 CLut2DIdentity::CLut2DIdentity(const void* command_queue, std::size_t lut_size,
                                bool wait_until_completed, const std::string& library_path)
     : CLut2DIdentity(command_queue, CLut::Options{lut_size, TextureDesc::rgba32_float},
                      wait_until_completed, library_path) {}
 
-std::uint64_t CLut2DIdentity::get_channels() const {
-    return channels_of(texture_);
-}
-
 CLut1DIdentity::CLut1DIdentity(const void* command_queue, std::size_t lut_size,
                                bool wait_until_completed, const std::string& library_path)
-    : Function(command_queue, "kernel_make1DLut", wait_until_completed, library_path),
-      lut_size_(lut_size),
-      texture_(make_cube(command_queue, lut_size, lut_size, lut_size, TextureDesc::rgba32_float,
-                         TextureDesc::three_d)) {
-    fill(*this, texture_, [](CommandEncoder&) {});
-}
-
-std::uint64_t CLut1DIdentity::get_channels() const {
-    return channels_of(texture_);
-}
+    : CLutIdentity(command_queue, "kernel_make1DLut", lut_size, lut_3d,
+                   cube_desc(lut_size, TextureDesc::rgba32_float), no_level, wait_until_completed,
+                   library_path) {}
 
 }  // namespace talvoren

@@ -161,6 +161,29 @@ TEST_P(TextureOperationsTest, HalfTexturesFlipAsTheyAre) {
     EXPECT_TRUE(test::images_match(expected, test::download(result), test::bit_exact));
 }
 
+TEST_P(TextureOperationsTest, BothPathsAgreeBitForBit) {
+    test::Image image = test::ramp(37, 23);
+    test::put_non_finite_rows(image, 4);
+    const std::vector<std::function<Texture(const Texture&)>> operations{
+        [](const Texture& t) { return TextureHolder::Flip(t, 1); },
+        [](const Texture& t) { return TextureHolder::Flip(t, 2); },
+        [](const Texture& t) { return TextureHolder::Rotate90(t, 1); },
+        [](const Texture& t) { return TextureHolder::Crop(t, 0.1f, 0.2f, 0.3f, 0.1f); },
+        [](const Texture& t) {
+            return TextureHolder::Crop(t, 0.1f, 0.2f, 0.3f, 0.1f, TextureDesc::rgba16_float);
+        },
+    };
+    for (const TextureDesc::PixelFormat format :
+         {TextureDesc::rgba32_float, TextureDesc::rgba16_float}) {
+        for (std::size_t i = 0; i < operations.size(); ++i) {
+            SCOPED_TRACE(std::to_string(format) + " operation " + std::to_string(i));
+            const test::PathImages images = test::render_both_paths(
+                [&] { return test::download(operations[i](test::upload(image, format))); });
+            EXPECT_TRUE(test::images_match(images.per_pixel, images.block, test::bit_exact));
+        }
+    }
+}
+
 TEST_P(TextureOperationsTest, OnlyTwoDimensionalSourcesAreTaken) {
     const Texture row = Command(test::stream(), false).make_texture(8, 1, 1);
     ASSERT_EQ(row->get_type(), TextureDesc::one_d);

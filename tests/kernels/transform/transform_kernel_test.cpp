@@ -112,6 +112,20 @@ TEST_P(TransformKernelTest, InPlaceEqualsOutOfPlace) {
     EXPECT_TRUE(test::images_match(test::download(apart), test::download(same), test::bit_exact));
 }
 
+TEST_P(TransformKernelTest, BothPathsAgreeBitForBit) {
+    const test::Image source = test::random_image(45, 38, -1.0f, 3.0f, 9);
+    for (const TransformOptions& options : {TransformOptions{0.13f, -0.07f, 0, 1.7f, 0.6f},
+                                            TransformOptions{0, 0, 0.4f, 1.2f, 1.2f}}) {
+        const test::PathImages images = test::render_both_paths([&] {
+            const Texture destination = test::blank(45, 38);
+            TransformKernel(test::stream(), options, test::upload(source), destination, false, "")
+                .process();
+            return test::download(destination);
+        });
+        EXPECT_TRUE(test::images_match(images.per_pixel, images.block, test::bit_exact));
+    }
+}
+
 TEST_P(TransformKernelTest, NothingWithoutADestination) {
     TransformKernel(test::stream(), {}, test::upload(test::ramp(3, 3)), nullptr, false, "")
         .process();
