@@ -8,6 +8,7 @@
 #include "ofx/host_check.h"
 #include "ofx/plugin.h"
 #include "ofx/plugin_identity.h"
+#include "ofx/position_overlay.h"
 #include "ofxsupport/exceptions.h"
 #include "ofxsupport/host_description.h"
 #include "ofxsupport/ofx_names.h"
@@ -103,6 +104,8 @@ void Factory::describe(OFX::ImageEffectDescriptor& descriptor) {
     descriptor.addSupportedContext(OFX::eContextFilter);
     descriptor.addSupportedContext(OFX::eContextGeneral);
     descriptor.addSupportedBitDepth(OFX::eBitDepthFloat);
+    descriptor.setOverlayInteractDescriptor(
+        new PositionOverlayDescriptor<VignetteCenterInteractParam>);
     descriptor.setSingleInstance(false);
     descriptor.setHostFrameThreading(true);
     descriptor.setTemporalClipAccess(false);

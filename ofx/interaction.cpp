@@ -7,11 +7,13 @@
 #include "ofx/plugin_identity.h"
 #include "ofx/state_availability.h"
 #include "ofxsupport/ofx_names.h"
+#include "platform/bundle_paths.h"
 
 namespace talvoren::ofx {
 namespace {
 
-// The profile-download buttons: after one of them the contexts reload their choice lists.
+// The profile-download buttons: each runs the download tool, then the contexts reload their
+// choice lists.
 constexpr std::array<const char*, 4> download_buttons{"filmDownloadButton", "printDownloadButton",
                                                       "cameraDownloadButton", "updateButton"};
 
@@ -37,6 +39,8 @@ constexpr std::array<ContextSlot, context_slot_count> visiting_order{{
     ContextSlot::export_lut,
 }};
 
+constexpr char export_button[] = "exportButton";
+
 bool is_download_button(const std::string& name) {
     for (const char* button : download_buttons) {
         if (name == button) {
@@ -55,7 +59,8 @@ Interaction::Interaction(OfxImageEffectHandle handle, std::shared_ptr<platform::
       features(features),
       second_features(second_features),
       name(std::move(name)),
-      user(std::move(user)) {
+      user(std::move(user)),
+      apps_folder(plugin_bundle_path() + "/Contents/apps") {
     slots = make_contexts(features, second_features, this->user, this);
     set_available_sections(current_state, features);
     for (ContextSlot slot : visiting_order) {
@@ -97,11 +102,14 @@ void Interaction::update_curves() {
 
 void Interaction::changedParam(const OFX::InstanceChangedArgs& args, const std::string& name) {
     std::lock_guard lock(instance_mutex);
-    if (name == disable_all_button && args.reason == OFX::eChangeUserEdit) {
+    if (name == export_button) {
+        open_cubewright();
+    } else if (name == disable_all_button && args.reason == OFX::eChangeUserEdit) {
         for (const auto& context : contexts) {
             current_state = context->disable(current_state, args, name);
         }
     } else if (is_download_button(name)) {
+        open_stockreel();
         for (const auto& context : contexts) {
             current_state = context->refresh_lists(current_state, args, name);
         }

@@ -32,8 +32,10 @@ class Interaction : public OFX::ImageEffect {
                 std::uint32_t features, std::uint32_t second_features);
     ~Interaction() override;
 
-    // The "Disable All Tools" button switches every section off when the user pressed it; then
-    // every context sees the change. Runs under instance_mutex.
+    // The export button runs the export tool; the "Disable All Tools" button switches every
+    // section off when the user pressed it; the download buttons run the download tool, then
+    // the contexts reload their lists. Then every context sees the change. Runs under
+    // instance_mutex, also while a tool runs.
     void changedParam(const OFX::InstanceChangedArgs& args, const std::string& name) override;
 
     // Reads every context's parameters at the render's time into the States, then animates
@@ -42,6 +44,16 @@ class Interaction : public OFX::ImageEffect {
     void update_curves();
     // True when the quality choice reads "half"; false for "normal" or without the choice.
     bool is_half_precision() const;
+
+    // The sibling tools in the apps folder: each runs the tool with its command line and waits
+    // for it to end; a failure is posted to the host as one error message naming the tool.
+    // The export tool reads the current State from a preset file that only the user can read
+    // and that is deleted once the tool has ended.
+    void open_cubewright();
+    void open_stockreel();
+    // The folder the tools are run from: the bundle's Contents/apps. Only the test bundle
+    // changes it, to reach a stand-in.
+    void set_apps_folder(std::string folder);
 
     // Guards the States and the contexts. Recursive: the render's refresh and the overlay's
     // handlers take it inside calls that already hold it.
@@ -64,6 +76,7 @@ class Interaction : public OFX::ImageEffect {
     std::string name;
     std::shared_ptr<platform::User> user;
     OFX::StrChoiceParam* precision = nullptr;
+    std::string apps_folder;
 };
 
 }  // namespace talvoren::ofx

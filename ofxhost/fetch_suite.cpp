@@ -33,6 +33,9 @@ const void* fetch_suite(const char* name, int version) {
     if (is(kOfxMessageSuite, 2)) {
         return message_suite_v2();
     }
+    if (is(kOfxInteractSuite, 1)) {
+        return interact_suite();
+    }
     return nullptr;
 }
 

@@ -51,6 +51,7 @@ OfxStatus Instance::destroy() {
     if (!alive_) {
         throw HostError("the instance of " + plugin_.identifier() + " is already destroyed");
     }
+    overlay_.reset();
     alive_ = false;
     return plugin_.call_action(kOfxActionDestroyInstance, effect_->handle(), nullptr, nullptr);
 }
@@ -105,6 +106,38 @@ OfxStatus Instance::render(const RenderArgs& args) {
     }
     return plugin_.call_action(kOfxImageEffectActionRender, effect_->handle(), in_args.handle(),
                                nullptr);
+}
+
+void Instance::set_project_size(double width, double height) {
+    PropertySet& properties = effect_->properties();
+    for (const char* name : {kOfxImageEffectPropProjectSize, kOfxImageEffectPropProjectExtent}) {
+        properties.set(name, 0, width);
+        properties.set(name, 1, height);
+    }
+}
+
+OfxStatus Instance::create_overlay() {
+    if (!alive_) {
+        throw HostError("the instance of " + plugin_.identifier() + " is destroyed");
+    }
+    if (overlay_) {
+        throw HostError("the instance of " + plugin_.identifier() + " has an overlay already");
+    }
+    if (effect_->host().properties().get_int(kOfxImageEffectPropSupportsOverlays) == 0) {
+        throw HostError("the host shows no overlays");
+    }
+    void* entry =
+        plugin_.descriptor().properties().get_pointer(kOfxImageEffectPluginPropOverlayInteractV1);
+    if (!entry) {
+        throw HostError(plugin_.identifier() + " registered no overlay");
+    }
+    auto overlay =
+        std::make_unique<Overlay>(plugin_, *effect_, reinterpret_cast<OfxPluginEntryPoint*>(entry));
+    const OfxStatus status = overlay->create();
+    if (status == kOfxStatOK) {
+        overlay_ = std::move(overlay);
+    }
+    return status;
 }
 
 std::vector<Message> Instance::messages() const {

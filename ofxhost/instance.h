@@ -9,6 +9,7 @@
 #include "ofxhost/clip_image.h"
 #include "ofxhost/effect.h"
 #include "ofxhost/message.h"
+#include "ofxhost/overlay.h"
 #include "ofxsupport/ofx_core.h"
 
 namespace ofxhost {
@@ -63,6 +64,17 @@ class Instance {
     // CUDA render (or CUDA streams, when a stream is given) as supported.
     OfxStatus render(const RenderArgs& args);
 
+    // The project the instance belongs to, in canonical coordinates: its size and extent
+    // (offset 0, 0). 1920 x 1080 until set.
+    void set_project_size(double width, double height);
+
+    // Describes and creates the overlay the plug-in registered, one per instance; overlay() is
+    // it once this answered kOfxStatOK. Throws HostError when the host shows no overlays, the
+    // plug-in registered none, or the instance already has one or is destroyed.
+    OfxStatus create_overlay();
+    // Null without a created overlay. Destroyed before the instance.
+    Overlay* overlay() { return overlay_.get(); }
+
     // The messages the plug-in posted about this instance, in order, and its current
     // persistent message.
     std::vector<Message> messages() const;
@@ -71,6 +83,7 @@ class Instance {
   private:
     Plugin& plugin_;
     std::unique_ptr<Effect> effect_;
+    std::unique_ptr<Overlay> overlay_;
     bool alive_ = true;
     std::mutex own_render_mutex_;
     // What a render locks: the plug-in's render mutex, own_render_mutex_ or nothing.

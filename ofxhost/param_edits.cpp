@@ -136,8 +136,7 @@ OfxStatus report_plugin_edits(Plugin& plugin, Effect& instance) {
 
 void report_plugin_edits_after(Plugin& plugin, const char* action, const void* handle,
                                OfxStatus status) {
-    const bool succeeded = status == kOfxStatOK || status == kOfxStatReplyDefault;
-    if (action_depth > 0 || !succeeded || !action || !handle || !reports_after(action)) {
+    if (!action || !handle || !reports_after(action)) {
         return;
     }
     Effect* effect =
@@ -145,8 +144,16 @@ void report_plugin_edits_after(Plugin& plugin, const char* action, const void* h
     if (effect->kind() != EffectKind::instance) {
         return;
     }
+    report_instance_edits_after(plugin, *effect, status);
+}
+
+void report_instance_edits_after(Plugin& plugin, Effect& instance, OfxStatus status) {
+    const bool succeeded = status == kOfxStatOK || status == kOfxStatReplyDefault;
+    if (action_depth > 0 || !succeeded) {
+        return;
+    }
     ActionDepth outermost;
-    report_plugin_edits(plugin, *effect);
+    report_plugin_edits(plugin, instance);
 }
 
 }  // namespace ofxhost

@@ -32,9 +32,12 @@ OfxStatus report_plugin_edits(Plugin& plugin, Effect& instance);
 
 // Called after every action with its status: reports the plug-in's edits when the action
 // succeeded on an effect instance and is the outermost action on this thread (edits made inside
-// a report are taken by the report's own rounds). Interact actions, load, unload and
-// destroy-instance report nothing.
+// a report are taken by the report's own rounds). Load, unload and destroy-instance report
+// nothing; an overlay's actions, whose handle is the interact's, report through
+// report_instance_edits_after.
 void report_plugin_edits_after(Plugin& plugin, const char* action, const void* handle,
                                OfxStatus status);
+// The same for an action of this instance made through another handle (its overlay's).
+void report_instance_edits_after(Plugin& plugin, Effect& instance, OfxStatus status);
 
 }  // namespace ofxhost

@@ -1,5 +1,7 @@
 #include "ofxhost/param_set.h"
 
+#include <utility>
+
 #include "ofxhost/host.h"
 #include "ofxhost/property_defaults.h"
 
@@ -40,6 +42,16 @@ Param* ParamSet::find(const std::string& name) {
 
 const Param* ParamSet::find(const std::string& name) const {
     return const_cast<ParamSet*>(this)->find(name);
+}
+
+void ParamSet::record_edit_block(std::string event) {
+    std::lock_guard lock(edit_blocks_mutex_);
+    edit_blocks_.push_back(std::move(event));
+}
+
+std::vector<std::string> ParamSet::edit_blocks() const {
+    std::lock_guard lock(edit_blocks_mutex_);
+    return edit_blocks_;
 }
 
 void ParamSet::copy_from(const ParamSet& other) {

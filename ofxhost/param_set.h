@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -49,11 +50,18 @@ class ParamSet {
     // each value starts at its default.
     void copy_from(const ParamSet& other);
 
+    // The edit blocks the plug-in opened and closed, in order: "begin NAME" for paramEditBegin
+    // with NAME, "end" for paramEditEnd. Edits are reported one by one all the same.
+    void record_edit_block(std::string event);
+    std::vector<std::string> edit_blocks() const;
+
   private:
     bool definable_;
     const HostOptions& options_;
     PropertySet properties_;
     std::vector<std::unique_ptr<Param>> params_;
+    mutable std::mutex edit_blocks_mutex_;
+    std::vector<std::string> edit_blocks_;
 };
 
 }  // namespace ofxhost

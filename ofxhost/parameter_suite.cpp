@@ -179,12 +179,20 @@ OfxStatus paramCopy(OfxParamHandle, OfxParamHandle, OfxTime, const OfxRangeD*) {
     return kOfxStatErrUnsupported;
 }
 
-// Edits are reported one by one whether or not the plug-in groups them.
+// Edits are reported one by one whether or not the plug-in groups them; the blocks are recorded.
 OfxStatus paramEditBegin(OfxParamSetHandle set, const char* name) {
-    return set && name ? kOfxStatOK : kOfxStatErrBadHandle;
+    if (!set || !name) {
+        return kOfxStatErrBadHandle;
+    }
+    ParamSet::from_handle(set)->record_edit_block(std::string("begin ") + name);
+    return kOfxStatOK;
 }
 OfxStatus paramEditEnd(OfxParamSetHandle set) {
-    return set ? kOfxStatOK : kOfxStatErrBadHandle;
+    if (!set) {
+        return kOfxStatErrBadHandle;
+    }
+    ParamSet::from_handle(set)->record_edit_block("end");
+    return kOfxStatOK;
 }
 
 const OfxParameterSuiteV1 suite = {paramDefine,         paramGetHandle,   paramSetGetPropertySet,

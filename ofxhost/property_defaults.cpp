@@ -102,6 +102,11 @@ void define_effect_instance_properties(PropertySet& properties, const std::strin
     properties.define_string(kOfxPropType, kOfxTypeImageEffectInstance);
     properties.define_string(kOfxImageEffectPropContext, context);
     properties.define_pointer(kOfxPropInstanceData, nullptr);
+    // A 1920 x 1080 project with square pixels; Instance::set_project_size changes it.
+    properties.define(kOfxImageEffectPropProjectSize, PropertyType::floating, 2, {1920.0, 1080.0});
+    properties.define(kOfxImageEffectPropProjectOffset, PropertyType::floating, 2, {0.0, 0.0});
+    properties.define(kOfxImageEffectPropProjectExtent, PropertyType::floating, 2,
+                      {1920.0, 1080.0});
 }
 
 void define_clip_properties(PropertySet& properties, const std::string& name) {

@@ -14,6 +14,7 @@ const OfxMemorySuiteV1* memory_suite();
 const OfxMultiThreadSuiteV1* multi_thread_suite();
 const OfxMessageSuiteV1* message_suite_v1();
 const OfxMessageSuiteV2* message_suite_v2();
+const OfxInteractSuiteV1* interact_suite();
 
 // What fetchSuite answers: the table for a known name and version, NULL for anything else.
 const void* fetch_suite(const char* name, int version);

@@ -42,6 +42,10 @@ HostSuites host_suites() {
         suites.property = fetch<OfxPropertySuiteV1>(given_host, kOfxPropertySuite, 1);
         suites.image_effect = fetch<OfxImageEffectSuiteV1>(given_host, kOfxImageEffectSuite, 1);
         suites.parameter = fetch<OfxParameterSuiteV1>(given_host, kOfxParameterSuite, 1);
+        if (given_host->fetchSuite) {
+            suites.interact = static_cast<const OfxInteractSuiteV1*>(
+                given_host->fetchSuite(given_host->host, kOfxInteractSuite, 1));
+        }
         fetched = suites;
     }
     return fetched;

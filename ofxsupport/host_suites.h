@@ -16,6 +16,8 @@ struct HostSuites {
     const OfxPropertySuiteV1* property = nullptr;
     const OfxImageEffectSuiteV1* image_effect = nullptr;
     const OfxParameterSuiteV1* parameter = nullptr;
+    // Null from a host without overlays: only interacts need it.
+    const OfxInteractSuiteV1* interact = nullptr;
 };
 
 // The suites every action needs; throws OFX::Exception::HostInadequate when there is no host

@@ -4,6 +4,7 @@
 
 #include "ofxsupport/exceptions.h"
 #include "ofxsupport/host_suites.h"
+#include "ofxsupport/ofx_names.h"
 
 namespace OFX {
 
@@ -49,6 +50,27 @@ Clip* ImageEffect::fetchClip(const std::string& name) {
     Clip* result = fetched.get();
     clips_.emplace(name, std::move(fetched));
     return result;
+}
+
+void ImageEffect::beginEditBlock(const std::string& name) {
+    const OfxStatus status =
+        Private::host_suites().parameter->paramEditBegin(getParamSetHandle(), name.c_str());
+    if (status != kOfxStatOK) {
+        throw Exception::Suite(
+            status, "paramEditBegin of " + name + " failed with status " + std::to_string(status));
+    }
+}
+
+void ImageEffect::endEditBlock() {
+    const OfxStatus status = Private::host_suites().parameter->paramEditEnd(getParamSetHandle());
+    if (status != kOfxStatOK) {
+        throw Exception::Suite(status, "paramEditEnd failed with status " + std::to_string(status));
+    }
+}
+
+OfxPointD ImageEffect::getProjectSize() const {
+    return {properties_.propGetDouble(kOfxImageEffectPropProjectSize, 0),
+            properties_.propGetDouble(kOfxImageEffectPropProjectSize, 1)};
 }
 
 OfxStatus ImageEffect::sendMessage(Message::MessageTypeEnum type, const std::string& id,

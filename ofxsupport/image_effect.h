@@ -44,6 +44,14 @@ class ImageEffect : public ParamSet {
     // instance's construction: it takes no lock.
     Clip* fetchClip(const std::string& name);
 
+    // Groups the parameter edits that follow, up to endEditBlock, into one undoable step named
+    // `name`. Both throw OFX::Exception::Suite when the host refuses.
+    void beginEditBlock(const std::string& name);
+    void endEditBlock();
+
+    // OfxImageEffectPropProjectSize, in canonical coordinates.
+    OfxPointD getProjectSize() const;
+
     // Posts a message about this instance to the host; see Private::post_message.
     OfxStatus sendMessage(Message::MessageTypeEnum type, const std::string& id,
                           const std::string& message) noexcept;

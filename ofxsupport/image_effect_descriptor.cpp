@@ -110,6 +110,12 @@ void ImageEffectDescriptor::setNoSpatialAwareness(bool none) {
                               Optional::yes);
 }
 
+void ImageEffectDescriptor::setOverlayInteractDescriptor(EffectOverlayDescriptor* descriptor) {
+    overlay_.reset(descriptor);
+    properties_.propSetPointer(kOfxImageEffectPluginPropOverlayInteractV1,
+                               reinterpret_cast<void*>(overlay_->getMainEntry()));
+}
+
 ClipDescriptor* ImageEffectDescriptor::defineClip(const std::string& name) {
     if (auto found = clips_.find(name); found != clips_.end()) {
         return found->second.get();

@@ -6,6 +6,7 @@
 
 #include "ofxsupport/clip_descriptor.h"
 #include "ofxsupport/enums.h"
+#include "ofxsupport/interact.h"
 #include "ofxsupport/param_descriptors.h"
 #include "ofxsupport/property_set.h"
 
@@ -44,6 +45,10 @@ class ImageEffectDescriptor {
     void setSupportsCudaStream(bool supported);
     void setNoSpatialAwareness(bool none);
 
+    // Registers the effect's overlay (OfxImageEffectPluginPropOverlayInteractV1): its main
+    // entry. Takes ownership of the descriptor.
+    void setOverlayInteractDescriptor(EffectOverlayDescriptor* descriptor);
+
     ClipDescriptor* defineClip(const std::string& name);
 
     GroupParamDescriptor* defineGroupParam(const std::string& name);
@@ -66,6 +71,7 @@ class ImageEffectDescriptor {
     OfxParamSetHandle param_set_ = nullptr;
     std::map<std::string, std::unique_ptr<ClipDescriptor>> clips_;
     std::map<std::string, std::unique_ptr<ParamDescriptor>> params_;
+    std::unique_ptr<EffectOverlayDescriptor> overlay_;
 };
 
 }  // namespace OFX

@@ -117,6 +117,32 @@ inline constexpr char kOfxImageEffectPropCudaStream[] = "OfxImageEffectPropCudaS
 inline constexpr char kOfxImageEffectPropNoSpatialAwareness[] =
     "OfxImageEffectPropNoSpatialAwareness";
 
+// The project, in canonical coordinates.
+inline constexpr char kOfxImageEffectPropProjectSize[] = "OfxImageEffectPropProjectSize";
+inline constexpr char kOfxImageEffectPropProjectOffset[] = "OfxImageEffectPropProjectOffset";
+inline constexpr char kOfxImageEffectPropProjectExtent[] = "OfxImageEffectPropProjectExtent";
+
+// Interacts: actions, the interact's own properties and the arguments of its actions. The two
+// key properties keep the 'k' in their strings.
+inline constexpr char kOfxInteractActionDraw[] = "OfxInteractActionDraw";
+inline constexpr char kOfxInteractActionPenMotion[] = "OfxInteractActionPenMotion";
+inline constexpr char kOfxInteractActionPenDown[] = "OfxInteractActionPenDown";
+inline constexpr char kOfxInteractActionPenUp[] = "OfxInteractActionPenUp";
+inline constexpr char kOfxInteractActionKeyDown[] = "OfxInteractActionKeyDown";
+inline constexpr char kOfxInteractActionKeyUp[] = "OfxInteractActionKeyUp";
+inline constexpr char kOfxInteractActionKeyRepeat[] = "OfxInteractActionKeyRepeat";
+inline constexpr char kOfxInteractActionGainFocus[] = "OfxInteractActionGainFocus";
+inline constexpr char kOfxInteractActionLoseFocus[] = "OfxInteractActionLoseFocus";
+inline constexpr char kOfxPropEffectInstance[] = "OfxPropEffectInstance";
+inline constexpr char kOfxInteractPropSlaveToParam[] = "OfxInteractPropSlaveToParam";
+inline constexpr char kOfxInteractPropPixelScale[] = "OfxInteractPropPixelScale";
+inline constexpr char kOfxInteractPropBackgroundColour[] = "OfxInteractPropBackgroundColour";
+inline constexpr char kOfxInteractPropPenPosition[] = "OfxInteractPropPenPosition";
+inline constexpr char kOfxInteractPropPenViewportPosition[] = "OfxInteractPropPenViewportPosition";
+inline constexpr char kOfxInteractPropPenPressure[] = "OfxInteractPropPenPressure";
+inline constexpr char kOfxPropKeySym[] = "kOfxPropKeySym";
+inline constexpr char kOfxPropKeyString[] = "kOfxPropKeyString";
+
 // Contexts, render safety, pixel depths and components.
 inline constexpr char kOfxImageEffectContextGenerator[] = "OfxImageEffectContextGenerator";
 inline constexpr char kOfxImageEffectContextFilter[] = "OfxImageEffectContextFilter";

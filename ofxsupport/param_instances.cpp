@@ -6,6 +6,7 @@
 #include "ofxsupport/exceptions.h"
 #include "ofxsupport/host_suites.h"
 #include "ofxsupport/ofx_names.h"
+#include "ofxsupport/optional_property.h"
 
 namespace OFX {
 namespace {
@@ -197,6 +198,12 @@ void Double2DParam::setValueAtTime(double time, double x, double y) {
 void Double2DParam::setDefault(double x, double y) {
     getPropertySet().propSetDouble(kOfxParamPropDefault, x, 0);
     getPropertySet().propSetDouble(kOfxParamPropDefault, y, 1);
+}
+
+bool Double2DParam::getHostHasNativeOverlayHandle() const {
+    return Private::read_optional(
+        [this] { return getPropertySet().propGetInt(kOfxParamPropHasHostOverlayHandle) != 0; },
+        false);
 }
 
 int IntValueParam::getValue() const {

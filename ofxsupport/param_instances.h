@@ -96,6 +96,9 @@ class Double2DParam : public ValueParam {
     void setValue(double x, double y);
     void setValueAtTime(double time, double x, double y);
     void setDefault(double x, double y);
+    // Whether the host draws a handle of its own for the position; false from a host that
+    // does not know the property.
+    bool getHostHasNativeOverlayHandle() const;
 };
 
 // Parameters whose value the suite reads and sets as one int: integers and choice indexes.

@@ -9,4 +9,13 @@ std::string get_env_utf8(const std::string& name) {
     return value ? std::string(value) : std::string();
 }
 
+std::string temp_folder_path() {
+    for (const char* folder_variable : {"TEMP", "TMPDIR"}) {
+        if (std::string folder = get_env_utf8(folder_variable); !folder.empty()) {
+            return folder;
+        }
+    }
+    return "/tmp";
+}
+
 }  // namespace talvoren

@@ -26,6 +26,10 @@ void Launcher::set_callback(Callback callback) {
     impl_->set_callback(std::move(callback));
 }
 
+void Launcher::set_child_environment(const std::string& name, const std::string& value) {
+    impl_->set_child_environment(name, value);
+}
+
 std::int32_t Launcher::get_status() const {
     return impl_->get_status();
 }

@@ -16,6 +16,7 @@ class Launcher : public LauncherProtocol {
     void set_arguments(const std::vector<std::string>& arguments) override;
     Error run() override;
     void set_callback(Callback callback) override;
+    void set_child_environment(const std::string& name, const std::string& value) override;
     std::int32_t get_status() const override;
 
   private:

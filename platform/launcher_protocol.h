@@ -22,6 +22,9 @@ class LauncherProtocol {
     // when the program could not be started, which also returns Error 500.
     virtual Error run() = 0;
     virtual void set_callback(Callback callback) = 0;
+    // Gives the program `name`=`value` in its environment, over an inherited value; the
+    // caller's own environment stays as it is.
+    virtual void set_child_environment(const std::string& name, const std::string& value) = 0;
     // -1: no operation sets a status.
     virtual std::int32_t get_status() const = 0;
     virtual ~LauncherProtocol() = default;

@@ -9,12 +9,7 @@ std::string log_file_path_from_environment() {
     if (std::string path = get_env_utf8("TALVOREN_LOGFILE"); !path.empty()) {
         return path;
     }
-    for (const char* folder_variable : {"TEMP", "TMPDIR"}) {
-        if (std::string folder = get_env_utf8(folder_variable); !folder.empty()) {
-            return folder + file_name;
-        }
-    }
-    return std::string("/tmp") + file_name;
+    return temp_folder_path() + file_name;
 }
 
 const std::string& log_file_path() {

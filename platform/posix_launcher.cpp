@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 
 #include <cerrno>
+#include <string_view>
 #include <utility>
 
 #include "platform/files.h"
@@ -40,6 +41,24 @@ void Launcher::set_callback(Callback callback) {
     callback_ = std::move(callback);
 }
 
+void Launcher::set_child_environment(const std::string& name, const std::string& value) {
+    child_values_[name] = value;
+}
+
+std::vector<std::string> Launcher::child_environment() const {
+    std::vector<std::string> entries;
+    for (char** entry = environ; *entry; ++entry) {
+        const std::string_view text(*entry);
+        if (!child_values_.contains(std::string(text.substr(0, text.find('='))))) {
+            entries.emplace_back(text);
+        }
+    }
+    for (const auto& [name, value] : child_values_) {
+        entries.push_back(name + "=" + value);
+    }
+    return entries;
+}
+
 std::string Launcher::command_line() const {
     std::string line = path_;
     for (const std::string& argument : arguments_) {
@@ -56,13 +75,20 @@ Error Launcher::run() {
         argv.push_back(argument.data());
     }
     argv.push_back(nullptr);
+    std::vector<std::string> environment = child_environment();
+    std::vector<char*> envp;
+    envp.reserve(environment.size() + 1);
+    for (std::string& entry : environment) {
+        envp.push_back(entry.data());
+    }
+    envp.push_back(nullptr);
 
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addclosefrom_np(&actions, 3);
     pid_t process_id = -1;
     const int failure =
-        ::posix_spawn(&process_id, path_.c_str(), &actions, nullptr, argv.data(), environ);
+        ::posix_spawn(&process_id, path_.c_str(), &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
 
     if (failure != 0) {

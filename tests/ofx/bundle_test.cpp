@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "ofxhost/frame_render.h"
 #include "ofxhost/host.h"
 #include "ofxsupport/ofx_names.h"
 
@@ -232,6 +233,29 @@ TEST_F(BundleTest, InstancesAreCreatedAndDestroyed) {
     EXPECT_EQ(created.instance->destroy(), kOfxStatOK);
     EXPECT_EQ(created.instance->effect().properties().get_pointer(kOfxPropInstanceData), nullptr);
     EXPECT_EQ(plugin.unload(), kOfxStatOK);
+}
+
+TEST_F(BundleTest, RegistersAnOverlayWhoseInstanceFailsWithoutTheVignette) {
+    EXPECT_NE(
+        plugin.descriptor().properties().get_pointer(kOfxImageEffectPluginPropOverlayInteractV1),
+        nullptr);
+    ASSERT_EQ(plugin.describe_in_context(kOfxImageEffectContextFilter), kOfxStatOK);
+    auto with_overlay = plugin.create_instance(kOfxImageEffectContextFilter);
+    auto without = plugin.create_instance(kOfxImageEffectContextFilter);
+    ASSERT_EQ(with_overlay.status, kOfxStatOK);
+    ASSERT_EQ(without.status, kOfxStatOK);
+    // The bundle's sections define no vignette centre for the overlay to drag.
+    EXPECT_EQ(with_overlay.instance->create_overlay(), kOfxStatFailed);
+    EXPECT_EQ(with_overlay.instance->overlay(), nullptr);
+
+    // Renders are the same with and without the failed overlay.
+    ofxhost::RgbaFrame source(16, 8, 0.5f);
+    source.pixels[0] = 4.0f;
+    const ofxhost::FrameResult rendered = ofxhost::render_frame(*with_overlay.instance, source);
+    const ofxhost::FrameResult plain = ofxhost::render_frame(*without.instance, source);
+    EXPECT_EQ(rendered.status, kOfxStatOK);
+    EXPECT_TRUE(rendered.messages.empty());
+    EXPECT_TRUE(rendered.output.pixels == plain.output.pixels);
 }
 
 TEST_F(BundleTest, UnknownActionsAndContextsGetTheirStatus) {

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -172,6 +173,21 @@ TEST_F(LauncherTest, ProgramInheritsNoExtraDescriptor) {
     EXPECT_FALSE(launcher.run());
     ::close(descriptor);
     EXPECT_EQ(read_file(record() + ".fd"), "closed");
+}
+
+TEST_F(LauncherTest, ChildEnvironmentValuesReachTheProgramOnly) {
+    const ScopedEnv shown("ARGV_RECORDER_SHOW_ENV", "LAUNCHER_TEST_VALUE");
+    for (const std::optional<std::string>& inherited :
+         {std::optional<std::string>(), std::optional<std::string>("parent")}) {
+        const ScopedEnv own("LAUNCHER_TEST_VALUE", inherited);
+        Launcher launcher;
+        ASSERT_FALSE(launcher.set_path(recorder));
+        launcher.set_child_environment("LAUNCHER_TEST_VALUE", "child");
+        EXPECT_FALSE(launcher.run());
+        EXPECT_EQ(read_file(record() + ".env"), "child");
+        const char* after = std::getenv("LAUNCHER_TEST_VALUE");
+        EXPECT_EQ(after ? std::optional<std::string>(after) : std::nullopt, inherited);
+    }
 }
 
 }  // namespace

@@ -42,6 +42,7 @@ TestBundle::TestBundle(ofxhost::Host& host) {
     current_state_ = find_entry<decltype(current_state_)>(binary, "TalvorenTestCurrentState");
     previous_state_ = find_entry<decltype(previous_state_)>(binary, "TalvorenTestPreviousState");
     refresh_state_ = find_entry<decltype(refresh_state_)>(binary, "TalvorenTestRefreshState");
+    set_apps_folder_ = find_entry<decltype(set_apps_folder_)>(binary, "TalvorenTestSetAppsFolder");
     dlclose(binary);
     // The factory lives as long as the process: a mask an earlier test picked would stay.
     set_features(talvoren::ofx::plugin_features, talvoren::ofx::plugin_second_features);
@@ -70,6 +71,12 @@ talvoren::State& TestBundle::current_state(ofxhost::Instance& instance) {
 
 talvoren::State& TestBundle::previous_state(ofxhost::Instance& instance) {
     return existing(previous_state_(instance_data(instance)));
+}
+
+void TestBundle::set_apps_folder(ofxhost::Instance& instance, const std::string& folder) {
+    if (!set_apps_folder_(instance_data(instance), folder.c_str())) {
+        throw std::runtime_error("not an instance of the test bundle");
+    }
 }
 
 talvoren::State& TestBundle::render_state(ofxhost::Instance& instance, double time) {

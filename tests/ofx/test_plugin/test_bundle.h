@@ -57,6 +57,9 @@ class TestBundle {
     // The State a render at `time` works on: refreshes the instance's States as its render does
     // and returns the current one. Throws std::runtime_error when the refresh fails.
     talvoren::State& render_state(ofxhost::Instance& instance, double time);
+    // Runs the instance's sibling tools from `folder` instead of the bundle's apps folder.
+    // Throws std::runtime_error when the instance is not one of the test bundle.
+    void set_apps_folder(ofxhost::Instance& instance, const std::string& folder);
 
   private:
     ofxhost::Plugin* plugin_;
@@ -64,4 +67,5 @@ class TestBundle {
     decltype(&TalvorenTestCurrentState) current_state_;
     decltype(&TalvorenTestPreviousState) previous_state_;
     decltype(&TalvorenTestRefreshState) refresh_state_;
+    decltype(&TalvorenTestSetAppsFolder) set_apps_folder_;
 };

@@ -74,4 +74,18 @@ __attribute__((visibility("default"))) bool TalvorenTestRefreshState(void* insta
     }
 }
 
+__attribute__((visibility("default"))) bool TalvorenTestSetAppsFolder(void* instance,
+                                                                      const char* folder) {
+    Interaction* effect = interaction(instance);
+    if (!effect || !folder) {
+        return false;
+    }
+    try {
+        effect->set_apps_folder(folder);
+        return true;
+    } catch (...) {
+        return false;
+    }
+}
+
 }  // extern "C"

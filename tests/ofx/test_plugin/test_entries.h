@@ -29,4 +29,7 @@ talvoren::State* TalvorenTestPreviousState(void* instance);
 // the driver; false when a parameter could not be read.
 bool TalvorenTestRefreshState(void* instance, double time);
 
+// The folder the instance runs its sibling tools from, in place of the bundle's apps folder.
+bool TalvorenTestSetAppsFolder(void* instance, const char* folder);
+
 }  // extern "C"
