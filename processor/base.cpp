@@ -12,6 +12,7 @@
 #include "kernels/input/source_boost.h"
 #include "kernels/input/stream_transform.h"
 #include "kernels/input/wb_kernel.h"
+#include "kernels/overscan/overscan_kernel.h"
 #include "kernels/vignette/vignette_kernel.h"
 #include "states/state.h"
 
@@ -125,6 +126,18 @@ Base::Base(const void* command_queue, const State& state, const Texture& source,
 
 Base::~Base() = default;
 
+template <class Consumer>
+void Base::forward_overscan_mask(std::shared_ptr<Consumer> Base::*consumer) {
+    if (!overscan_kernel) {
+        return;
+    }
+    overscan_kernel->add_overscan_mask_listener([this, consumer] {
+        if (const std::shared_ptr<Consumer>& kernel = this->*consumer) {
+            kernel->set_overscan_mask(overscan_kernel->get_overscan_mask());
+        }
+    });
+}
+
 void Base::build_input_stage(const State& state, const KernelArguments& arguments) {
     const states::Input& input = state.input;
     if (input.camera.available || input.available) {
@@ -146,23 +159,34 @@ void Base::build_input_stage(const State& state, const KernelArguments& argument
 }
 
 void Base::build_film_stage(const State& state, const KernelArguments& arguments) {
+    // The gate is made first so that the kernels shaped by its mask can listen to it, but it
+    // runs after them and the vignette.
+    if (state.overscan.available) {
+        overscan_kernel = arguments.make<OverscanKernel>(state);
+    }
     // One of three: with both sections available the mixer runs them side by side, else the
     // one that is.
     const bool halation_available = state.halation_options.available;
     const bool bloom_available = state.bloom_options.available;
     if (halation_available && bloom_available) {
         halation_bloom_mixer = arguments.make<HalationBloomMixer>(state);
+        forward_overscan_mask(&Base::halation_bloom_mixer);
         add(halation_bloom_mixer, true, false);
     } else if (halation_available) {
         halation = arguments.make<HalationKernel>(state);
+        forward_overscan_mask(&Base::halation);
         add(halation, true, false);
     } else if (bloom_available) {
         film_bloom = arguments.make<FilmBloomKernel>(state);
+        forward_overscan_mask(&Base::film_bloom);
         add(film_bloom, true, false);
     }
     if (state.vignette_options.available) {
         vignette = arguments.make<VignetteKernel>(state);
         add(vignette, true, true);
+    }
+    if (overscan_kernel) {
+        add(overscan_kernel, true, true);
     }
 }
 
@@ -174,6 +198,7 @@ void Base::build_grain_stage(const State& state, const KernelArguments& argument
     }
     film_grain = arguments.make<FilmGrainKernel>(state);
     scan_grain = arguments.make<ScanGrainKernel>(state);
+    forward_overscan_mask(&Base::film_grain);
     add(film_grain, grain.type == 0, false);
     add(scan_grain, grain.type == 1, false);
 }
@@ -216,6 +241,8 @@ void Base::update(const State& state) {
                              return f.state.grain_options.type == 1 &&
                                     f.state.grain_options.enabled;
                          }),
+        row<Feed::state>(&Base::overscan_kernel,
+                         [](const Frame& f) { return f.state.overscan.enabled; }),
         row<Feed::nothing>(
             &Base::output_transform,
             [](const Frame& f) { return f.working_space && f.state.output.space_active; }),

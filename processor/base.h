@@ -17,6 +17,7 @@ class HalationBloomMixer;
 class FilmGrainKernel;
 class ScanGrainKernel;
 class VignetteKernel;
+class OverscanKernel;
 
 namespace processor {
 
@@ -26,7 +27,7 @@ namespace processor {
 // exist and in which order; update() decides from the `enabled` flags which of them run.
 //
 // Chain order: input transform, (source boost and camera profile), CA reduction, white balance,
-// (film compression), film bloom (or halation, or the halation-bloom mixer), vignette, (overscan),
+// (film compression), film bloom (or halation, or the halation-bloom mixer), vignette, overscan,
 // film and scan grain, (film print, film normalize and film profile, print profile and
 // print-log transform, film expand, colour head, film damage, film saturation), output
 // transform. The kernels in brackets belong to the wider film framework and are not part of
@@ -47,6 +48,10 @@ class Base : public Filter {
     void build_input_stage(const State& state, const KernelArguments& arguments);
     void build_film_stage(const State& state, const KernelArguments& arguments);
     void build_grain_stage(const State& state, const KernelArguments& arguments);
+    // Once the overscan kernel has published a frame's gate mask, `consumer`'s setter gets it.
+    // The callback holds Base by a plain pointer: Base owns the kernel that calls it.
+    template <class Consumer>
+    void forward_overscan_mask(std::shared_ptr<Consumer> Base::*consumer);
 
     std::shared_ptr<StreamTransform> input_transform;
     std::shared_ptr<StreamTransform> output_transform;
@@ -58,6 +63,7 @@ class Base : public Filter {
     std::shared_ptr<FilmBloomKernel> film_bloom;
     std::shared_ptr<HalationBloomMixer> halation_bloom_mixer;
     std::shared_ptr<VignetteKernel> vignette;
+    std::shared_ptr<OverscanKernel> overscan_kernel;
     Texture mask;
 };
 

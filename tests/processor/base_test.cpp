@@ -11,8 +11,10 @@
 #include "kernels/grain/film_grain_resampler.h"
 #include "kernels/halation/halation_bloom_mixer.h"
 #include "kernels/halation/halation_kernel.h"
+#include "kernels/overscan/gates_cache.h"
 #include "kernels/vignette/vignette_kernel.h"
 #include "states/state.h"
+#include "talvoren/gpu/kernels/cuda/texture2d.h"
 #include "tests/processor/chain_fixture.h"
 
 namespace talvoren::processor {
@@ -288,6 +290,64 @@ TEST_F(BaseGrainTest, UpdateSwitchesBetweenTheModelsAndHandsOnTheFramesState) {
     EXPECT_FLOAT_EQ(
         only_launch_of(film_grain_step).argument<float>(impl::FilmGrainKernelImpl::Args::amount),
         1.0f);
+}
+
+// The film gate: made before the kernels its mask shapes, run after the bloom and the vignette
+// and before the grain; the kernels before it get the frame's mask only after they have run.
+
+class BaseOverscanTest : public BaseTest {
+  protected:
+    void SetUp() override {
+        BaseTest::SetUp();
+        // Textures of an earlier test's cudacpu must not be served again.
+        gates_cache_instance()->reset();
+    }
+};
+
+const std::string overscan_step = "kernel_talvoren_overscan";
+
+State overscan_state() {
+    State state = nothing_available();
+    state.overscan.available = true;
+    state.overscan.enabled = true;
+    state.bloom_options.available = true;
+    state.bloom_options.enabled = true;
+    state.vignette_options.available = true;
+    state.vignette_options.enabled = true;
+    state.grain_options.available = true;
+    state.grain_options.enabled = true;
+    return state;
+}
+
+TEST_F(BaseOverscanTest, TheGateRunsBetweenTheBloomAndTheGrainAndFramesTheVignette) {
+    render(overscan_state());
+    EXPECT_EQ(
+        steps_among({bloom_step, vignette_kernel, overscan_step, film_grain_step}),
+        (std::vector<std::string>{bloom_step, vignette_kernel, overscan_step, film_grain_step}));
+    // Off: the vignette runs as its own step and the gate copies.
+    State off = overscan_state();
+    off.overscan.enabled = false;
+    render(off);
+    EXPECT_EQ(steps_among({bloom_step, vignette_kernel, overscan_step, film_grain_step}),
+              (std::vector<std::string>{bloom_step, vignette_kernel, film_grain_step}));
+}
+
+TEST_F(BaseOverscanTest, TheBloomBeforeTheGateBindsItsFallbackThenTheGatesMask) {
+    const State state = overscan_state();
+    auto base = std::make_shared<Base>(test::chain_queue(), state,
+                                       make_texture(width, height, test::ramp(width, height)),
+                                       make_texture(width, height), false, "");
+    base->set_mask(make_texture(width, height));
+    base->update(state);
+    using Record = device::texture2d<float4>;
+    const std::size_t mask_argument = 8;  // the glow blend's gate mask
+    std::vector<std::uint64_t> mask_widths;
+    for (int frame = 0; frame < 2; ++frame) {
+        cudacpu::testing::clear_launches();
+        base->process();
+        mask_widths.push_back(only_launch_of(bloom_step).argument<Record>(mask_argument).width);
+    }
+    EXPECT_EQ(mask_widths, (std::vector<std::uint64_t>{1, width}));
 }
 
 }  // namespace
