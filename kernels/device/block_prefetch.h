@@ -7,6 +7,8 @@
 
 #include <cstddef>
 
+#include "kernels/device/pixel.h"
+
 namespace talvoren::device {
 
 #if !defined(__CUDACC__)
@@ -26,5 +28,46 @@ __device__ inline void prefetch_rows(const void* first, std::size_t row_bytes, l
     }
 }
 #endif
+
+// On the cpu, while the block paths are on, the block's first thread asks for the block's
+// texels of `texture` (a texture of the launch's extent, seen whole); nothing on a GPU.
+template <bool ForWrite = false>
+__device__ inline void prefetch_block(const texture2d<float4>& texture) {
+#if defined(__CUDACC__)
+    (void)texture;
+#else
+    const unsigned long long x0 = static_cast<unsigned long long>(blockIdx.x) * blockDim.x;
+    const unsigned long long y0 = static_cast<unsigned long long>(blockIdx.y) * blockDim.y;
+    if (!gpu::device::block_paths || threadIdx.x != 0 || threadIdx.y != 0 || threadIdx.z != 0 ||
+        x0 >= texture.width || y0 >= texture.height) {
+        return;
+    }
+    const DirectTexels texels(texture);
+    if (texels.texels == nullptr) {
+        return;
+    }
+    const std::size_t texel = texels.half ? sizeof(ushort4) : sizeof(float4);
+    const unsigned long long columns =
+        min(static_cast<unsigned long long>(blockDim.x), texture.width - x0);
+    const unsigned long long rows =
+        min(static_cast<unsigned long long>(blockDim.y), texture.height - y0);
+    prefetch_rows<ForWrite>(texels.texels + y0 * texels.row_bytes + x0 * texel, texels.row_bytes,
+                            static_cast<long>(rows), static_cast<std::size_t>(columns) * texel);
+#endif
+}
+
+// The same for the textures a kernel reads at the destination's pixels and the one it writes.
+template <typename... Sources>
+__device__ inline void prefetch_pass(const texture2d<float4>& destination,
+                                     const Sources&... sources) {
+    (
+        [&] {
+            if (same_extent(sources, destination)) {
+                prefetch_block(sources);
+            }
+        }(),
+        ...);
+    prefetch_block<true>(destination);
+}
 
 }  // namespace talvoren::device

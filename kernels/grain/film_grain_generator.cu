@@ -19,11 +19,13 @@
 //
 // The _8bit twin writes the grain coded into 0..255 over +-4.
 
+#include "kernels/device/block_prefetch.h"
 #include "kernels/device/pixel.h"
 #include "kernels/grain/grain_noise.cuh"
 
 using talvoren::device::BlockStore;
 using talvoren::device::for_pixels_in;
+using talvoren::device::prefetch_pass;
 using talvoren::device::texture2d;
 using talvoren::device::grain::encode;
 using talvoren::device::grain::grain_at;
@@ -54,6 +56,7 @@ extern "C" __global__ void kernel_film_grain_generator(texture2d<float4>,
                                                        float random) {
     const Pattern pattern =
         pattern_of(octaves, cluster_size, scale, clustered, color, rotation, random);
+    prefetch_pass(destination);
     const BlockStore store(destination);
     for_pixels_in(destination, [&](int2 p) TALVOREN_INLINE_BODY {
         const float3 g = grain_at(pattern, p.x, p.y);

@@ -15,6 +15,7 @@
 //
 // The _8bit twin reads a grain texture coded into 0..255 (point-sampled).
 
+#include "kernels/device/block_prefetch.h"
 #include "kernels/device/pixel.h"
 #include "kernels/grain/grain_noise.cuh"
 
@@ -23,6 +24,7 @@ using talvoren::device::BlockRead;
 using talvoren::device::BlockStore;
 using talvoren::device::for_pixels_in;
 using talvoren::device::luminance;
+using talvoren::device::prefetch_pass;
 using talvoren::device::texture2d;
 using talvoren::device::grain::amplitude_at;
 using talvoren::device::grain::decode;
@@ -54,6 +56,7 @@ __device__ inline void lay_grain(const texture2d<float4>& source,
                                  const texture2d<GrainTexel>& grain, float size, float amount,
                                  float shadows, float midtones, float highlights,
                                  const texture2d<float4>& overscan_mask) {
+    prefetch_pass(destination, source);
     const BlockRead read_frame(source);
     const BlockFetch<> gate_mask(overscan_mask, destination);
     const BlockStore store(destination);

@@ -15,12 +15,14 @@
 // stays in its own channel and spoils nothing around it; a NaN luminance counts as black for
 // the amplitude. Alpha is kept.
 
+#include "kernels/device/block_prefetch.h"
 #include "kernels/device/pixel.h"
 #include "kernels/grain/grain_noise.cuh"
 
 using talvoren::device::BlockRead;
 using talvoren::device::BlockStore;
 using talvoren::device::for_pixels_in;
+using talvoren::device::prefetch_pass;
 using talvoren::device::texture2d;
 using talvoren::device::grain::amplitude_at;
 using talvoren::device::grain::grain_at;
@@ -42,6 +44,7 @@ extern "C" __global__ void kernel_scan_grain(texture2d<float4> source,
                                              float color, float rotation, float random) {
     const Pattern pattern =
         make_pattern(0.4f * size * cluster_size, rotation, 1, clustered, color, random);
+    prefetch_pass(destination, source);
     const BlockRead read_frame(source);
     const BlockStore store(destination);
     for_pixels_in(destination, [&](int2 p) TALVOREN_INLINE_BODY {

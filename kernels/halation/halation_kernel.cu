@@ -33,6 +33,7 @@
 //     blue compensation 0 the frame never darkens; opacity 0 or a black frame leave the
 //     source bit for bit. The mask view writes the layer alone, with the source's alpha.
 
+#include "kernels/device/block_prefetch.h"
 #include "kernels/device/pixel.h"
 
 using talvoren::device::BlockFetch;
@@ -41,6 +42,7 @@ using talvoren::device::for_pixels_in;
 using talvoren::device::gain;
 using talvoren::device::light;
 using talvoren::device::luminance;
+using talvoren::device::prefetch_pass;
 using talvoren::device::texture2d;
 
 namespace {
@@ -67,6 +69,7 @@ __device__ inline float add_light(float source, float added) {
 extern "C" __global__ void kernel_halation_mask(texture2d<float4> source,
                                                 texture2d<float4> destination, float low,
                                                 float high) {
+    prefetch_pass(destination, source);
     const BlockFetch<true> read_source(source, destination);
     const BlockStore store(destination);
     for_pixels_in(destination, [&](int2 p) TALVOREN_INLINE_BODY {
@@ -81,6 +84,7 @@ TALVOREN_REGISTER_KERNEL(kernel_halation_mask)
 extern "C" __global__ void kernel_halation_contrast(texture2d<float4> source,
                                                     texture2d<float4> destination, float low,
                                                     float high) {
+    prefetch_pass(destination, source);
     const BlockFetch<> read_source(source, destination);
     const BlockStore store(destination);
     for_pixels_in(destination, [&](int2 p) TALVOREN_INLINE_BODY {
@@ -107,6 +111,7 @@ extern "C" __global__ void kernel_halation_layer(
     texture2d<float4> halation_glow, texture2d<float4> halation_mask, bool mask_view, float opacity,
     float threshold, float low, float high, float global_diffusion, float inverse_power,
     float blue_compensation, float power, texture2d<float4> overscan_mask) {
+    prefetch_pass(destination, source, halation_source, halation_glow, halation_mask);
     const BlockFetch<> read_source(source, destination);
     const BlockFetch<true> read_smoothed(halation_source, destination);
     const BlockFetch<true> read_glow(halation_glow, destination);

@@ -1,11 +1,13 @@
 #include "talvoren/gpu/device_prelude.h"
 
+#include "kernels/device/block_prefetch.h"
 #include "kernels/device/pixel.h"
 
 using talvoren::device::BlockFetch;
 using talvoren::device::BlockStore;
 using talvoren::device::for_pixels_in;
 using talvoren::device::luminance;
+using talvoren::device::prefetch_pass;
 using talvoren::device::texture2d;
 
 // The overlay laid over the source through the mask: weight = amount x the mask's luminance at
@@ -18,6 +20,7 @@ using talvoren::device::texture2d;
 extern "C" __global__ void kernel_blend(texture2d<float4> source, texture2d<float4> destination,
                                         texture2d<float4> overlay, bool has_mask, float amount,
                                         int mode, int keep_alpha, texture2d<float4> mask) {
+    prefetch_pass(destination, source, overlay);
     const BlockFetch<> read_source(source, destination);
     const BlockFetch<> read_overlay(overlay, destination);
     const BlockFetch<> read_mask(mask, destination);

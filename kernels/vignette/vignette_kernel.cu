@@ -1,3 +1,4 @@
+#include "kernels/device/block_prefetch.h"
 #include "kernels/device/pixel.h"
 #include "kernels/device/working_space.h"
 #include "talvoren/gpu/device_prelude.h"
@@ -5,6 +6,7 @@
 using talvoren::device::BlockFetch;
 using talvoren::device::BlockStore;
 using talvoren::device::for_pixels_in;
+using talvoren::device::prefetch_pass;
 using talvoren::device::texture2d;
 using talvoren::device::working_from_linear;
 
@@ -58,6 +60,7 @@ extern "C" __global__ void kernel_vignette(texture2d<float4> source, texture2d<f
     // Stops of light as stops of working values (1 / 2.4), from the working space's own law.
     const float working_stops = exposure * log2f(working_from_linear(2.0f));
 
+    prefetch_pass(destination, source);
     const BlockFetch<> read_source(source, destination);
     const BlockStore store(destination);
     for_pixels_in(destination, [&](int2 p) TALVOREN_INLINE_BODY {
