@@ -3,13 +3,11 @@
 #include <cuda_runtime.h>
 
 #include <exception>
-#include <opencv2/core.hpp>
-#include <opencv2/imgcodecs.hpp>
-#include <opencv2/imgproc.hpp>
 #include <string>
 
 #include "src/platforms/cuda/context.h"
 #include "src/platforms/cuda/cuda_check.h"
+#include "src/platforms/cuda/image_decode.h"
 #include "src/platforms/cuda/texture_holder.h"
 
 namespace talvoren {
@@ -32,82 +30,6 @@ std::size_t host_bytes_per_pixel(TextureDesc::PixelFormat format) {
             return 8;
         default:
             return 16;
-    }
-}
-
-// The factor a value of the image's depth is multiplied by for the target's element type; false
-// for a depth that is not taken.
-bool scale_for(int depth, TextureDesc::PixelFormat format, double& scale) {
-    const int column = format == TextureDesc::rgba8_uint    ? 0
-                       : format == TextureDesc::rgba16_uint ? 1
-                                                            : 2;
-    static constexpr double eight_bit[] = {1.0, 256.0, 0.00390625};
-    static constexpr double sixteen_bit[] = {0.00390625, 1.0, 1.52587890625e-05};
-    static constexpr double thirty_two_bit[] = {1.52587890625e-05, 0.00390625,
-                                                5.960464477539063e-08};
-    static constexpr double floating[] = {256.0, 65536.0, 1.0};
-    switch (depth) {
-        case CV_8U:
-        case CV_8S:
-            scale = eight_bit[column];
-            return true;
-        case CV_16U:
-            scale = sixteen_bit[column];
-            return true;
-        case CV_32S:
-            scale = thirty_two_bit[column];
-            return true;
-        case CV_32F:
-        case CV_64F:
-        case CV_16F:
-            scale = floating[column];
-            return true;
-        default:
-            return false;
-    }
-}
-
-Error convert(cv::Mat& image, TextureDesc::PixelFormat format) {
-    double scale = 1.0;
-    if (!scale_for(image.depth(), format, scale)) {
-        return error_of(not_supported, "Image pixel depth is not supported");
-    }
-    int code = 0;
-    switch (image.channels()) {
-        case 1:
-            code = cv::COLOR_GRAY2RGBA;
-            break;
-        case 3:
-            code = cv::COLOR_BGR2RGBA;
-            break;
-        case 4:
-            code = cv::COLOR_BGRA2RGBA;
-            break;
-        default:
-            return error_of(not_supported, "Image channels depth is not supported");
-    }
-    // The colour conversion takes 8-bit, 16-bit and float images only; the other depths of the
-    // table reach it as floats, which keeps their values for the scaling after it.
-    if (image.depth() != CV_8U && image.depth() != CV_16U && image.depth() != CV_32F) {
-        image.convertTo(image, CV_MAKETYPE(CV_32F, image.channels()));
-    }
-    cv::cvtColor(image, image, code);
-    const int target = format == TextureDesc::rgba8_uint    ? CV_8UC4
-                       : format == TextureDesc::rgba16_uint ? CV_16UC4
-                                                            : CV_32FC4;
-    image.convertTo(image, target, scale, 0.0);
-    return Error();
-}
-
-Error decode_into(const std::vector<std::uint8_t>& encoded, TextureDesc::PixelFormat format,
-                  cv::Mat& image) {
-    try {
-        image = cv::imdecode(encoded, cv::IMREAD_UNCHANGED);
-        return convert(image, format);
-    } catch (const cv::Exception& error) {
-        return error_of(failed, error.what());
-    } catch (const std::exception& error) {
-        return error_of(failed, error.what());
     }
 }
 
@@ -135,13 +57,13 @@ Error TextureInput::load_from_data(const char* data, std::size_t length) {
 }
 
 Error TextureInput::load_from_data(const std::vector<std::uint8_t>& encoded) {
-    cv::Mat image;
-    if (Error error = decode_into(encoded, impl_->pixel_format, image)) {
+    std::vector<std::uint8_t> pixels;
+    std::size_t width = 0;
+    std::size_t height = 0;
+    if (Error error = decode_texture_pixels(encoded, impl_->pixel_format, pixels, width, height)) {
         return error;
     }
-    return load_from_image(static_cast<const void*>(image.ptr()),
-                           static_cast<std::size_t>(image.cols),
-                           static_cast<std::size_t>(image.rows), 1);
+    return load_from_image(static_cast<const void*>(pixels.data()), width, height, 1);
 }
 
 Error TextureInput::decode(const std::vector<std::uint8_t>& encoded,
@@ -192,18 +114,10 @@ Error TextureInput::load_from_image(const std::vector<std::uint8_t>& pixels, std
 Error TextureInput::decode_image(const std::vector<std::uint8_t>& encoded,
                                  TextureDesc::PixelFormat format, std::vector<std::uint8_t>& pixels,
                                  std::size_t& width, std::size_t& height, std::size_t& channels) {
-    width = 0;
-    height = 0;
     channels = 0;
-    cv::Mat image;
-    if (Error error = decode_into(encoded, format, image)) {
+    if (Error error = decode_texture_pixels(encoded, format, pixels, width, height)) {
         return error;
     }
-    // convertTo made one continuous block of rows.
-    const std::size_t bytes = image.total() * image.elemSize();
-    pixels.assign(image.ptr(), image.ptr() + bytes);
-    width = static_cast<std::size_t>(image.cols);
-    height = static_cast<std::size_t>(image.rows);
     channels = 4;
     return Error();
 }
