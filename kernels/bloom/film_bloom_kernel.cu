@@ -33,8 +33,10 @@
 //     The mask view writes the added layer alone.
 
 #include "kernels/bloom/glow_presence.cuh"
+#include "kernels/device/block_blend.h"
 #include "kernels/device/pixel.h"
 
+using talvoren::device::blended_block_rows;
 using talvoren::device::BlockFetch;
 using talvoren::device::BlockStore;
 using talvoren::device::for_pixels_in;
@@ -51,6 +53,33 @@ namespace {
 __device__ inline float add_light(float source, float added) {
     return added > 0.0f ? source + added : source;
 }
+
+// One pixel of the finished frame from the frame's texel s, the blurred glow, the unblurred glow
+// and the gate mask's texel; the settings as the kernel takes them in, saturated once.
+struct GlowBlend {
+    bool mask_view;
+    float lights_mask_level;  // saturated
+    float impact;             // as a gain
+    float chroma;             // the saturation as a gain
+
+    __device__ __forceinline__ float4 operator()(const float4& s, const float4& blurred,
+                                                 const float4& glow,
+                                                 const float4& gate_texel) const {
+        const float4 b = light(blurred);
+        const float y = luminance(b);
+        // A NaN source luminance saturates to 0: nothing held.
+        const float held = lights_mask_level * __saturatef(luminance(s)) * presence(glow);
+        const float gate = __saturatef(luminance(gate_texel));
+        const float weight = (1.0f - held) * impact * gate;
+        const float r = max(y + chroma * (b.x - y), 0.0f) * weight;
+        const float g = max(y + chroma * (b.y - y), 0.0f) * weight;
+        const float bl = max(y + chroma * (b.z - y), 0.0f) * weight;
+        if (mask_view) {
+            return make_float4(r, g, bl, s.w);
+        }
+        return make_float4(add_light(s.x, r), add_light(s.y, g), add_light(s.z, bl), s.w);
+    }
+};
 
 }  // namespace
 // The glow emphasised on edges: glow x (1 + edge), the edge's luminance saturated to 0..1 (NaN
@@ -83,30 +112,20 @@ extern "C" __global__ void kernel_glowBlender(texture2d<float4> source,
                                               texture2d<float4> frame, texture2d<float4> glow,
                                               bool mask_view, float lights_mask_level, float impact,
                                               float saturation, texture2d<float4> overscan_mask) {
+    const GlowBlend blend{mask_view, __saturatef(lights_mask_level), gain(impact),
+                          gain(saturation)};
+    if (blended_block_rows(destination, frame, source, glow, overscan_mask, blend)) {
+        return;
+    }
     const BlockFetch<true> blurred(source, destination);
     const BlockFetch<true> unblurred(glow, destination);
     const BlockFetch<> gate_mask(overscan_mask, destination);
     const BlockFetch<> read_frame(frame, destination);
     const BlockStore store(destination);
     for_pixels_in(destination, [&](int2 p) TALVOREN_INLINE_BODY {
-        const float4 s = read_frame(p.x, p.y);
-        const float4 b = light(blurred(p.x, p.y));
-
-        const float y = luminance(b);
-        const float chroma = gain(saturation);
-        // A NaN source luminance saturates to 0: nothing held.
-        const float held = __saturatef(lights_mask_level) * __saturatef(luminance(s)) *
-                           presence(unblurred(p.x, p.y));
-        const float gate = __saturatef(luminance(gate_mask(p.x, p.y)));
-        const float weight = (1.0f - held) * gain(impact) * gate;
-        const float r = max(y + chroma * (b.x - y), 0.0f) * weight;
-        const float g = max(y + chroma * (b.y - y), 0.0f) * weight;
-        const float bl = max(y + chroma * (b.z - y), 0.0f) * weight;
-        if (mask_view) {
-            store(make_float4(r, g, bl, s.w), p.x, p.y);
-            return;
-        }
-        store(make_float4(add_light(s.x, r), add_light(s.y, g), add_light(s.z, bl), s.w), p.x, p.y);
+        store(blend(read_frame(p.x, p.y), blurred(p.x, p.y), unblurred(p.x, p.y),
+                    gate_mask(p.x, p.y)),
+              p.x, p.y);
     });
 }
 TALVOREN_REGISTER_KERNEL(kernel_glowBlender)
