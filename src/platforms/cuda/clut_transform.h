@@ -54,7 +54,7 @@ class CLutTransform : public CLut {
     Type get_lut_type() const override { return type_; }
     std::uint64_t get_channels() const override;
 
-    // The conversion kernel's name ("kernel_passthrough" when none was chosen).
+    // The conversion kernel's name; empty when none was chosen.
     const std::string& get_kernel_name() const { return kernel_name_; }
     const void* get_profile_options() const { return profile_options_; }
     int get_profile_value() const { return profile_value_; }
@@ -64,7 +64,7 @@ class CLutTransform : public CLut {
     std::shared_ptr<CLutHaldTo3DTransform> hald_;
     std::size_t lut_size_;
     Type type_;
-    std::string kernel_name_ = "kernel_passthrough";
+    std::string kernel_name_;
     const void* profile_options_;
     int profile_value_;
     Texture none_;

@@ -106,7 +106,11 @@ Error decode_texture_pixels(const std::vector<std::uint8_t>& encoded,
     }
     // convertTo made one continuous block of rows.
     const std::size_t bytes = image.total() * image.elemSize();
-    pixels.assign(image.ptr(), image.ptr() + bytes);
+    try {
+        pixels.assign(image.ptr(), image.ptr() + bytes);
+    } catch (const std::exception& error) {
+        return error_of(failed, error.what());
+    }
     width = static_cast<std::size_t>(image.cols);
     height = static_cast<std::size_t>(image.rows);
     return Error();

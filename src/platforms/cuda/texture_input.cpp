@@ -52,7 +52,12 @@ Error TextureInput::load_from_data(const char* data, std::size_t length) {
     if (data == nullptr) {
         length = 0;
     }
-    const std::vector<std::uint8_t> encoded(data, data + length);
+    std::vector<std::uint8_t> encoded;
+    try {
+        encoded.assign(data, data + length);
+    } catch (const std::exception& error) {
+        return error_of(failed, error.what());
+    }
     return load_from_data(encoded);
 }
 
