@@ -20,12 +20,14 @@
 // its own texel of argument 0, which holds the grid value it stands for, looks that colour up in
 // the source by trilinear interpolation between the source's grid points (colours outside 0..1
 // clamp to its edges, NaN reads as 0) and writes the result.
+#include "kernels/device/cube_texels.h"
 #include "kernels/device/pixel.h"
 #include "talvoren/gpu/device_prelude.h"
 #include "talvoren/gpu/kernels/cuda/texture3d.h"
 
 using talvoren::device::BlockRead;
 using talvoren::device::BlockStore;
+using talvoren::device::CubeTexels;
 using talvoren::device::for_pixels_in;
 using talvoren::device::for_thread_pixels;
 using talvoren::device::lerp4;
@@ -70,28 +72,30 @@ __device__ inline AxisSpan span_of(float v, unsigned long long n) {
     return {low, low + 1, position - static_cast<float>(low)};
 }
 
-// Trilinear interpolation of texel(r, g, b) over the grid points around colour c, n points per
-// axis: across red first, then green, then blue.
-template <typename Texel>
+// Trilinear interpolation over the grid points around colour c, n points per axis: across red
+// first (across(r, g, b), the two points of span r at green g and blue b, interpolated), then
+// green, then blue.
+template <typename Across>
 __device__ __forceinline__ float4 trilinear(const float4& c, unsigned long long nr,
                                             unsigned long long ng, unsigned long long nb,
-                                            const Texel& texel) {
+                                            const Across& across) {
     const AxisSpan r = span_of(c.x, nr);
     const AxisSpan g = span_of(c.y, ng);
     const AxisSpan b = span_of(c.z, nb);
-    const auto row = [&](int gi, int bi) TALVOREN_INLINE_BODY {
-        return lerp4(texel(r.low, gi, bi), texel(r.high, gi, bi), r.weight);
-    };
     const auto plane = [&](int bi) TALVOREN_INLINE_BODY {
-        return lerp4(row(g.low, bi), row(g.high, bi), g.weight);
+        return lerp4(across(r, g.low, bi), across(r, g.high, bi), g.weight);
     };
     return lerp4(plane(b.low), plane(b.high), b.weight);
 }
 
 // Looks colour c up in a cube table (3D or "1D").
-__device__ __forceinline__ float4 look_up(const texture3d<float4>& table, const float4& c) {
+__device__ __forceinline__ float4 look_up(const texture3d<float4>& table, const CubeTexels& voxels,
+                                          const float4& c) {
     return trilinear(c, table.width, table.height, table.depth,
-                     [&](int r, int g, int b) TALVOREN_INLINE_BODY { return table.read(r, g, b); });
+                     [&](const AxisSpan& r, int g, int b) TALVOREN_INLINE_BODY {
+                         return lerp4(voxels.read(r.low, g, b), voxels.read(r.high, g, b),
+                                      r.weight);
+                     });
 }
 
 // Looks colour c up in a 2D table; entries past the image read its last row.
@@ -101,10 +105,21 @@ __device__ __forceinline__ float4 look_up(const texture2d<float4>& table, const 
     const unsigned long long level = level_of_side(side);
     const unsigned long long n = level * level;
     const unsigned long long last_row = table.height - 1;
-    return trilinear(c, n, n, n, [&](int r, int g, int b) TALVOREN_INLINE_BODY {
-        const unsigned long long i = r + g * n + b * n * n;
-        const unsigned long long y = min(i / side, last_row);
-        return read(static_cast<int>(i % side), static_cast<int>(y));
+    return trilinear(c, n, n, n, [&](const AxisSpan& r, int g, int b) TALVOREN_INLINE_BODY {
+        // The entry after r.low follows it in row order.
+        const unsigned long long i = r.low + g * n + b * n * n;
+        unsigned long long x = i % side;
+        unsigned long long y = i / side;
+        unsigned long long next_x = x + static_cast<unsigned long long>(r.high - r.low);
+        unsigned long long next_y = y;
+        if (next_x >= side) {
+            next_x -= side;
+            ++next_y;
+        }
+        y = min(y, last_row);
+        next_y = min(next_y, last_row);
+        return lerp4(read(static_cast<int>(x), static_cast<int>(y)),
+                     read(static_cast<int>(next_x), static_cast<int>(next_y)), r.weight);
     });
 }
 
@@ -124,8 +139,10 @@ template <typename Lookup>
 __device__ __forceinline__ void convert_into(const texture3d<float4>& grid,
                                              const texture3d<float4>& destination,
                                              const Lookup& lookup) {
+    const CubeTexels read_grid(grid);
+    const CubeTexels store(destination);
     for_texels_in(destination, [&](int x, int y, int z) TALVOREN_INLINE_BODY {
-        destination.write(lookup(grid.read(x, y, z)), x, y, z);
+        store.write(lookup(read_grid.read(x, y, z)), x, y, z);
     });
 }
 
@@ -142,10 +159,11 @@ __device__ __forceinline__ void convert_into(const texture2d<float4>& grid,
 }
 
 __device__ __forceinline__ void make_cube(const texture3d<float4>& lut, float2 scale_offset) {
+    const CubeTexels store(lut);
     for_texels_in(lut, [&](int x, int y, int z) TALVOREN_INLINE_BODY {
-        lut.write(identity_texel(grid_value(x, lut.width), grid_value(y, lut.height),
-                                 grid_value(z, lut.depth), scale_offset),
-                  x, y, z);
+        store.write(identity_texel(grid_value(x, lut.width), grid_value(y, lut.height),
+                                   grid_value(z, lut.depth), scale_offset),
+                    x, y, z);
     });
 }
 
@@ -188,8 +206,9 @@ namespace {
 template <typename Destination>
 __device__ __forceinline__ void from_cube(const Destination& grid, const Destination& destination,
                                           const texture3d<float4>& source) {
+    const CubeTexels voxels(source);
     convert_into(grid, destination,
-                 [&](const float4& c) TALVOREN_INLINE_BODY { return look_up(source, c); });
+                 [&](const float4& c) TALVOREN_INLINE_BODY { return look_up(source, voxels, c); });
 }
 
 template <typename Destination>

@@ -1,0 +1,104 @@
+#include "talvoren/gpu/device_prelude.h"
+
+// Reads and writes of the voxels of a float 3D texture, resolved once per block on the cpu: the
+// lookup tables' kernels read eight source voxels for every voxel they write.
+#pragma once
+
+#include "talvoren/gpu/kernels/cuda/texel.h"
+#include "talvoren/gpu/kernels/cuda/texture3d.h"
+
+namespace talvoren::device {
+
+#if !defined(__CUDACC__)
+// The cpu's direct access to the voxels of a float cube whose surface it sees whole. Null voxels
+// when it does not, or when the block paths are off.
+struct DirectVoxels {
+    unsigned char* texels = nullptr;
+    std::size_t row_bytes = 0;
+    std::size_t slice_bytes = 0;
+    bool half = false;
+
+    __device__ explicit DirectVoxels(const texture3d<float4>& texture) : half(texture.half) {
+        if (!gpu::device::block_paths) {
+            return;
+        }
+        const cudacpu::SurfaceView* view = gpu::device::surface_view(texture.surface);
+        const long texel_bytes = half ? sizeof(ushort4) : sizeof(float4);
+        if (view != nullptr &&
+            static_cast<unsigned long long>(view->row_bytes / texel_bytes) >= texture.width &&
+            static_cast<unsigned long long>(view->height) >= texture.height &&
+            static_cast<unsigned long long>(view->depth) >= texture.depth) {
+            texels = view->texels;
+            row_bytes = static_cast<std::size_t>(view->row_bytes);
+            slice_bytes = view->slice_bytes;
+        }
+    }
+
+    __device__ __forceinline__ unsigned char* at(int x, int y, int z) const {
+        return texels + static_cast<std::size_t>(z) * slice_bytes +
+               static_cast<std::size_t>(y) * row_bytes +
+               static_cast<std::size_t>(x) * (half ? sizeof(ushort4) : sizeof(float4));
+    }
+
+    __device__ __forceinline__ float4 read(int x, int y, int z) const {
+        if (half) {
+            ushort4 bits;
+            std::memcpy(&bits, at(x, y, z), sizeof bits);
+            return float4_from_half4(bits);
+        }
+        float4 value;
+        std::memcpy(&value, at(x, y, z), sizeof value);
+        return value;
+    }
+
+    __device__ __forceinline__ void write(const float4& value, int x, int y, int z) const {
+        if (half) {
+            const ushort4 bits = half4_from_float4(value);
+            std::memcpy(at(x, y, z), &bits, sizeof bits);
+            return;
+        }
+        std::memcpy(at(x, y, z), &value, sizeof value);
+    }
+};
+#endif
+
+// texture.read(x, y, z) and texture.write(value, x, y, z) for voxels inside the cube, directly
+// on the cpu while the block paths are on.
+class CubeTexels {
+  public:
+    __device__ explicit CubeTexels(const texture3d<float4>& texture)
+        : texture_(texture)
+#if !defined(__CUDACC__)
+          ,
+          direct_(texture)
+#endif
+    {
+    }
+
+    __device__ __forceinline__ float4 read(int x, int y, int z) const {
+#if !defined(__CUDACC__)
+        if (direct_.texels != nullptr) {
+            return direct_.read(x, y, z);
+        }
+#endif
+        return texture_.read(x, y, z);
+    }
+
+    __device__ __forceinline__ void write(const float4& value, int x, int y, int z) const {
+#if !defined(__CUDACC__)
+        if (direct_.texels != nullptr) {
+            direct_.write(value, x, y, z);
+            return;
+        }
+#endif
+        texture_.write(value, x, y, z);
+    }
+
+  private:
+    const texture3d<float4>& texture_;
+#if !defined(__CUDACC__)
+    DirectVoxels direct_;
+#endif
+};
+
+}  // namespace talvoren::device
