@@ -4,6 +4,7 @@
 #include "contexts/grain_context.h"
 #include "contexts/halation_context.h"
 #include "contexts/input_context.h"
+#include "contexts/overscan_context.h"
 #include "contexts/vignette_context.h"
 
 namespace talvoren::ofx {
@@ -26,6 +27,8 @@ std::shared_ptr<EffectContext> create_context(ContextSlot slot, std::uint32_t fe
             return std::make_shared<BloomContext>(features, second_features, user, effect);
         case ContextSlot::vignette:
             return std::make_shared<VignetteContext>(features, second_features, user, effect);
+        case ContextSlot::overscan:
+            return std::make_shared<OverscanContext>(features, second_features, user, effect);
         default:
             return nullptr;
     }
