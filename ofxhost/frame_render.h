@@ -1,9 +1,11 @@
 #pragma once
 
+#include <cmath>
 #include <cstddef>
 #include <optional>
 #include <vector>
 
+#include "ofxhost/frame_pixels.h"
 #include "ofxhost/host.h"
 #include "ofxhost/instance.h"
 #include "ofxsupport/ofx_core.h"
@@ -15,13 +17,21 @@ namespace ofxhost {
 struct RgbaFrame {
     int width = 0;
     int height = 0;
-    std::vector<float> pixels;
+    FramePixels pixels;
 
     RgbaFrame() = default;
+    // Zeros (the default) come as fresh storage, without a fill.
     RgbaFrame(int width, int height, float value = 0.0f)
         : width(width),
           height(height),
-          pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, value) {}
+          pixels(is_positive_zero(value) ? FramePixels(sample_count(width, height))
+                                         : FramePixels(sample_count(width, height), value)) {}
+
+  private:
+    static std::size_t sample_count(int width, int height) {
+        return static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
+    }
+    static bool is_positive_zero(float value) { return value == 0.0f && !std::signbit(value); }
 };
 
 // Where the render's images live: host memory; or device memory (CUDA render) with a stream of

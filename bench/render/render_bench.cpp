@@ -28,7 +28,9 @@ ofxhost::RgbaFrame frame(int width, int height) {
     return image;
 }
 
-void BM_WholeRender(benchmark::State& state) {
+// The render with each frame's output recycled from the frame before, as a host's image pool
+// hands it back, or made fresh for each frame, as the render command makes its one.
+void whole_render(benchmark::State& state, bool recycle) {
     // The plug-in's user folder goes to a scratch place, not the real home.
     const std::filesystem::path user = std::filesystem::temp_directory_path() / "talvoren-bench";
     std::filesystem::create_directories(user);
@@ -43,17 +45,26 @@ void BM_WholeRender(benchmark::State& state) {
     // reading and writing the frame's float texels (its other copies are the blurs' weight
     // tables, a few dozen bytes each).
     const double frame_bytes = static_cast<double>(source.pixels.size() * sizeof(float));
-    // Each frame renders into the previous one's output, as a host's image pool hands it back.
     ofxhost::RgbaFrame output;
     talvoren::bench::run_frames(
         state,
         [&] {
-            output = instance.render(source, request, std::move(output));
+            output = instance.render(source, request,
+                                     recycle ? std::move(output) : ofxhost::RgbaFrame());
             benchmark::DoNotOptimize(output.pixels.data());
         },
         2.0 * 2.0 * frame_bytes);
 }
+
+void BM_WholeRender(benchmark::State& state) {
+    whole_render(state, true);
+}
 BENCHMARK(BM_WholeRender)->Apply(talvoren::bench::at_frame_sizes);
+
+void BM_WholeRenderFreshOutput(benchmark::State& state) {
+    whole_render(state, false);
+}
+BENCHMARK(BM_WholeRenderFreshOutput)->Apply(talvoren::bench::at_frame_sizes);
 
 }  // namespace
 

@@ -38,7 +38,7 @@ float hash_noise(int x, int y) {
 
 // A dark sky over a darker street with a grain of noise, and a few lamps far above 1.
 RgbaImage night_frame() {
-    RgbaImage image{width, height, std::vector<float>(std::size_t{width} * height * 4)};
+    RgbaImage image{width, height, ofxhost::FramePixels(std::size_t{width} * height * 4)};
     struct Lamp {
         float x, y, radius, r, g, b;
     };

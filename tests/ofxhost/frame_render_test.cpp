@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "ofxhost/frame_render.h"
@@ -100,6 +103,23 @@ TEST(FrameRender, LeavesTheClipsOwnImagesAlone) {
     ASSERT_TRUE(instance->clip("Source").image.has_value());
     EXPECT_EQ(instance->clip("Source").image->data, own.pixels.data());
     EXPECT_FALSE(instance->clip("Output").image.has_value());
+}
+
+// A frame made with a value holds it in every sample, bit for bit, in storage a frame of other
+// values just gave back: small frames come from the heap, large ones as fresh pages.
+TEST(RgbaFrame, StartsAsTheValueItIsMadeWith) {
+    const std::pair<int, int> extents[] = {{13, 7}, {1024, 1024}};
+    for (const auto& [width, height] : extents) {
+        for (const float value : {0.0f, -0.0f, 2.5f}) {
+            { const RgbaFrame earlier(width, height, -7.0f); }
+            const RgbaFrame frame(width, height, value);
+            ASSERT_EQ(frame.pixels.size(), static_cast<std::size_t>(width) * height * 4);
+            EXPECT_TRUE(std::all_of(
+                frame.pixels.begin(), frame.pixels.end(),
+                [&](float sample) { return std::memcmp(&sample, &value, sizeof value) == 0; }))
+                << width << "x" << height << " of " << value;
+        }
+    }
 }
 
 }  // namespace

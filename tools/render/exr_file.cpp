@@ -75,7 +75,7 @@ Imath::Box2i checked_data_window(std::span<const unsigned char> bytes, int max_s
 RgbaImage image_of(const Imath::Box2i& window) {
     const int width = window.max.x - window.min.x + 1;
     const int height = window.max.y - window.min.y + 1;
-    return {width, height, std::vector<float>(static_cast<std::size_t>(width) * height * 4)};
+    return {width, height, ofxhost::FramePixels(static_cast<std::size_t>(width) * height * 4)};
 }
 
 // Luminance with chroma at a lower resolution, converted to RGB by OpenEXR with the file's

@@ -165,8 +165,9 @@ RgbaImage read_image_from_memory(std::span<const unsigned char> bytes, int max_s
     }
 
     // Converted straight into the image's pixels, which the Mat only wraps.
-    RgbaImage image{decoded.cols, decoded.rows,
-                    std::vector<float>(static_cast<std::size_t>(decoded.cols) * decoded.rows * 4)};
+    RgbaImage image{
+        decoded.cols, decoded.rows,
+        ofxhost::FramePixels(static_cast<std::size_t>(decoded.cols) * decoded.rows * 4)};
     cv::Mat rgba(image.height, image.width, CV_32FC4, image.pixels.data());
     try {
         to_float_rgba(decoded, rgba);

@@ -6,13 +6,15 @@
 #include <string>
 #include <vector>
 
+#include "ofxhost/frame_pixels.h"
+
 namespace talvoren::render {
 
 // A frame as the render command moves it: 32-bit float RGBA, rows from the top.
 struct RgbaImage {
     int width = 0;
     int height = 0;
-    std::vector<float> pixels;  // width * height * 4
+    ofxhost::FramePixels pixels;  // width * height * 4
 
     float* row(int y) { return pixels.data() + static_cast<std::size_t>(y) * width * 4; }
     const float* row(int y) const {

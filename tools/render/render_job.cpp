@@ -20,7 +20,7 @@ constexpr const char* custom_preset = "custom";
 
 // OpenFX rows count from the bottom, image files from the top. The rows are turned over in
 // place, so the frame takes over the image's pixels without a second frame-sized buffer.
-void flip_rows(std::vector<float>& pixels, int width, int height) {
+void flip_rows(ofxhost::FramePixels& pixels, int width, int height) {
     const std::ptrdiff_t row_floats = static_cast<std::ptrdiff_t>(width) * 4;
     for (int top = 0, bottom = height - 1; top < bottom; ++top, --bottom) {
         const auto top_row = pixels.begin() + top * row_floats;

@@ -178,7 +178,7 @@ TEST(ExrFile, WritesFloatRgbaThatOpenExrReadsAndTheCommandReadsBackBitForBit) {
     // Rows beyond two 16-row chunks, with an odd width.
     constexpr int width = 37;
     constexpr int height = 35;
-    RgbaImage image{width, height, std::vector<float>(width * height * 4)};
+    RgbaImage image{width, height, ofxhost::FramePixels(width * height * 4)};
     for (std::size_t i = 0; i < image.pixels.size(); ++i) {
         const std::uint32_t bits = i % 3 == 0 ? special_bits[(i / 3) % std::size(special_bits)]
                                               : static_cast<std::uint32_t>(i * 2654435761u);
@@ -468,7 +468,7 @@ TEST(ExrFile, ItsThreadsFollowTheCpusTheProcessMayRunOn) {
                 }
             }
             ::sched_setaffinity(0, sizeof(two), &two);
-            talvoren::render::encode_exr(RgbaImage{2, 2, std::vector<float>(16, 0.5f)});
+            talvoren::render::encode_exr(RgbaImage{2, 2, ofxhost::FramePixels(16, 0.5f)});
             std::exit(Imf::globalThreadCount());
         },
         ::testing::ExitedWithCode(2), "");

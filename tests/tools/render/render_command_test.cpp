@@ -28,7 +28,7 @@ constexpr int light_x = 40;
 constexpr int light_y = 90;
 
 RgbaImage night_frame() {
-    RgbaImage image{width, height, std::vector<float>(width * height * 4)};
+    RgbaImage image{width, height, ofxhost::FramePixels(width * height * 4)};
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             float* p = image.row(y) + x * 4;
@@ -182,7 +182,7 @@ TEST_F(RenderCommand, RefusesBadRequestsWithOneLine) {
     fs::create_symlink(folder_.path(), folder_ / "link-to-folder.exr");
     fs::create_symlink("/dev/null", folder_ / "link-to-device.exr");
     talvoren::render::write_image(folder_ / "skipped.exr",
-                                  RgbaImage{200, 180, std::vector<float>(200 * 180 * 4, 0.5f)},
+                                  RgbaImage{200, 180, ofxhost::FramePixels(200 * 180 * 4, 0.5f)},
                                   std::nullopt);
     struct Case {
         std::vector<std::string> arguments;
