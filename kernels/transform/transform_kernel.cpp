@@ -1,8 +1,7 @@
 #include "kernels/transform/transform_kernel.h"
 
-#include <stdexcept>
-
 #include "kernels/core/pass_kernel.h"
+#include "kernels/core/require_textures.h"
 
 namespace talvoren {
 
@@ -21,9 +20,7 @@ void TransformKernel::process() {
         return;
     }
     const Texture source = get_source();
-    if (!source) {
-        throw std::runtime_error("TransformKernel: no source texture for kernel: " + get_name());
-    }
+    require_textures(get_name(), source, destination);
     // Kept from the last frame while the destination's description stays.
     if (!temporary_ || temporary_->get_desc() != destination->get_desc()) {
         temporary_.reset();

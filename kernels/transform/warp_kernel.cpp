@@ -4,6 +4,8 @@
 #include <opencv2/core.hpp>
 #include <opencv2/imgproc.hpp>
 
+#include "kernels/core/require_textures.h"
+
 namespace talvoren {
 
 void warp_transform_matrix(const WarpOffsets& offsets, bool apply, WarpMatrix& matrix) {
@@ -66,6 +68,7 @@ WarpKernel::~WarpKernel() = default;
 
 void WarpKernel::process() {
     if (get_destination()) {
+        require_textures(get_name(), get_source(), get_destination());
         Kernel::process();
     }
 }

@@ -45,7 +45,7 @@ class WarpKernel : public Kernel {
     ~WarpKernel() override;
 
     using Kernel::process;
-    // Nothing without a destination.
+    // Nothing without a destination; std::runtime_error without a source.
     void process() override;
     void setup(CommandEncoder& encoder) override;
 
