@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <mutex>
-#include <new>
 #include <stdexcept>
+#include <string>
 
 namespace talvoren::profiles {
 namespace {
@@ -37,16 +37,20 @@ Blowfish::Blowfish(const std::vector<std::uint8_t>& key) : key_(key), iv_(block_
     }
     initialise_library();
     gcry_cipher_hd_t cipher = nullptr;
-    if (gcry_cipher_open(&cipher, GCRY_CIPHER_BLOWFISH, GCRY_CIPHER_MODE_ECB, 0) != 0) {
-        throw std::bad_alloc();
+    // Fails without memory, or where the library's policy forbids the cipher.
+    if (const gcry_error_t error =
+            gcry_cipher_open(&cipher, GCRY_CIPHER_BLOWFISH, GCRY_CIPHER_MODE_ECB, 0)) {
+        throw std::runtime_error(std::string("Blowfish is not available: ") + gcry_strerror(error));
     }
     cipher_ = cipher;
     // The library refuses keys whose S-boxes hold a repeated entry; the payload format does not.
+    // Allowed, such a key is set all the same and still reported as weak.
     gcry_cipher_ctl(cipher, GCRYCTL_SET_ALLOW_WEAK_KEY, nullptr, 1);
     // A long key is cut where the schedule stops reading: the cyclic reading of the first 72
     // bytes is the same either way, and the library takes no more than that.
     const std::size_t length = std::min(key_.size(), key_schedule_bytes);
-    if (gcry_cipher_setkey(cipher, key_.data(), length) != 0) {
+    const gcry_error_t set = gcry_cipher_setkey(cipher, key_.data(), length);
+    if (set != 0 && gcry_err_code(set) != GPG_ERR_WEAK_KEY) {
         gcry_cipher_close(cipher);
         throw std::invalid_argument("Blowfish key was refused");
     }

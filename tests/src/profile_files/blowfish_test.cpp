@@ -1,5 +1,6 @@
 #include "src/profile_files/blowfish.h"
 
+#include <gcrypt.h>
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -153,6 +154,22 @@ TEST(Blowfish, MalformedCiphertextsNeverReadOutOfRange) {
     with_tail.insert(with_tail.end(), {9, 9, 9});
     EXPECT_EQ(decrypt(key32, with_tail), Bytes({1, 2, 3, 4, 5, 6}));
     EXPECT_TRUE(decrypt(key32, Bytes(7, 1)).empty());
+}
+
+TEST(Blowfish, WeakKeysWork) {
+    // Its S-boxes hold a repeated entry, which the library refuses unless told otherwise.
+    const Bytes weak = from_hex("0000000000002e8f");
+    gcry_cipher_hd_t strict = nullptr;
+    ASSERT_EQ(gcry_cipher_open(&strict, GCRY_CIPHER_BLOWFISH, GCRY_CIPHER_MODE_ECB, 0), 0u);
+    EXPECT_EQ(gcry_err_code(gcry_cipher_setkey(strict, weak.data(), weak.size())),
+              GPG_ERR_WEAK_KEY);
+    gcry_cipher_close(strict);
+
+    const Bytes plaintext = from_hex("0123456789abcdef0123");
+    const Bytes ciphertext = encrypt(weak, plaintext);
+    EXPECT_EQ(ciphertext.size(), 16u);
+    EXPECT_NE(ciphertext, encrypt(from_hex("0000000000002e8e"), plaintext));
+    EXPECT_EQ(decrypt(weak, ciphertext), plaintext);
 }
 
 TEST(Blowfish, EmptyKeyIsRefusedAndZeroKeyStandsIn) {
