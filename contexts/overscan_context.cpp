@@ -51,6 +51,20 @@ constexpr std::array<SliderRow<Overscan>, 5> slider_rows{{
      [](Overscan& o) { return setting_of(o.gate_defocus, 0.1); }},
 }};
 
+// The option's value when the choice stands on one of `options`; a value of another version's
+// project outside them keeps the field.
+template <std::size_t N>
+void store_choice(const OFX::ChoiceParam* param, const std::array<const char*, N>& options,
+                  std::int32_t& field) {
+    if (!param) {
+        return;
+    }
+    const int index = param->getValue();
+    if (index >= 0 && static_cast<std::size_t>(index) < options.size()) {
+        field = index;
+    }
+}
+
 void clear_options(OFX::StrChoiceParam& selector) {
     selector.deleteAllKeys();
     if (selector.getNOptions() > 0) {
@@ -69,7 +83,8 @@ OverscanContext::OverscanContext(std::uint32_t features, std::uint32_t default_e
     enabled = fetch_param<OFX::BooleanParam>(*effect, enabled_id);
     static_gate = fetch_param<OFX::BooleanParam>(*effect, static_gate_id);
     flip = fetch_param<OFX::BooleanParam>(*effect, flip_id);
-    rows.fetch(*effect, choice_rows);
+    perforation = fetch_param<OFX::ChoiceParam>(*effect, perforation_id);
+    orientation = fetch_param<OFX::ChoiceParam>(*effect, orientation_id);
     rows.fetch(*effect, slider_rows);
     exposure = fetch_param<OFX::DoubleParam>(*effect, exposure_id);
     gate_selector = fetch_param<OFX::StrChoiceParam>(*effect, gate_selector_id);
@@ -175,6 +190,8 @@ State OverscanContext::update_state(State state, const double& time) {
     if (shape_selector) {
         overscan.gate_shape_id = shape_selector->getValue();
     }
+    store_choice(perforation, perforation_options, overscan.perforation_mode);
+    store_choice(orientation, orientation_options, overscan.film_orientation);
     rows.store(overscan, time);
     if (exposure) {
         overscan.exposure = static_cast<float>(exposure->getValueAtTime(time));

@@ -36,6 +36,8 @@ class OverscanContext : public EffectContext {
     void rebuild_shape_list(const std::string& gate_id);
 
     BoundRows<states::Overscan> rows;
+    OFX::ChoiceParam* perforation = nullptr;
+    OFX::ChoiceParam* orientation = nullptr;
     OFX::DoubleParam* exposure = nullptr;
     OFX::BooleanParam* static_gate = nullptr;
     OFX::BooleanParam* flip = nullptr;

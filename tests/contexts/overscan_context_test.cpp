@@ -109,6 +109,16 @@ TEST_F(OverscanContextTest, EveryParameterLandsInItsFieldAtRender) {
     EXPECT_FALSE(current_state().overscan.enabled);
 }
 
+TEST_F(OverscanContextTest, AChoiceOutsideItsOptionsKeepsTheField) {
+    previous_state().overscan.perforation_mode = 1;
+    previous_state().overscan.film_orientation = 1;
+    param(perforation).value.set(std::vector<int>{3}, 0.0);
+    param(orientation).value.set(std::vector<int>{-1}, 0.0);
+    const talvoren::states::Overscan o = render(0.0).overscan;
+    EXPECT_EQ(o.perforation_mode, 1);
+    EXPECT_EQ(o.film_orientation, 1);
+}
+
 TEST_F(OverscanContextTest, DisableSwitchesTheSectionOff) {
     set_bool(enabled, true);
     press("allDisableButton");

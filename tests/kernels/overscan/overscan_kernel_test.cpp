@@ -81,6 +81,8 @@ TEST_P(OverscanKernelTest, FramesThePictureAndPublishesTheMaskToListenersInOrder
     // Under the Super 35mm gate (left of x 620 / 4096 of the frame) the picture is covered; the
     // opening lets it through.
     EXPECT_NEAR(mask.at(96, 54).r, 1.0f, 1e-6f);
+    // The fitted gate is 105 rows high: the two rows above it keep the mask's white start.
+    EXPECT_EQ(mask.at(96, 0).r, 1.0f);
     EXPECT_NEAR(mask.at(5, 54).r, 1.0f / 256.0f, 1e-6f);
     // The gate is drawn over the picture there: dark, opaque.
     const test::Image framed = test::download(destination);
