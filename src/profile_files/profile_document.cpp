@@ -2,6 +2,7 @@
 
 #include <exiv2/exiv2.hpp>
 
+#include <algorithm>
 #include <mutex>
 
 #include "platform/base64.h"
@@ -53,20 +54,15 @@ Expected<Document> decode_packet(const char* kind, const std::vector<std::string
     document.cache_dir = cache_dir;
     for (const Exiv2::Xmpdatum& datum : data) {
         const std::string datum_key = datum.key();
-        if (!key.empty()) {
-            bool is_item = false;
-            for (const std::string& item_key : item_keys) {
-                is_item = is_item || datum_key == item_key;
-            }
-            if (is_item) {
-                const std::string text = datum.value().toString();
-                std::vector<std::uint8_t> enciphered;
-                base64_decode(std::vector<char>(text.begin(), text.end()), enciphered);
-                std::vector<std::uint8_t> clear;
-                cipher.decrypt_cbc(enciphered, clear);
-                take_payload(document, std::move(clear));
-                continue;
-            }
+        if (!key.empty() &&
+            std::find(item_keys.begin(), item_keys.end(), datum_key) != item_keys.end()) {
+            const std::string text = datum.value().toString();
+            std::vector<std::uint8_t> enciphered;
+            base64_decode(std::vector<char>(text.begin(), text.end()), enciphered);
+            std::vector<std::uint8_t> clear;
+            cipher.decrypt_cbc(enciphered, clear);
+            take_payload(document, std::move(clear));
+            continue;
         }
         document.attributes.insert_or_assign(datum_key, AttributeValue(datum.value()));
     }
