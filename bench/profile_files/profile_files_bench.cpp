@@ -1,5 +1,4 @@
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -9,6 +8,7 @@
 
 #include "src/profile_files/blowfish.h"
 #include "src/profile_files/profile_loader.h"
+#include "tests/platform/scratch.h"
 #include "tests/src/profile_files/profile_writer.h"
 
 namespace talvoren::profiles {
@@ -30,31 +30,22 @@ Bytes payload(std::size_t size) {
 class Profile {
   public:
     explicit Profile(std::size_t size) {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "talvoren-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            std::abort();
-        }
-        folder_ = pattern;
-        cache_ = folder_ + "/cache";
         std::filesystem::create_directory(cache_);
-        path_ = folder_ + "/film.mlut";
         packet_ = writer::write_mlut_packet({{"nsid", "film"}, {"nsexpandImpact", "0.5"}},
                                             {payload(size), payload(size), payload(size)}, key);
         if (writer::write_profile_file(path_, packet_)) {
             std::abort();
         }
     }
-    ~Profile() { std::filesystem::remove_all(folder_); }
 
     const std::string& path() const { return path_; }
     const std::string& cache() const { return cache_; }
     const std::string& packet() const { return packet_; }
 
   private:
-    std::string folder_;
-    std::string cache_;
-    std::string path_;
+    test::TempFolder folder_;
+    std::string cache_ = folder_ / "cache";
+    std::string path_ = folder_ / "film.mlut";
     std::string packet_;
 };
 
