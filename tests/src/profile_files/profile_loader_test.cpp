@@ -5,9 +5,11 @@
 #include <exiv2/exiv2.hpp>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/platform/scratch.h"
@@ -113,6 +115,33 @@ TEST_F(ProfileLoader, RefreshParsesAndRewritesWithoutDisturbingReaders) {
     EXPECT_EQ(read_file(held), old_meta);
     fs::remove(clut_path);
     EXPECT_EQ(clut_id(load_clut()), "new");
+}
+
+TEST_F(ProfileLoader, ReadersNeverSeeAHalfWrittenCache) {
+    Bytes large(256 << 10);
+    for (std::size_t i = 0; i < large.size(); ++i) {
+        large[i] = static_cast<std::uint8_t>(i * 131 + 7);
+    }
+    writer::write_profile_file(clut_path, writer::write_clut_packet({{"nsid", "cam"}}, large, key));
+    std::atomic<int> wrong{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 8; ++t) {
+        // Half the threads rewrite the cache while the others read it.
+        threads.emplace_back([&, refresh = t % 2 == 0] {
+            for (int i = 0; i < 10; ++i) {
+                const Expected<ClutDocument> document =
+                    load_clut_file(clut_path, key, cache, refresh);
+                if (!document || document->payload != large) {
+                    ++wrong;
+                }
+            }
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    EXPECT_EQ(wrong.load(), 0);
+    EXPECT_EQ(cache_entries().size(), 2u);
 }
 
 TEST_F(ProfileLoader, MetaWithoutPayloadFileParsesAgain) {
