@@ -8,16 +8,15 @@
 #include <OpenEXR/ImfOutputFile.h>
 #include <OpenEXR/ImfRgbaFile.h>
 #include <OpenEXR/ImfThreading.h>
-#include <sched.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <mutex>
 #include <stdexcept>
 #include <string>
-#include <thread>
 
 #include "tools/render/exr_memory_stream.h"
+#include "tools/render/usable_cpus.h"
 
 namespace talvoren::render {
 namespace {
@@ -28,18 +27,7 @@ constexpr std::size_t pixel_bytes = 4 * sizeof(float);
 // OpenEXR compresses and decompresses its chunks on its global pool.
 void start_thread_pool() {
     static std::once_flag started;
-    std::call_once(started, [] {
-        cpu_set_t usable;
-        CPU_ZERO(&usable);
-        int threads = 0;
-        if (::sched_getaffinity(0, sizeof(usable), &usable) == 0) {
-            threads = CPU_COUNT(&usable);
-        }
-        if (threads <= 0) {
-            threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-        }
-        Imf::setGlobalThreadCount(threads);
-    });
+    std::call_once(started, [] { Imf::setGlobalThreadCount(usable_cpus()); });
 }
 
 // The version field follows the four bytes of the magic number, little-endian.

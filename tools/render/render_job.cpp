@@ -9,6 +9,7 @@
 #include "ofx/common_options.h"
 #include "ofxhost/param_edits.h"
 #include "ofxsupport/ofx_names.h"
+#include "tools/render/frame_rows.h"
 #include "tools/render/param_text.h"
 
 namespace talvoren::render {
@@ -18,28 +19,20 @@ namespace {
 constexpr const char* preset_param = "bloomProfileSelector";
 constexpr const char* custom_preset = "custom";
 
-// OpenFX rows count from the bottom, image files from the top. The rows are turned over in
-// place, so the frame takes over the image's pixels without a second frame-sized buffer.
-void flip_rows(ofxhost::FramePixels& pixels, int width, int height) {
-    const std::ptrdiff_t row_floats = static_cast<std::ptrdiff_t>(width) * 4;
-    for (int top = 0, bottom = height - 1; top < bottom; ++top, --bottom) {
-        const auto top_row = pixels.begin() + top * row_floats;
-        std::swap_ranges(top_row, top_row + row_floats, pixels.begin() + bottom * row_floats);
-    }
-}
-
+// The frame takes over the image's pixels, turned over in place, without a second frame-sized
+// buffer.
 ofxhost::RgbaFrame to_frame(RgbaImage&& image) {
     ofxhost::RgbaFrame frame;
     frame.width = image.width;
     frame.height = image.height;
     frame.pixels = std::move(image.pixels);
-    flip_rows(frame.pixels, frame.width, frame.height);
+    turn_rows_over(frame.pixels, frame.width, frame.height);
     return frame;
 }
 
 RgbaImage to_image(ofxhost::RgbaFrame&& frame) {
     RgbaImage image{frame.width, frame.height, std::move(frame.pixels)};
-    flip_rows(image.pixels, image.width, image.height);
+    turn_rows_over(image.pixels, image.width, image.height);
     return image;
 }
 
