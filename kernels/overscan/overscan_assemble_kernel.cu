@@ -1,6 +1,7 @@
 #include "kernels/device/pixel.h"
 #include "talvoren/gpu/device_prelude.h"
 
+using talvoren::device::BlockRead;
 using talvoren::device::BlockStore;
 using talvoren::device::for_pixels_in;
 using talvoren::device::texture2d;
@@ -26,8 +27,9 @@ using talvoren::device::texture2d;
 
 namespace {
 
-__device__ __forceinline__ float4 piece_at(const texture2d<float4>& piece, int x, int y) {
-    return piece.contains(x, y) ? piece.read(x, y) : make_float4(0.0f, 0.0f, 0.0f, 0.0f);
+__device__ __forceinline__ float4 piece_at(const texture2d<float4>& piece, const BlockRead& read,
+                                           int x, int y) {
+    return piece.contains(x, y) ? read(x, y) : make_float4(0.0f, 0.0f, 0.0f, 0.0f);
 }
 
 // b laid over a, both straight alpha, b's alpha scaled by `opacity`.
@@ -69,26 +71,28 @@ extern "C" __global__ void kernel_talvoren_overscan(texture2d<float4> /*source*/
     const float gain = exp2f(params[14]);
     const float gate_opacity = params[16];
 
+    const BlockRead read_left(left), read_right(right), read_top(top), read_bottom(bottom);
+    const BlockRead read_first(first_perforation), read_second(second_perforation);
     const BlockStore store_frame(destination);
     const BlockStore store_mask(mask);
     for_pixels_in(destination, [&](int2 p) TALVOREN_INLINE_BODY {
         float4 gate = make_float4(0.0f, 0.0f, 0.0f, 0.0f);
         if (p.x < left_width) {
-            gate = piece_at(left, p.x, p.y);
+            gate = piece_at(left, read_left, p.x, p.y);
         } else if (p.x >= right_start) {
-            gate = piece_at(right, p.x - right_start, p.y);
+            gate = piece_at(right, read_right, p.x - right_start, p.y);
         } else if (p.y < top_height) {
-            gate = piece_at(top, p.x - left_width, p.y);
+            gate = piece_at(top, read_top, p.x - left_width, p.y);
         } else if (p.y >= bottom_start) {
-            gate = piece_at(bottom, p.x - left_width, p.y - bottom_start);
+            gate = piece_at(bottom, read_bottom, p.x - left_width, p.y - bottom_start);
         }
         gate.w *= gate_opacity;
         float4 layer = over(make_float4(0.0f, 0.0f, 0.0f, 0.0f), gate, 1.0f);
         if (first_opacity > 0.0f && first_perforation.contains(p.x, p.y)) {
-            layer = over(layer, first_perforation.read(p.x, p.y), first_opacity);
+            layer = over(layer, read_first(p.x, p.y), first_opacity);
         }
         if (second_opacity > 0.0f && second_perforation.contains(p.x - second_start, p.y)) {
-            layer = over(layer, second_perforation.read(p.x - second_start, p.y), second_opacity);
+            layer = over(layer, read_second(p.x - second_start, p.y), second_opacity);
         }
         store_frame(make_float4(layer.x * gain, layer.y * gain, layer.z * gain, layer.w), p.x, p.y);
         const float open = 1.0f - layer.w;

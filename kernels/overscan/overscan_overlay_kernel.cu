@@ -2,6 +2,7 @@
 #include "talvoren/gpu/device_prelude.h"
 
 using talvoren::device::BlockFetch;
+using talvoren::device::BlockRead;
 using talvoren::device::BlockStore;
 using talvoren::device::for_pixels_in;
 using talvoren::device::texture2d;
@@ -22,6 +23,7 @@ extern "C" __global__ void kernel_talvoren_overscan_overlay(texture2d<float4> so
     const int ox = static_cast<int>(floorf(offset.x + 0.5f));
     const int oy = static_cast<int>(floorf(offset.y + 0.5f));
     const BlockFetch<> read_source(source, destination);
+    const BlockRead read_overlay(overlay);
     const BlockStore store(destination);
     for_pixels_in(destination, [&](int2 p) TALVOREN_INLINE_BODY {
         const float4 under = read_source(p.x, p.y);
@@ -29,7 +31,7 @@ extern "C" __global__ void kernel_talvoren_overscan_overlay(texture2d<float4> so
             store(under, p.x, p.y);
             return;
         }
-        const float4 top = overlay.read(p.x - ox, p.y - oy);
+        const float4 top = read_overlay(p.x - ox, p.y - oy);
         const float a = __saturatef(top.w * opacity);
         if (a >= 1.0f) {
             store(make_float4(top.x, top.y, top.z, 1.0f), p.x, p.y);

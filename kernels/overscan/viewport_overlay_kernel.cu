@@ -2,6 +2,7 @@
 #include "talvoren/gpu/device_prelude.h"
 
 using talvoren::device::BlockFetch;
+using talvoren::device::BlockRead;
 using talvoren::device::BlockStore;
 using talvoren::device::for_pixels_in;
 using talvoren::device::texture2d;
@@ -18,10 +19,11 @@ extern "C" __global__ void kernel_talvoren_viewport_overlay(texture2d<float4> so
     const int ox = static_cast<int>(floorf(offset.x + 0.5f));
     const int oy = static_cast<int>(floorf(offset.y + 0.5f));
     const BlockFetch<> read_source(source, destination);
+    const BlockRead read_overlay(overlay);
     const BlockStore store(destination);
     for_pixels_in(destination, [&](int2 p) TALVOREN_INLINE_BODY {
         if (overlay.contains(p.x - ox, p.y - oy)) {
-            store(overlay.read(p.x - ox, p.y - oy), p.x, p.y);
+            store(read_overlay(p.x - ox, p.y - oy), p.x, p.y);
             return;
         }
         store(read_source(p.x, p.y), p.x, p.y);
