@@ -127,14 +127,6 @@ Error TextureInput::decode_image(const std::vector<std::uint8_t>& encoded,
     return Error();
 }
 
-const void* TextureInput::get_command_queue() const {
-    return impl_->get_cu_command_queue();
-}
-
-TextureDesc::PixelFormat TextureInput::get_pixel_format() const {
-    return impl_->pixel_format;
-}
-
 Error TextureInput::upload(const void* pixels, std::size_t width, std::size_t height,
                            std::size_t depth, TextureDesc::Type type) {
     TextureDesc desc;

@@ -81,8 +81,6 @@ class TextureInput : public TextureIO {
                               std::size_t& width, std::size_t& height, std::size_t& channels);
 
   protected:
-    const void* get_command_queue() const;
-    TextureDesc::PixelFormat get_pixel_format() const;
     // Uploads width x height x depth pixels as a texture of `type`.
     Error upload(const void* pixels, std::size_t width, std::size_t height, std::size_t depth,
                  TextureDesc::Type type);
