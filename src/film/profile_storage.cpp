@@ -101,6 +101,11 @@ sqlite::Connection& FilmDatabase::connection() {
         connection_ = std::make_unique<sqlite::Connection>(
             db_path_,
             read_only_ ? sqlite::OpenMode::read_only : sqlite::OpenMode::read_write_create);
+        if (!read_only_) {
+            // The maintenance pass looks rows up on a second connection while its transaction
+            // is open; changes held in memory until the commit leave that reader unblocked.
+            connection_->execute("PRAGMA cache_spill = OFF");
+        }
     }
     return *connection_;
 }

@@ -259,6 +259,26 @@ TEST_F(FilmMaintenance, UnsetExpandIsTakenFromTheProfileFile) {
     EXPECT_EQ(rows(), (std::vector<std::string>{"none 1 1110 1 0", "set 1 1110 1 1"}));
 }
 
+TEST_F(FilmMaintenance, LookupsSeeTheCommittedFileWhileThePassWritesMoreThanItsCache) {
+    // Each row is written anew with its expand settings; together the new rows dirty more
+    // pages than a connection caches by default (2 MB).
+    const std::string packet = profiles::writer::write_mlut_packet({{"nsid", "p"}}, {}, {});
+    std::vector<std::string> ids;
+    for (int i = 0; i < 40; ++i) {
+        const std::string id = std::to_string(100 + i);
+        const std::string tail = "/" + id;
+        ASSERT_FALSE(profiles::writer::write_profile_file(folder.path() + tail, packet));
+        nlohmann::json document = test::film_document(id, 1, true);
+        document["local_path"] = tail;
+        document["description"] = std::string(100000, 'd');
+        file.add({id, 1, true, true, true, 1110, nlohmann::json::to_msgpack(document)});
+        ids.push_back(id);
+    }
+    film::ProfileStorage storage(folder.path(), false);
+    EXPECT_EQ(storage.get_profiles(), ids);
+    EXPECT_EQ(storage.get_profile("139")->expand_mode, 0);
+}
+
 TEST_F(FilmMaintenance, EmptyTableChangesNothing) {
     const std::string before = file_bytes(db_path());
     film::ProfileStorage storage(folder.path(), false);
