@@ -84,6 +84,14 @@ class CameraQueries : public ::testing::Test {
     CameraDatabaseFile file{db_path()};
 };
 
+TEST_F(CameraQueries, SchemaIsTheFileFormats) {
+    const camera::CameraTables tables;
+    for (const auto& [table, result] :
+         sqlite::sync_schema(file.connection(), tables.schema, true)) {
+        EXPECT_EQ(result, sqlite::SyncResult::already_in_sync) << table;
+    }
+}
+
 TEST_F(CameraQueries, ListsFilterAndOrder) {
     file.add_vendor({"v", "Zeta", "", ""});
     file.add_vendor({"w", "Alpha", "", ""});

@@ -91,6 +91,13 @@ class FilmQueries : public ::testing::Test {
     ScopedEnv no_test_mode{test_mode_variable, std::nullopt};
 };
 
+TEST_F(FilmQueries, SchemaIsTheFileFormats) {
+    for (const auto& [table, result] :
+         sqlite::sync_schema(file.connection(), film::film_schema(), true)) {
+        EXPECT_EQ(result, sqlite::SyncResult::already_in_sync) << table;
+    }
+}
+
 TEST_F(FilmQueries, ListFiltersAndOrdersByIdBytes) {
     file.add({"b"});
     file.add({"B"});

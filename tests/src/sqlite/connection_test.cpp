@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "tests/platform/scratch.h"
 
@@ -53,6 +55,27 @@ TEST(SqliteConnection, TransactionRollsBackUnlessCommitted) {
     ASSERT_TRUE(rows.step());
     EXPECT_EQ(rows.column_text(0), "it's'); DROP TABLE t; --");
     EXPECT_FALSE(rows.step());
+}
+
+TEST(SqliteConnection, ReaderWaitsOutAnotherConnectionsWrite) {
+    const TempFolder folder;
+    Connection writer(folder / "a.db", OpenMode::read_write_create);
+    writer.execute("CREATE TABLE t (x INTEGER); INSERT INTO t VALUES (1)");
+    writer.execute("BEGIN EXCLUSIVE; UPDATE t SET x = 2");
+    // Well inside the busy timeout, the writer commits while the reader waits.
+    std::thread commit([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(Connection::busy_timeout_ms / 5));
+        writer.execute("COMMIT");
+    });
+    Connection reader(folder / "a.db", OpenMode::read_only);
+    std::int64_t value = 0;
+    EXPECT_NO_THROW({
+        Statement statement = reader.prepare("SELECT x FROM t");
+        ASSERT_TRUE(statement.step());
+        value = statement.column_int64(0);
+    });
+    commit.join();
+    EXPECT_EQ(value, 2);
 }
 
 TEST(SqliteConnection, MisspeltQuotedNameIsAnErrorNotAString) {
