@@ -38,7 +38,8 @@ __device__ __forceinline__ unsigned lattice(int i, int j, unsigned seed) {
 }
 
 __device__ __forceinline__ float layer_code(unsigned h, int layer) {
-    return static_cast<float>((h >> (8 * layer)) & 0xffu);
+    // Through int, which converts in vector registers: a byte converts alike either way.
+    return static_cast<float>(static_cast<int>((h >> (8 * layer)) & 0xffu));
 }
 
 // A layer's code, or a blend of codes, as a value in [-1, 1) with mean 0.
@@ -55,9 +56,18 @@ __device__ __forceinline__ float4 layer_values(unsigned h) {
 // Value noise: the four lattice points around (u, v), blended with smoothstep weights, so the
 // grain is a field of soft clusters one lattice cell wide. Mean 0. The codes are blended first
 // and turned into values once: the blend's weights sum to 1.
+// floorf(x) for x within the int range, which the pattern keeps lattice coordinates in: the
+// truncation, less one where it lies above x, found from the sign of x less it (plus 0, so that
+// -0 less 0 counts as 0) without a comparison, so that a compiler can run it in vector
+// registers. Only a zero's sign may differ from floorf, and x - floor then squares it away.
+__device__ __forceinline__ float lattice_floor(float x) {
+    const float t = static_cast<float>(static_cast<int>(x));
+    return t - static_cast<float>(static_cast<int>(__float_as_uint((x - t) + 0.0f) >> 31));
+}
+
 __device__ __forceinline__ float4 cluster_noise(float u, float v, unsigned seed) {
-    const float fu = floorf(u);
-    const float fv = floorf(v);
+    const float fu = lattice_floor(u);
+    const float fv = lattice_floor(v);
     const int i = static_cast<int>(fu);
     const int j = static_cast<int>(fv);
     const float tu = u - fu;
@@ -146,13 +156,69 @@ __device__ __forceinline__ float4 layers_at(const Pattern& p, int x, int y) {
     return make_float4(scale * sum.x, scale * sum.y, scale * sum.z, scale * sum.w);
 }
 
-// The grain of pixel (x, y): the shared layer and each channel's own, mixed by chroma with the
-// mix's deviation kept, so chroma moves the grain's colour and not its strength.
-__device__ __forceinline__ float3 grain_at(const Pattern& p, int x, int y) {
-    const float4 l = layers_at(p, x, y);
+// The shared layer and each channel's own, mixed by chroma with the mix's deviation kept, so
+// chroma moves the grain's colour and not its strength.
+__device__ __forceinline__ float3 mixed(const Pattern& p, const float4& l) {
     const float shared = p.shared_weight * l.w;
     return make_float3(shared + p.own_weight * l.x, shared + p.own_weight * l.y,
                        shared + p.own_weight * l.z);
+}
+
+// The grain of pixel (x, y).
+__device__ __forceinline__ float3 grain_at(const Pattern& p, int x, int y) {
+    return mixed(p, layers_at(p, x, y));
+}
+
+// The grain of `count` pixels (at most Widest) of row y from column x0, a channel to an array:
+// grain_at's arithmetic in its order for each pixel, octave after octave over the whole row, so
+// that a compiler can run the row's loops in vector registers.
+template <int Widest>
+__device__ inline void grain_row(const Pattern& p, int x0, int y, int count, float* gx, float* gy,
+                                 float* gz) {
+    // The four layers' sums, a layer to an array.
+    float s0[Widest];
+    float s1[Widest];
+    float s2[Widest];
+    float s3[Widest];
+    if (!p.clustered) {
+        for (int i = 0; i < count; ++i) {
+            const float4 n = layer_values(lattice(x0 + i, y, p.seed));
+            s0[i] = n.x;
+            s1[i] = n.y;
+            s2[i] = n.z;
+            s3[i] = n.w;
+        }
+    } else {
+        for (int i = 0; i < count; ++i) {
+            s0[i] = s1[i] = s2[i] = s3[i] = 0.0f;
+        }
+        const float cy = static_cast<float>(y) + 0.5f;
+        float inverse_cell = p.inverse_cell;
+        float weight = 1.0f;
+        for (int k = 0; k < p.octaves; ++k) {
+            const unsigned seed = p.seed + 0x9e3779b9u * static_cast<unsigned>(k);
+            for (int i = 0; i < count; ++i) {
+                const float cx = static_cast<float>(x0 + i) + 0.5f;
+                const float u = (p.cos_a * cx - p.sin_a * cy) * inverse_cell;
+                const float v = (p.sin_a * cx + p.cos_a * cy) * inverse_cell;
+                const float4 n = cluster_noise(u, v, seed);
+                s0[i] = s0[i] + weight * n.x;
+                s1[i] = s1[i] + weight * n.y;
+                s2[i] = s2[i] + weight * n.z;
+                s3[i] = s3[i] + weight * n.w;
+            }
+            inverse_cell = min(2.0f * inverse_cell, 4.0f);
+            weight *= 0.5f;
+        }
+    }
+    const float scale = p.layer_scale;
+    for (int i = 0; i < count; ++i) {
+        const float3 g =
+            mixed(p, make_float4(scale * s0[i], scale * s1[i], scale * s2[i], scale * s3[i]));
+        gx[i] = g.x;
+        gy[i] = g.y;
+        gz[i] = g.z;
+    }
 }
 
 __device__ inline float smooth01(float t) {

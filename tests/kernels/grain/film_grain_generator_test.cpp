@@ -175,16 +175,27 @@ INSTANTIATE_TEST_SUITE_P(Paths, FilmGrainGeneratorTest, test::both_paths, test::
 class FilmGrainGeneratorPathsTest : public test::KernelTest {};
 
 TEST_F(FilmGrainGeneratorPathsTest, BothPathsAgreeBitForBit) {
-    for (const int odd : {0, 1, 2, 3}) {
-        const test::Extent extent = test::odd_extents[static_cast<std::size_t>(odd)];
-        const test::PathImages images = test::render_both_paths([&] {
-            FilmGrainGenerator::reseed(11);
-            const Texture grain = test::blank(extent.width, extent.height);
-            FilmGrainGenerator(test::stream(), defaults(), test::blank(4, 4), grain, true, "")
-                .process();
-            return test::download(grain);
-        });
-        EXPECT_TRUE(test::images_match(images.block, images.per_pixel, test::bit_exact));
+    Options unclustered = defaults();
+    unclustered.clustered = 0;
+    // Four octaves on a turned grid, clusters across the frame's origin.
+    Options turned = defaults();
+    turned.octaves = 4;
+    turned.cluster_size = 3.0f;
+    turned.rotation = 2.5f;
+    std::vector<test::Extent> extents(test::odd_extents.begin(), test::odd_extents.end());
+    extents.push_back({150, 40});  // several blocks each way, the last ones partial
+    for (const Options& options : {defaults(), unclustered, turned}) {
+        for (const test::Extent& extent : extents) {
+            const test::PathImages images = test::render_both_paths([&] {
+                FilmGrainGenerator::reseed(11);
+                const Texture grain = test::blank(extent.width, extent.height);
+                FilmGrainGenerator(test::stream(), options, test::blank(4, 4), grain, true, "")
+                    .process();
+                return test::download(grain);
+            });
+            EXPECT_TRUE(test::images_match(images.block, images.per_pixel, test::bit_exact))
+                << test::extent_name(extent) << " octaves " << options.octaves;
+        }
     }
 }
 
