@@ -12,12 +12,15 @@
 // section's result is never read (it holds nothing). Alpha is always the source's; with both
 // sections off the source passes bit for bit.
 
+#include "kernels/device/block_prefetch.h"
 #include "kernels/device/pixel.h"
 
 using talvoren::device::BlockFetch;
 using talvoren::device::BlockStore;
 using talvoren::device::for_pixels_in;
 using talvoren::device::light;
+using talvoren::device::prefetch_block;
+using talvoren::device::prefetch_pass;
 using talvoren::device::texture2d;
 
 namespace {
@@ -35,6 +38,14 @@ extern "C" __global__ void kernel_halation_bloom_mixer(
     texture2d<float4> source, texture2d<float4> destination, texture2d<float4> bloom_result,
     texture2d<float4> halation_result, bool bloom_enabled, bool halation_enabled,
     bool bloom_mask_view, bool halation_mask_view) {
+    // The results of enabled sections only: a disabled one's is never written.
+    prefetch_pass(destination, source);
+    if (bloom_enabled) {
+        prefetch_block(bloom_result);
+    }
+    if (halation_enabled) {
+        prefetch_block(halation_result);
+    }
     const BlockFetch<> read_source(source, destination);
     const BlockFetch<> read_bloom(bloom_result, destination);
     const BlockFetch<> read_halation(halation_result, destination);
