@@ -20,18 +20,16 @@
 // The _8bit twin writes the grain coded into 0..255 over +-4.
 
 #include "kernels/device/block_prefetch.h"
-#include "kernels/device/block_rows.h"
 #include "kernels/device/pixel.h"
 #include "kernels/grain/grain_noise.cuh"
 
-using talvoren::device::block_rows;
 using talvoren::device::BlockStore;
 using talvoren::device::for_pixels_in;
 using talvoren::device::prefetch_pass;
 using talvoren::device::texture2d;
 using talvoren::device::grain::encode;
 using talvoren::device::grain::grain_at;
-using talvoren::device::grain::grain_row;
+using talvoren::device::grain::grain_by_rows;
 using talvoren::device::grain::make_pattern;
 using talvoren::device::grain::Pattern;
 
@@ -62,15 +60,8 @@ extern "C" __global__ void kernel_film_grain_generator(texture2d<float4>,
     prefetch_pass(destination);
     const BlockStore store(destination);
     // On the cpu the block's first thread may draw the whole block a row at a time.
-    constexpr int widest = talvoren::device::widest_block_row;
-    if (block_rows(destination, [&](int x0, int y, int columns) {
-            float gx[widest];
-            float gy[widest];
-            float gz[widest];
-            grain_row<widest>(pattern, x0, y, columns, gx, gy, gz);
-            for (int i = 0; i < columns; ++i) {
-                store(make_float4(gx[i], gy[i], gz[i], 0.0f), x0 + i, y);
-            }
+    if (grain_by_rows(destination, pattern, [&](int x, int y, const float3& g) {
+            store(make_float4(g.x, g.y, g.z, 0.0f), x, y);
         })) {
         return;
     }

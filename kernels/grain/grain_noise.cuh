@@ -2,6 +2,7 @@
 // tone range weights, and how the grain is laid on a pixel. See the top of each kernel source.
 #pragma once
 
+#include "kernels/device/block_rows.h"
 #include "kernels/device/pixel.h"
 
 namespace talvoren::device::grain {
@@ -219,6 +220,24 @@ __device__ inline void grain_row(const Pattern& p, int x0, int y, int count, flo
         gy[i] = g.y;
         gz[i] = g.z;
     }
+}
+
+// The grain of the thread's block a row at a time where block_rows takes it (the cpu): body(x,
+// y, grain) for each of the block's pixels inside `destination`; false where the per-pixel code
+// must run.
+template <typename Body>
+__device__ inline bool grain_by_rows(const texture2d<float4>& destination, const Pattern& p,
+                                     const Body& body) {
+    constexpr int widest = widest_block_row;
+    return block_rows(destination, [&](int x0, int y, int columns) {
+        float gx[widest];
+        float gy[widest];
+        float gz[widest];
+        grain_row<widest>(p, x0, y, columns, gx, gy, gz);
+        for (int i = 0; i < columns; ++i) {
+            body(x0 + i, y, make_float3(gx[i], gy[i], gz[i]));
+        }
+    });
 }
 
 __device__ inline float smooth01(float t) {

@@ -16,11 +16,9 @@
 // the amplitude. Alpha is kept.
 
 #include "kernels/device/block_prefetch.h"
-#include "kernels/device/block_rows.h"
 #include "kernels/device/pixel.h"
 #include "kernels/grain/grain_noise.cuh"
 
-using talvoren::device::block_rows;
 using talvoren::device::BlockRead;
 using talvoren::device::BlockStore;
 using talvoren::device::for_pixels_in;
@@ -28,7 +26,7 @@ using talvoren::device::prefetch_pass;
 using talvoren::device::texture2d;
 using talvoren::device::grain::amplitude_at;
 using talvoren::device::grain::grain_at;
-using talvoren::device::grain::grain_row;
+using talvoren::device::grain::grain_by_rows;
 using talvoren::device::grain::lay;
 using talvoren::device::grain::make_pattern;
 using talvoren::device::grain::Pattern;
@@ -51,17 +49,9 @@ extern "C" __global__ void kernel_scan_grain(texture2d<float4> source,
     const BlockRead read_frame(source);
     const BlockStore store(destination);
     // On the cpu the block's first thread may draw the whole block's noise a row at a time.
-    constexpr int widest = talvoren::device::widest_block_row;
-    if (block_rows(destination, [&](int x0, int y, int columns) {
-            float gx[widest];
-            float gy[widest];
-            float gz[widest];
-            grain_row<widest>(pattern, x0, y, columns, gx, gy, gz);
-            for (int i = 0; i < columns; ++i) {
-                const float4 s = read_frame(x0 + i, y);
-                const float a = amplitude_at(s, amount, shadows, midtones, highlights);
-                store(lay(s, make_float3(gx[i], gy[i], gz[i]), a), x0 + i, y);
-            }
+    if (grain_by_rows(destination, pattern, [&](int x, int y, const float3& g) {
+            const float4 s = read_frame(x, y);
+            store(lay(s, g, amplitude_at(s, amount, shadows, midtones, highlights)), x, y);
         })) {
         return;
     }
