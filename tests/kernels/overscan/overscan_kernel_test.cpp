@@ -166,6 +166,18 @@ TEST(OverscanAssemblerParams, StripsFollowTheFormatsSidesAndTheFlip) {
         EXPECT_FLOAT_EQ(p.floats[OverscanAssembleParams::exposure],
                         0.5f + table[c.format].exposure_offset);
     }
+    // A format with neither side draws both when flipped, as the flip's table has it.
+    OverscanBundleDefinition neither = table[4];
+    neither.perforations_negative.first_side = false;
+    neither.perforations_negative.second_side = false;
+    overscan.perforation_mode = 0;
+    for (const bool flipped : {false, true}) {
+        overscan.flip = flipped;
+        const OverscanAssembleParams p =
+            OverscanAssembler::make_params(neither, overscan, 400, 100);
+        EXPECT_EQ(p.floats[OverscanAssembleParams::first_strip_opacity], flipped ? 1.0f : 0.0f);
+        EXPECT_EQ(p.floats[OverscanAssembleParams::second_strip_opacity], flipped ? 1.0f : 0.0f);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, OverscanKernelTest, test::both_paths, test::path_test_name);
