@@ -109,6 +109,10 @@ void lut_conversion(benchmark::State& state, const CLut& source, CLut::Type targ
                [&] { CLutTransform(stream(), source, target, lut_points, nullptr, 0, false, ""); });
 }
 
+void BM_Lut3D_identity(benchmark::State& state) {
+    run_frames(state, [&] { CLut3DIdentity(stream(), lut_points, false, ""); });
+}
+
 void BM_Lut3D_resample(benchmark::State& state) {
     const CLut3DIdentity source(stream(), 33, false, "");
     lut_conversion(state, source, CLut::lut_3d);
@@ -133,6 +137,7 @@ BENCHMARK(BM_Rotate90)->Apply(at_frame_sizes);
 BENCHMARK(BM_Crop)->Apply(at_frame_sizes);
 BENCHMARK(BM_Transform)->Apply(at_frame_sizes);
 BENCHMARK(BM_TextureCopy)->Apply(at_table_size);
+BENCHMARK(BM_Lut3D_identity)->Apply(at_table_size);
 BENCHMARK(BM_Lut3D_resample)->Apply(at_table_size);
 BENCHMARK(BM_Lut3D_to_2D)->Apply(at_table_size);
 BENCHMARK(BM_Lut2D_to_3D)->Apply(at_table_size);
