@@ -46,6 +46,42 @@ __device__ inline std::size_t texel_bytes(const DirectTexels& texels) {
     return texels.half ? sizeof(ushort4) : sizeof(float4);
 }
 
+// code(v) for each of `count` values (at most widest), in place: the libm calls one after
+// another, and the arithmetic around them over the whole row, where it runs in vector
+// registers.
+constexpr int widest = 64;
+
+__device__ inline void code_row(const ChannelCoding& code, float* v, int count) {
+    float f[widest];
+    if (code.direction == 0) {
+        if (code.log_encoded) {
+            for (int i = 0; i < count; ++i) {
+                f[i] = log1pf(code.strength * fabsf(v[i]));
+            }
+            for (int i = 0; i < count; ++i) {
+                v[i] = copysignf(f[i] / code.log_strength, v[i]);
+            }
+        }
+        for (int i = 0; i < count; ++i) {
+            v[i] = v[i] * code.gain;
+        }
+    } else if (code.direction == 1) {
+        if (code.gain != 0.0f) {
+            for (int i = 0; i < count; ++i) {
+                v[i] = v[i] / code.gain;
+            }
+        }
+        if (code.log_encoded) {
+            for (int i = 0; i < count; ++i) {
+                f[i] = expm1f(fabsf(v[i]) * code.log_strength);
+            }
+            for (int i = 0; i < count; ++i) {
+                v[i] = copysignf(f[i] / code.strength, v[i]);
+            }
+        }
+    }
+}
+
 __device__ inline bool first_thread() {
     return gpu::device::block_paths && threadIdx.x == 0 && threadIdx.y == 0 && threadIdx.z == 0 &&
            blockDim.z == 1;
@@ -56,8 +92,8 @@ __device__ inline bool first_thread() {
 
 // On the cpu, while the block paths are on, the block's first thread writes the block's pixels
 // of a buffer of the source's extent and ends the block: true then. False under nvcc and
-// wherever the per-pixel code must run (another extent, a surface not seen whole, for the merge
-// blocks wider than 64).
+// wherever the per-pixel code must run (another extent, a surface not seen whole, blocks wider
+// than 64).
 __device__ inline bool split_block(const texture2d<float4>& source, float* channel_buffer,
                                    int width, int height, int channel, const ChannelCoding& code) {
 #if defined(__CUDACC__)
@@ -70,7 +106,7 @@ __device__ inline bool split_block(const texture2d<float4>& source, float* chann
         return false;
     }
     const DirectTexels texels(source);
-    if (texels.texels == nullptr) {
+    if (texels.texels == nullptr || blockDim.x > static_cast<unsigned>(block_channels::widest)) {
         return false;
     }
     gpu::device::block_done = true;
@@ -81,10 +117,11 @@ __device__ inline bool split_block(const texture2d<float4>& source, float* chann
     prefetch_rows<true>(first_out, width * sizeof(float), span.rows, span.columns * sizeof(float));
     for (int j = 0; j < span.rows; ++j) {
         const int y = span.y0 + j;
-        float* out = channel_buffer + static_cast<long>(y) * width;
-        for (int x = span.x0; x < span.x0 + span.columns; ++x) {
-            out[x] = code(channel_of(texels.read(x, y), channel));
+        float* out = channel_buffer + static_cast<long>(y) * width + span.x0;
+        for (int i = 0; i < span.columns; ++i) {
+            out[i] = channel_of(texels.read(span.x0 + i, y), channel);
         }
+        block_channels::code_row(code, out, span.columns);
     }
     return true;
 #endif
@@ -103,9 +140,8 @@ __device__ inline bool merge_block(const texture2d<float4>& destination,
         static_cast<unsigned long long>(height) != destination.height) {
         return false;
     }
-    constexpr unsigned widest = 64;
     const DirectTexels texels(destination);
-    if (texels.texels == nullptr || blockDim.x > widest) {
+    if (texels.texels == nullptr || blockDim.x > static_cast<unsigned>(block_channels::widest)) {
         return false;
     }
     gpu::device::block_done = true;
@@ -114,14 +150,13 @@ __device__ inline bool merge_block(const texture2d<float4>& destination,
                   width * sizeof(float), span.rows, span.columns * sizeof(float));
     prefetch_rows<true>(block_channels::block_texels(texels, span), texels.row_bytes, span.rows,
                         span.columns * block_channels::texel_bytes(texels));
-    float coded[widest];
+    float coded[block_channels::widest];
     for (int j = 0; j < span.rows; ++j) {
         const int y = span.y0 + j;
         // The row's values are coded, then merged in one run.
-        const float* in = channel_buffer + static_cast<long>(y) * width + span.x0;
-        for (int i = 0; i < span.columns; ++i) {
-            coded[i] = code(in[i]);
-        }
+        std::memcpy(coded, channel_buffer + static_cast<long>(y) * width + span.x0,
+                    static_cast<std::size_t>(span.columns) * sizeof(float));
+        block_channels::code_row(code, coded, span.columns);
         for (int i = 0; i < span.columns; ++i) {
             const int x = span.x0 + i;
             texels.write(with_channel(texels.read(x, y), channel, coded[i]), x, y);
