@@ -19,6 +19,12 @@ CLutFile& CLutFile::operator=(const CLutFile& other) {
     return *this;
 }
 
+void CLutFile::set(const std::string& new_id, const std::string& path) {
+    id = new_id;
+    id_hash = fnv1a64(id);
+    local_path = path;
+}
+
 void CLutFile::save(cereal::JSONOutputArchive& archive) const {
     archive(cereal::make_nvp("id", id), cereal::make_nvp("is_exist", is_exist),
             cereal::make_nvp("normalize", normalize), cereal::make_nvp("id_hash", id_hash),

@@ -27,6 +27,21 @@ struct CLutFile {
 
     bool operator==(const CLutFile&) const = default;
 
+    std::string get_id() const { return id; }
+    // The storage folder and the local path joined as they are: the local path carries its own
+    // leading separator.
+    std::string get_path() const { return storage_dir_path + local_path; }
+    std::string get_cache_dir() const { return cache_dir_path; }
+    void set_cache_dir(const std::string& path) { cache_dir_path = path; }
+    void set_storage_dir(const std::string& path) { storage_dir_path = path; }
+    // Id and local path of a profile record (film, print or camera).
+    template <class Record>
+    void set_from_record(const Record& record) {
+        set(record.id, record.local_path);
+    }
+    // `id_hash` follows the new id.
+    void set(const std::string& new_id, const std::string& path);
+
     // Also writes the FNV-1a hashes of the three paths, which are not members.
     void save(cereal::JSONOutputArchive& archive) const;
     void load(cereal::JSONInputArchive& archive);

@@ -2,7 +2,9 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <ostream>
+#include <string>
 
 #include "platform/error.h"
 #include "states/archive_fwd.h"
@@ -20,6 +22,13 @@
 #include "states/vignette.h"
 
 namespace talvoren {
+
+namespace platform {
+class User;
+}
+namespace processor {
+class StreamInput;
+}
 
 class State;
 
@@ -63,6 +72,24 @@ class State {
     // it is complete. Error 400 with the exception's text when writing fails, or with
     // "Could not write the state document" when the stream reports a failure.
     Error save_state(std::ostream& out, const ProfileResolver& resolve_profiles = {}) const;
+    // The same with the copy's profiles resolved against the user's databases and no colour-space
+    // list; a failed resolution still saves.
+    Error save_state(std::ostream& out, const platform::User& user) const;
+
+    // Profile resolution: the three profile records from the user's databases and folders and
+    // the print-media list, with the flags that come with the chosen profile. A record whose
+    // database path would lead out of the container folder is refused with Error 605 naming the
+    // id and keeps its old path and `is_exist`. Defined by the GPU profile library.
+    Error resolve_film_profile(const std::string& id, const platform::User& user);
+    Error resolve_print_profile(const std::string& id, const platform::User& user);
+    // Outside the camera source only the id changes, and `input.space` is taken again from
+    // `spaces` (by its id) when a list is given.
+    Error resolve_camera_profile(const std::string& id, const platform::User& user,
+                                 const std::shared_ptr<const processor::StreamInput>& spaces);
+    // Film, print, then camera; the first failure ends it (steps done stay applied), and a
+    // standard exception comes back as Error 400 with its text.
+    Error resolve_profiles(const platform::User& user,
+                           const std::shared_ptr<const processor::StreamInput>& spaces);
 };
 
 // The process-wide default State, built on first use (thread-safe) and never changed: the
