@@ -168,7 +168,7 @@ TEST_F(GrainContextTest, ARenderLaysTheGrainTheKernelLaysAlone) {
             talvoren::FilmGrainKernel(stream, state, from, to, true, "").process();
         });
 
-    const auto moments = [](const std::vector<float>& pixels) {
+    const auto moments = [](const auto& pixels) {
         double sum = 0.0;
         double squares = 0.0;
         double n = 0.0;
