@@ -221,58 +221,26 @@ __device__ __forceinline__ void from_square(const Destination& grid, const Desti
 
 }  // namespace
 
-extern "C" __global__ void kernel_resample3DLut_to_3DLut(texture3d<float4> grid,
-                                                         texture3d<float4> destination,
-                                                         texture3d<float4> source) {
-    from_cube(grid, destination, source);
-}
-TALVOREN_REGISTER_KERNEL(kernel_resample3DLut_to_3DLut)
+// Each conversion kernel: 0 grid, 1 destination, 2 source, as the top of this file says.
+#define TALVOREN_LUT_CONVERSION(name, Destination, Source, how)                                 \
+    extern "C" __global__ void name(Destination grid, Destination destination, Source source) { \
+        how(grid, destination, source);                                                         \
+    }                                                                                           \
+    TALVOREN_REGISTER_KERNEL(name)
 
-extern "C" __global__ void kernel_convert1DLut_to_3DLut(texture3d<float4> grid,
-                                                        texture3d<float4> destination,
-                                                        texture3d<float4> source) {
-    from_cube(grid, destination, source);
-}
-TALVOREN_REGISTER_KERNEL(kernel_convert1DLut_to_3DLut)
-
-extern "C" __global__ void kernel_convert3DLut_to_1DLut(texture3d<float4> grid,
-                                                        texture3d<float4> destination,
-                                                        texture3d<float4> source) {
-    from_cube(grid, destination, source);
-}
-TALVOREN_REGISTER_KERNEL(kernel_convert3DLut_to_1DLut)
-
-extern "C" __global__ void kernel_convert2DLut_to_3DLut(texture3d<float4> grid,
-                                                        texture3d<float4> destination,
-                                                        texture2d<float4> source) {
-    from_square(grid, destination, source);
-}
-TALVOREN_REGISTER_KERNEL(kernel_convert2DLut_to_3DLut)
-
-extern "C" __global__ void kernel_convert2DLut_to_1DLut(texture3d<float4> grid,
-                                                        texture3d<float4> destination,
-                                                        texture2d<float4> source) {
-    from_square(grid, destination, source);
-}
-TALVOREN_REGISTER_KERNEL(kernel_convert2DLut_to_1DLut)
-
-extern "C" __global__ void kernel_resample2DLut_to_2DLut(texture2d<float4> grid,
-                                                         texture2d<float4> destination,
-                                                         texture2d<float4> source) {
-    from_square(grid, destination, source);
-}
-TALVOREN_REGISTER_KERNEL(kernel_resample2DLut_to_2DLut)
-
-extern "C" __global__ void kernel_convert3DLut_to_2DLut(texture2d<float4> grid,
-                                                        texture2d<float4> destination,
-                                                        texture3d<float4> source) {
-    from_cube(grid, destination, source);
-}
-TALVOREN_REGISTER_KERNEL(kernel_convert3DLut_to_2DLut)
-
-extern "C" __global__ void kernel_convert1DLut_to_2DLut(texture2d<float4> grid,
-                                                        texture2d<float4> destination,
-                                                        texture3d<float4> source) {
-    from_cube(grid, destination, source);
-}
-TALVOREN_REGISTER_KERNEL(kernel_convert1DLut_to_2DLut)
+TALVOREN_LUT_CONVERSION(kernel_resample3DLut_to_3DLut, texture3d<float4>, texture3d<float4>,
+                        from_cube)
+TALVOREN_LUT_CONVERSION(kernel_convert1DLut_to_3DLut, texture3d<float4>, texture3d<float4>,
+                        from_cube)
+TALVOREN_LUT_CONVERSION(kernel_convert3DLut_to_1DLut, texture3d<float4>, texture3d<float4>,
+                        from_cube)
+TALVOREN_LUT_CONVERSION(kernel_convert2DLut_to_3DLut, texture3d<float4>, texture2d<float4>,
+                        from_square)
+TALVOREN_LUT_CONVERSION(kernel_convert2DLut_to_1DLut, texture3d<float4>, texture2d<float4>,
+                        from_square)
+TALVOREN_LUT_CONVERSION(kernel_resample2DLut_to_2DLut, texture2d<float4>, texture2d<float4>,
+                        from_square)
+TALVOREN_LUT_CONVERSION(kernel_convert3DLut_to_2DLut, texture2d<float4>, texture3d<float4>,
+                        from_cube)
+TALVOREN_LUT_CONVERSION(kernel_convert1DLut_to_2DLut, texture2d<float4>, texture3d<float4>,
+                        from_cube)
