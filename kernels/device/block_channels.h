@@ -46,6 +46,12 @@ __device__ inline std::size_t texel_bytes(const DirectTexels& texels) {
     return texels.half ? sizeof(ushort4) : sizeof(float4);
 }
 
+// The float lane of a channel in a float texel (channels past 2 are alpha, as with_channel
+// has it).
+__device__ inline std::size_t lane_of(int channel) {
+    return static_cast<std::size_t>(channel >= 0 && channel < 3 ? channel : 3);
+}
+
 // code(v) for each of `count` values (at most widest), in place: the libm calls one after
 // another, and the arithmetic around them over the whole row, where it runs in vector
 // registers.
@@ -118,8 +124,20 @@ __device__ inline bool split_block(const texture2d<float4>& source, float* chann
     for (int j = 0; j < span.rows; ++j) {
         const int y = span.y0 + j;
         float* out = channel_buffer + static_cast<long>(y) * width + span.x0;
-        for (int i = 0; i < span.columns; ++i) {
-            out[i] = channel_of(texels.read(span.x0 + i, y), channel);
+        if (texels.half) {
+            for (int i = 0; i < span.columns; ++i) {
+                out[i] = channel_of(texels.read(span.x0 + i, y), channel);
+            }
+        } else {
+            // A float texel's channel is its float, whatever its bits.
+            const unsigned char* row = texels.texels +
+                                       static_cast<std::size_t>(y) * texels.row_bytes +
+                                       static_cast<std::size_t>(span.x0) * sizeof(float4) +
+                                       block_channels::lane_of(channel) * sizeof(float);
+            for (int i = 0; i < span.columns; ++i) {
+                std::memcpy(out + i, row + static_cast<std::size_t>(i) * sizeof(float4),
+                            sizeof(float));
+            }
         }
         block_channels::code_row(code, out, span.columns);
     }
@@ -157,9 +175,20 @@ __device__ inline bool merge_block(const texture2d<float4>& destination,
         std::memcpy(coded, channel_buffer + static_cast<long>(y) * width + span.x0,
                     static_cast<std::size_t>(span.columns) * sizeof(float));
         block_channels::code_row(code, coded, span.columns);
-        for (int i = 0; i < span.columns; ++i) {
-            const int x = span.x0 + i;
-            texels.write(with_channel(texels.read(x, y), channel, coded[i]), x, y);
+        if (texels.half) {
+            for (int i = 0; i < span.columns; ++i) {
+                const int x = span.x0 + i;
+                texels.write(with_channel(texels.read(x, y), channel, coded[i]), x, y);
+            }
+        } else {
+            // A float texel read and written back keeps its bits: only the channel's changes.
+            unsigned char* row = texels.texels + static_cast<std::size_t>(y) * texels.row_bytes +
+                                 static_cast<std::size_t>(span.x0) * sizeof(float4) +
+                                 block_channels::lane_of(channel) * sizeof(float);
+            for (int i = 0; i < span.columns; ++i) {
+                std::memcpy(row + static_cast<std::size_t>(i) * sizeof(float4), coded + i,
+                            sizeof(float));
+            }
         }
     }
     return true;
