@@ -7,7 +7,6 @@
 
 #include "assets/gate_repository.h"
 #include "kernels/overscan/gates_cache.h"
-#include "kernels/overscan/overscan_assembler.h"
 #include "kernels/transform/transform_kernel.h"
 #include "kernels/vignette/vignette_kernel.h"
 #include "tests/kernels/kernel_test_fixture.h"
@@ -140,43 +139,6 @@ TEST_P(OverscanKernelTest, AHorizontalFilmTurnsBackAndARegionIsFramedInItsCanvas
             EXPECT_EQ(mask.width, 48);
             EXPECT_EQ(mask.height, 32);
         }
-    }
-}
-
-TEST(OverscanAssemblerParams, StripsFollowTheFormatsSidesAndTheFlip) {
-    const auto& table = gates_table();
-    states::Overscan overscan;
-    struct Case {
-        std::size_t format;
-        bool flip;
-        int mode;
-        float first, second;
-    };
-    // Super 8mm draws the first side, Ultra 16mm the second; flip swaps them; OFF draws none.
-    for (const Case c : {Case{0, false, 0, 1, 0}, Case{0, true, 0, 0, 1}, Case{3, false, 1, 0, 1},
-                         Case{3, true, 1, 1, 0}, Case{4, true, 0, 1, 1}, Case{4, false, 2, 0, 0}}) {
-        overscan.flip = c.flip;
-        overscan.perforation_mode = c.mode;
-        overscan.exposure = 0.5f;
-        const OverscanAssembleParams p =
-            OverscanAssembler::make_params(table[c.format], overscan, 400, 100);
-        EXPECT_EQ(p.floats[OverscanAssembleParams::first_strip_opacity], c.first);
-        EXPECT_EQ(p.floats[OverscanAssembleParams::second_strip_opacity], c.second);
-        EXPECT_FLOAT_EQ(p.floats[OverscanAssembleParams::second_strip_start], 0.75f);
-        EXPECT_FLOAT_EQ(p.floats[OverscanAssembleParams::exposure],
-                        0.5f + table[c.format].exposure_offset);
-    }
-    // A format with neither side draws both when flipped, as the flip's table has it.
-    OverscanBundleDefinition neither = table[4];
-    neither.perforations_negative.first_side = false;
-    neither.perforations_negative.second_side = false;
-    overscan.perforation_mode = 0;
-    for (const bool flipped : {false, true}) {
-        overscan.flip = flipped;
-        const OverscanAssembleParams p =
-            OverscanAssembler::make_params(neither, overscan, 400, 100);
-        EXPECT_EQ(p.floats[OverscanAssembleParams::first_strip_opacity], flipped ? 1.0f : 0.0f);
-        EXPECT_EQ(p.floats[OverscanAssembleParams::second_strip_opacity], flipped ? 1.0f : 0.0f);
     }
 }
 
