@@ -9,6 +9,7 @@
 #include "kernels/halation/halation_bloom_mixer.h"
 #include "kernels/halation/halation_kernel.h"
 #include "kernels/input/ca_reduction_kernel.h"
+#include "kernels/input/camera_profile_kernel.h"
 #include "kernels/input/source_boost.h"
 #include "kernels/input/stream_transform.h"
 #include "kernels/input/wb_kernel.h"
@@ -47,6 +48,8 @@ enum class Feed {
     nothing,
     // The new State.
     state,
+    // The new State only while the row's test passes; the switch follows the test either way.
+    state_while,
     // Base's mask while the overscan gate is off (the gate's own mask reaches the kernel
     // otherwise), then the new State.
     mask_and_state,
@@ -85,7 +88,11 @@ void apply_row(Base& base, const UpdateRow<feed, KernelType>& row, const Frame& 
             kernel->set_mask(frame.mask);
         }
     }
-    if constexpr (feed != Feed::nothing) {
+    if constexpr (feed == Feed::state_while) {
+        if (passes) {
+            kernel->update(frame.state);
+        }
+    } else if constexpr (feed != Feed::nothing) {
         kernel->update(frame.state);
     }
     base.set_enabled(kernel, passes);
@@ -149,7 +156,13 @@ void Base::build_input_stage(const State& state, const KernelArguments& argument
         return;
     }
     // The source boost develops camera footage for the camera profile and runs only together
-    // with it; the camera profile kernel is not part of this plug-in, so neither is built.
+    // with it.
+    source_boost = arguments.make<SourceBoost>(state);
+    if (input.camera.available) {
+        camera_profile = arguments.make<CameraProfileKernel>(state);
+        add(source_boost, true, true);
+        add(camera_profile, true, true);
+    }
     if (input.ca_reduction.available) {
         ca_reduction_kernel = arguments.make<CAReductionKernel>(state);
         add(ca_reduction_kernel, true, false);
@@ -210,6 +223,13 @@ void Base::update(const State& state) {
         row<Feed::nothing>(
             &Base::input_transform,
             [](const Frame& f) { return f.state.input.space_active && f.working_space; }),
+        row<Feed::state>(&Base::source_boost, [](const Frame& f) { return f.state.input.enabled; }),
+        // A profile change takes effect only while the camera source and record are on.
+        row<Feed::state_while>(&Base::camera_profile,
+                               [](const Frame& f) {
+                                   return f.state.input.space.type == StreamSpace::camera_type &&
+                                          f.state.input.camera.enabled;
+                               }),
         row<Feed::state>(&Base::ca_reduction_kernel,
                          [](const Frame& f) { return f.state.input.ca_reduction.enabled; }),
         row<Feed::state>(&Base::white_balance,

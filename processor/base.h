@@ -9,6 +9,8 @@ namespace talvoren {
 
 class State;
 class StreamTransform;
+class SourceBoost;
+class CameraProfileKernel;
 class CAReductionKernel;
 class WBKernel;
 class FilmBloomKernel;
@@ -26,7 +28,7 @@ namespace processor {
 // and converted back. The constructor decides from the State's `available` flags which kernels
 // exist and in which order; update() decides from the `enabled` flags which of them run.
 //
-// Chain order: input transform, (source boost and camera profile), CA reduction, white balance,
+// Chain order: input transform, source boost and camera profile, CA reduction, white balance,
 // (film compression), film bloom (or halation, or the halation-bloom mixer), vignette, overscan,
 // film and scan grain, (film print, film normalize and film profile, print profile and
 // print-log transform, film expand, colour head, film damage, film saturation), output
@@ -55,6 +57,8 @@ class Base : public Filter {
 
     std::shared_ptr<StreamTransform> input_transform;
     std::shared_ptr<StreamTransform> output_transform;
+    std::shared_ptr<SourceBoost> source_boost;
+    std::shared_ptr<CameraProfileKernel> camera_profile;
     std::shared_ptr<CAReductionKernel> ca_reduction_kernel;
     std::shared_ptr<WBKernel> white_balance;
     std::shared_ptr<FilmGrainKernel> film_grain;

@@ -350,5 +350,52 @@ TEST_F(BaseOverscanTest, TheBloomBeforeTheGateBindsItsFallbackThenTheGatesMask) 
     EXPECT_EQ(mask_widths, (std::vector<std::uint64_t>{1, width}));
 }
 
+// The camera steps: the source boost and the camera profile come after the input transform
+// when the camera is available, the profile switched by the camera source and record. Without a
+// profile file the profile step copies (a pass before the white balance); the chain ends with
+// a copy into the destination either way.
+
+using BaseCameraTest = BaseTest;
+
+const std::string boost_step = "kernel_talvoren_source_boost";
+const std::string profile_step = "kernel_talvoren_camera_profile";
+const std::string copy_step = "kernel_talvoren_pass";
+const std::string balance_step = "kernel_white_balance";
+
+State camera_state() {
+    State state = nothing_available();
+    state.input.available = true;
+    state.input.enabled = true;
+    state.input.camera.available = true;
+    state.input.camera.enabled = true;
+    state.input.space.type = StreamSpace::camera_type;
+    state.input.camera.profile.set_storage_dir("/nonexistent");
+    state.input.camera.profile.set("camera", "/camera.clut");
+    return state;
+}
+
+TEST_F(BaseCameraTest, TheCameraStepsRunWithTheCameraSource) {
+    const Case cases[] = {
+        {"camera source", [](State&) {}, {boost_step, copy_step, balance_step, copy_step}},
+        {"camera record off",
+         [](State& s) { s.input.camera.enabled = false; },
+         {boost_step, balance_step, copy_step}},
+        {"another source",
+         [](State& s) { s.input.space.type = 0; },
+         {boost_step, balance_step, copy_step}},
+        {"input off", [](State& s) { s.input.enabled = false; }, {copy_step, copy_step}},
+        {"camera unavailable",
+         [](State& s) { s.input.camera.available = false; },
+         {balance_step, copy_step}},
+    };
+    for (const Case& c : cases) {
+        State state = camera_state();
+        c.prepare(state);
+        render(state);
+        EXPECT_EQ(steps_among({boost_step, profile_step, copy_step, balance_step}), c.steps)
+            << c.label;
+    }
+}
+
 }  // namespace
 }  // namespace talvoren::processor
