@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "assets/math_float2.h"
+#include "assets/math_vector.h"
 #include "states/ranged_value.h"
 
 namespace talvoren {
