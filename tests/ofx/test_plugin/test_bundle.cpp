@@ -43,9 +43,14 @@ TestBundle::TestBundle(ofxhost::Host& host) {
     previous_state_ = find_entry<decltype(previous_state_)>(binary, "TalvorenTestPreviousState");
     refresh_state_ = find_entry<decltype(refresh_state_)>(binary, "TalvorenTestRefreshState");
     set_apps_folder_ = find_entry<decltype(set_apps_folder_)>(binary, "TalvorenTestSetAppsFolder");
+    set_input_flag_ = find_entry<decltype(set_input_flag_)>(binary, "TalvorenTestSetInputFlag");
     dlclose(binary);
     // The factory lives as long as the process: a mask an earlier test picked would stay.
     set_features(talvoren::ofx::plugin_features, talvoren::ofx::plugin_second_features);
+}
+
+void TestBundle::set_input_flag(bool value) {
+    set_input_flag_(value);
 }
 
 void TestBundle::set_features(std::uint32_t features, std::uint32_t second_features) {

@@ -60,6 +60,9 @@ class TestBundle {
     // Runs the instance's sibling tools from `folder` instead of the bundle's apps folder.
     // Throws std::runtime_error when the instance is not one of the test bundle.
     void set_apps_folder(ofxhost::Instance& instance, const std::string& folder);
+    // Lets the input colour-space lists of instances created from now on offer the camera
+    // source; the plug-in's load clears it.
+    void set_input_flag(bool value);
 
   private:
     ofxhost::Plugin* plugin_;
@@ -68,4 +71,5 @@ class TestBundle {
     decltype(&TalvorenTestPreviousState) previous_state_;
     decltype(&TalvorenTestRefreshState) refresh_state_;
     decltype(&TalvorenTestSetAppsFolder) set_apps_folder_;
+    decltype(&TalvorenTestSetInputFlag) set_input_flag_;
 };

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "assets/plugin_options.h"
 #include "ofx/factory.h"
 #include "ofx/interaction.h"
 #include "ofx/plugin_identity.h"
@@ -86,6 +87,10 @@ __attribute__((visibility("default"))) bool TalvorenTestSetAppsFolder(void* inst
     } catch (...) {
         return false;
     }
+}
+
+__attribute__((visibility("default"))) void TalvorenTestSetInputFlag(bool value) {
+    talvoren::plugin_options::set_input_flag(value);
 }
 
 }  // extern "C"

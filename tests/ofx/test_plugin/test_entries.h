@@ -32,4 +32,8 @@ bool TalvorenTestRefreshState(void* instance, double time);
 // The folder the instance runs its sibling tools from, in place of the bundle's apps folder.
 bool TalvorenTestSetAppsFolder(void* instance, const char* folder);
 
+// The host option that lets the input colour-space lists built from now on end with the camera
+// source; the load action clears it.
+void TalvorenTestSetInputFlag(bool value);
+
 }  // extern "C"
