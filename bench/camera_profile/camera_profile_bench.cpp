@@ -1,0 +1,58 @@
+// CameraProfileKernel through a profile file holding a 36-point table (the square LUT image of
+// level 6, the nearest the camera files' layout holds to 33 points), beside the pass kernel
+// copying a frame of the same size in the same run. The table is made on the first frame, which
+// runs before the timing starts; every later frame finds it in the profile cache. The reported
+// time (real time, milliseconds) is per frame (bench/support/frame_bench.h).
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "bench/support/frame_bench.h"
+#include "bench/support/frame_sizes.h"
+#include "bench/support/frames.h"
+#include "bench/support/texture_copy.h"
+#include "kernels/input/camera_profile_kernel.h"
+#include "src/profile_files/payload_key.h"
+#include "tests/platform/scratch.h"
+#include "tests/src/profiles_gpu/lut_files.h"
+
+namespace talvoren::bench {
+namespace {
+
+// A profile that bends every channel, so that no lookup lands on an identity.
+test::Colour graded(const test::Colour& c) {
+    return {c[0] * c[0], 0.2f + 0.6f * c[1], 1.0f - c[2]};
+}
+
+void BM_CameraProfile(benchmark::State& state) {
+    static const test::TempFolder folder;
+    static const bool written = [] {
+        test::write_clut_file(folder / "camera.clut", test::square_lut_image(6, graded),
+                              profiles::profile_payload_key());
+        return true;
+    }();
+    (void)written;
+    State settings;
+    settings.input.space.type = StreamSpace::camera_type;
+    settings.input.camera.profile.set_storage_dir(folder.path());
+    settings.input.camera.profile.set("camera", "/camera.clut");
+    const Texture source = hdr_frame(state);
+    CameraProfileKernel kernel(stream(), settings, source, blank_like(source), false, "");
+    if (!kernel.get_profile()) {
+        state.SkipWithError("the camera profile did not load");
+        return;
+    }
+    run_frames(state, [&] { kernel.process(); });
+}
+
+void BM_TextureCopy(benchmark::State& state) {
+    texture_copy(state);
+}
+
+BENCHMARK(BM_TextureCopy)->Apply(at_frame_sizes);
+BENCHMARK(BM_CameraProfile)->Apply(at_frame_sizes);
+
+}  // namespace
+}  // namespace talvoren::bench
+
+BENCHMARK_MAIN();
