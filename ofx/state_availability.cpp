@@ -27,6 +27,7 @@ void set_available_sections(State& state, std::uint32_t features) {
     state.print_options.color_head.available = any_of(features, 0x4080);
     state.print_options.print_media.available = print && any_of(features, 0x40);
     state.output.false_colors.available = any_of(features, 0x2000);
+    state.output.clipping_colors.available = any_of(features, 0x2000);
     state.grain_options.available = any_of(features, 0x100);
     state.halation_options.available = any_of(features, 0x200);
     state.bloom_options.available = any_of(features, 0x800);

@@ -37,6 +37,8 @@ class Film : public Filter {
 
     // Hands the State to both stages.
     void update(const State& state);
+    // Also the unprocessed frame Post's output blend mixes back in.
+    void set_source(const Texture& source) override;
 
   private:
     std::shared_ptr<Base> base;

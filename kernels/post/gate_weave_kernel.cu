@@ -1,0 +1,83 @@
+// The gate weave, in pixels of the W x H destination about its centre c = (W / 2, H / 2):
+// shifts are fractions of width and height (positive: right, and up towards higher rows, the
+// top of a frame whose rows run from the bottom as the host's do); the angle turns the picture
+// by that many radians from +x towards +y; `scale` multiplies the sampling offsets, so 1 keeps
+// the size and below 1 enlarges (nothing divides by it: 0 samples the centre everywhere).
+// Destination pixel centre q reads
+//
+//     d = q - c - (translate_x W, translate_y H)
+//     point = c + scale (cos d.x + sin d.y, -sin d.x + cos d.y)
+//
+// bilinearly from the copy T between its texel centres, the edge texels repeated beyond them.
+// Scale 1 with no shift and no turn copies T bit for bit.
+#include "kernels/device/block_copy.h"
+#include "kernels/device/pixel.h"
+#include "talvoren/gpu/device_prelude.h"
+
+using talvoren::device::BlockRead;
+using talvoren::device::BlockStore;
+using talvoren::device::copied_block_rows;
+using talvoren::device::for_pixels_in;
+using talvoren::device::texture2d;
+
+namespace {
+
+__device__ __forceinline__ int clamp_index(int i, int n) {
+    return i < 0 ? 0 : (i >= n ? n - 1 : i);
+}
+
+}  // namespace
+
+// 0 T (the source's float copy); 1 destination; 2 scale; 3 translate_x; 4 translate_y; 5 angle.
+// Grid: the destination.
+extern "C" __global__ void kernel_gate_weave(texture2d<float4> source,
+                                             texture2d<float4> destination, float scale,
+                                             float translate_x, float translate_y, float angle) {
+    const BlockStore store(destination);
+    const BlockRead read(source);
+    if (scale == 1.0f && translate_x == 0.0f && translate_y == 0.0f && angle == 0.0f) {
+        if (copied_block_rows(source, destination)) {
+            return;
+        }
+        for_pixels_in(destination,
+                      [&](int2 p) TALVOREN_INLINE_BODY { store(read(p.x, p.y), p.x, p.y); });
+        return;
+    }
+    const int width = static_cast<int>(source.width);
+    const int height = static_cast<int>(source.height);
+    const float cx = static_cast<float>(destination.width) * 0.5f;
+    const float cy = static_cast<float>(destination.height) * 0.5f;
+    const float shift_x = translate_x * static_cast<float>(destination.width);
+    const float shift_y = translate_y * static_cast<float>(destination.height);
+    const float c = cosf(angle);
+    const float s = sinf(angle);
+    for_pixels_in(destination, [&](int2 p) TALVOREN_INLINE_BODY {
+        const float dx = static_cast<float>(p.x) + 0.5f - cx - shift_x;
+        const float dy = static_cast<float>(p.y) + 0.5f - cy - shift_y;
+        const float x = cx + scale * (c * dx + s * dy) - 0.5f;
+        const float y = cy + scale * (c * dy - s * dx) - 0.5f;
+        const float left = floorf(x);
+        const float top = floorf(y);
+        const float fx = x - left;
+        const float fy = y - top;
+        // Far-off or non-finite points fall on the edge texels.
+        const int i = static_cast<int>(fmaxf(fminf(left, 1.0e8f), -1.0e8f));
+        const int j = static_cast<int>(fmaxf(fminf(top, 1.0e8f), -1.0e8f));
+        const int i0 = clamp_index(i, width);
+        const int i1 = clamp_index(i + 1, width);
+        const int j0 = clamp_index(j, height);
+        const int j1 = clamp_index(j + 1, height);
+        const float4 a = read(i0, j0);
+        const float4 b = read(i1, j0);
+        const float4 e = read(i0, j1);
+        const float4 f = read(i1, j1);
+        const float gx = 1.0f - fx;
+        const float gy = 1.0f - fy;
+        store(make_float4((a.x * gx + b.x * fx) * gy + (e.x * gx + f.x * fx) * fy,
+                          (a.y * gx + b.y * fx) * gy + (e.y * gx + f.y * fx) * fy,
+                          (a.z * gx + b.z * fx) * gy + (e.z * gx + f.z * fx) * fy,
+                          (a.w * gx + b.w * fx) * gy + (e.w * gx + f.w * fx) * fy),
+              p.x, p.y);
+    });
+}
+TALVOREN_REGISTER_KERNEL(kernel_gate_weave)

@@ -1,0 +1,40 @@
+// The output blend: input + (processed - input) x opacity, with the processed source taken as it
+// stands at opacity 1 and the input at 0, so neither end mixes in the other's NaN or infinity.
+#include "kernels/device/block_copy.h"
+#include "kernels/device/pixel.h"
+#include "talvoren/gpu/device_prelude.h"
+
+using talvoren::device::BlockFetch;
+using talvoren::device::BlockStore;
+using talvoren::device::copied_block_rows;
+using talvoren::device::for_pixels_in;
+using talvoren::device::texture2d;
+
+// 0 source (processed); 1 destination; 2 input (unprocessed); 3 opacity (0..1).
+// Grid: the destination.
+extern "C" __global__ void kernel_talvoren_output_blend(texture2d<float4> source,
+                                                        texture2d<float4> destination,
+                                                        texture2d<float4> input, float opacity) {
+    const texture2d<float4>& only =
+        opacity == 1.0f ? source : input;  // what an end of the range copies
+    const BlockStore store(destination);
+    if (opacity == 1.0f || opacity == 0.0f) {
+        if (copied_block_rows(only, destination)) {
+            return;
+        }
+        const BlockFetch<> read_only(only, destination);
+        for_pixels_in(destination,
+                      [&](int2 p) TALVOREN_INLINE_BODY { store(read_only(p.x, p.y), p.x, p.y); });
+        return;
+    }
+    const BlockFetch<> read_source(source, destination);
+    const BlockFetch<> read_input(input, destination);
+    for_pixels_in(destination, [&](int2 p) TALVOREN_INLINE_BODY {
+        const float4 s = read_source(p.x, p.y);
+        const float4 i = read_input(p.x, p.y);
+        store(make_float4(i.x + (s.x - i.x) * opacity, i.y + (s.y - i.y) * opacity,
+                          i.z + (s.z - i.z) * opacity, i.w + (s.w - i.w) * opacity),
+              p.x, p.y);
+    });
+}
+TALVOREN_REGISTER_KERNEL(kernel_talvoren_output_blend)

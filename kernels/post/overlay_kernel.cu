@@ -1,0 +1,46 @@
+// The overlay: the fitted picture laid over the source with its top-left corner at the offset
+// (rounded to the nearest pixel), straight alpha: a = picture alpha x opacity, colour
+// source (1 - a) + picture a, alpha a + source alpha (1 - a). Outside the picture the source
+// is kept. `frame_from_top` and `picture_from_top` say whether each one's rows run from the
+// top; when they differ the picture is read upside down, so that it stands upright on the
+// frame (a host's frame from the bottom under a decoded picture from the top).
+#include "kernels/device/pixel.h"
+#include "talvoren/gpu/device_prelude.h"
+
+using talvoren::device::BlockFetch;
+using talvoren::device::BlockRead;
+using talvoren::device::BlockStore;
+using talvoren::device::for_pixels_in;
+using talvoren::device::texture2d;
+
+// 0 source; 1 destination; 2 picture (fitted); 3 opacity; 4 frame_from_top; 5 picture_from_top;
+// 6 offset (destination pixels). Grid: the destination.
+extern "C" __global__ void kernel_overlay_image(texture2d<float4> source,
+                                                texture2d<float4> destination,
+                                                texture2d<float4> picture, float opacity,
+                                                bool frame_from_top, bool picture_from_top,
+                                                float2 offset) {
+    const int ox = static_cast<int>(floorf(offset.x + 0.5f));
+    const int oy = static_cast<int>(floorf(offset.y + 0.5f));
+    const bool flip = frame_from_top != picture_from_top;
+    const int last_row = static_cast<int>(picture.height) - 1;
+    const BlockFetch<> read_source(source, destination);
+    const BlockRead read_picture(picture);
+    const BlockStore store(destination);
+    for_pixels_in(destination, [&](int2 p) TALVOREN_INLINE_BODY {
+        const float4 under = read_source(p.x, p.y);
+        const int px = p.x - ox;
+        const int py = p.y - oy;
+        if (!picture.contains(px, py)) {
+            store(under, p.x, p.y);
+            return;
+        }
+        const float4 top = read_picture(px, flip ? last_row - py : py);
+        const float a = __saturatef(top.w * opacity);
+        const float keep = 1.0f - a;
+        store(make_float4(under.x * keep + top.x * a, under.y * keep + top.y * a,
+                          under.z * keep + top.z * a, a + under.w * keep),
+              p.x, p.y);
+    });
+}
+TALVOREN_REGISTER_KERNEL(kernel_overlay_image)
