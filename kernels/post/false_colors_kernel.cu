@@ -1,6 +1,7 @@
 // False colours: the Rec. 709 luma l of the working-space value picks palette row
 // floor(count x clamp(l, 0, 1)), at most count - 1 (a NaN luma row 0); the pixel takes that
 // row's colour and keeps its alpha.
+#include "kernels/device/block_map.h"
 #include "kernels/device/pixel.h"
 #include "talvoren/gpu/device_prelude.h"
 
@@ -8,27 +9,32 @@ using talvoren::device::BlockFetch;
 using talvoren::device::BlockStore;
 using talvoren::device::for_pixels_in;
 using talvoren::device::luminance;
+using talvoren::device::mapped_block_rows;
 using talvoren::device::texture2d;
 
 // 0 source; 1 destination; 2 palette (count RGB rows of floats); 3 count. Grid: the destination.
 extern "C" __global__ void kernel_falseColor(texture2d<float4> source,
                                              texture2d<float4> destination, const float* palette,
                                              int count) {
-    const BlockFetch<> read_source(source, destination);
-    const BlockStore store(destination);
     const float rows = static_cast<float>(count);
-    for_pixels_in(destination, [&](int2 p) TALVOREN_INLINE_BODY {
-        const float4 v = read_source(p.x, p.y);
+    const auto paint = [&](const float4& v) TALVOREN_INLINE_BODY {
         if (count <= 0) {
-            store(v, p.x, p.y);
-            return;
+            return v;
         }
         const float l = luminance(v);
         // NaN fails the test and takes row 0.
         const float level = l > 0.0f ? fminf(l, 1.0f) : 0.0f;
         const int row = min(static_cast<int>(floorf(rows * level)), count - 1);
         const float* colour = palette + 3 * row;
-        store(make_float4(colour[0], colour[1], colour[2], v.w), p.x, p.y);
+        return make_float4(colour[0], colour[1], colour[2], v.w);
+    };
+    if (mapped_block_rows(destination, paint, source)) {
+        return;
+    }
+    const BlockFetch<> read_source(source, destination);
+    const BlockStore store(destination);
+    for_pixels_in(destination, [&](int2 p) TALVOREN_INLINE_BODY {
+        store(paint(read_source(p.x, p.y)), p.x, p.y);
     });
 }
 TALVOREN_REGISTER_KERNEL(kernel_falseColor)

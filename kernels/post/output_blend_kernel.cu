@@ -1,6 +1,7 @@
 // The output blend: input + (processed - input) x opacity, with the processed source taken as it
 // stands at opacity 1 and the input at 0, so neither end mixes in the other's NaN or infinity.
 #include "kernels/device/block_copy.h"
+#include "kernels/device/block_map.h"
 #include "kernels/device/pixel.h"
 #include "talvoren/gpu/device_prelude.h"
 
@@ -8,6 +9,7 @@ using talvoren::device::BlockFetch;
 using talvoren::device::BlockStore;
 using talvoren::device::copied_block_rows;
 using talvoren::device::for_pixels_in;
+using talvoren::device::mapped_block_rows;
 using talvoren::device::texture2d;
 
 // 0 source (processed); 1 destination; 2 input (unprocessed); 3 opacity (0..1).
@@ -27,14 +29,17 @@ extern "C" __global__ void kernel_talvoren_output_blend(texture2d<float4> source
                       [&](int2 p) TALVOREN_INLINE_BODY { store(read_only(p.x, p.y), p.x, p.y); });
         return;
     }
+    const auto mix = [&](const float4& s, const float4& i) TALVOREN_INLINE_BODY {
+        return make_float4(i.x + (s.x - i.x) * opacity, i.y + (s.y - i.y) * opacity,
+                           i.z + (s.z - i.z) * opacity, i.w + (s.w - i.w) * opacity);
+    };
+    if (mapped_block_rows(destination, mix, source, input)) {
+        return;
+    }
     const BlockFetch<> read_source(source, destination);
     const BlockFetch<> read_input(input, destination);
     for_pixels_in(destination, [&](int2 p) TALVOREN_INLINE_BODY {
-        const float4 s = read_source(p.x, p.y);
-        const float4 i = read_input(p.x, p.y);
-        store(make_float4(i.x + (s.x - i.x) * opacity, i.y + (s.y - i.y) * opacity,
-                          i.z + (s.z - i.z) * opacity, i.w + (s.w - i.w) * opacity),
-              p.x, p.y);
+        store(mix(read_source(p.x, p.y), read_input(p.x, p.y)), p.x, p.y);
     });
 }
 TALVOREN_REGISTER_KERNEL(kernel_talvoren_output_blend)
