@@ -24,7 +24,8 @@ extern "C" __global__ void kernel_falseColor(texture2d<float4> source,
         const float l = luminance(v);
         // NaN fails the test and takes row 0.
         const float level = l > 0.0f ? fminf(l, 1.0f) : 0.0f;
-        const int row = min(static_cast<int>(floorf(rows * level)), count - 1);
+        // level is at least 0, where truncation is the floor.
+        const int row = min(static_cast<int>(rows * level), count - 1);
         const float* colour = palette + 3 * row;
         return make_float4(colour[0], colour[1], colour[2], v.w);
     };
