@@ -64,4 +64,18 @@ __device__ inline bool mapped_block_rows(const texture2d<float4>& destination, c
 #endif
 }
 
+// destination = pixel(sources at each pixel...), a block a row at a time where
+// mapped_block_rows takes it, else each source read at the pixel as fetch_at reads it.
+template <typename Pixel, typename... Sources>
+__device__ inline void map_pixels(const texture2d<float4>& destination, const Pixel& pixel,
+                                  const Sources&... sources) {
+    if (mapped_block_rows(destination, pixel, sources...)) {
+        return;
+    }
+    const BlockStore store(destination);
+    for_pixels_in(destination, [&](int2 p) TALVOREN_INLINE_BODY {
+        store(pixel(fetch_at(sources, destination, p.x, p.y)...), p.x, p.y);
+    });
+}
+
 }  // namespace talvoren::device

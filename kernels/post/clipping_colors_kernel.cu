@@ -5,10 +5,7 @@
 #include "kernels/device/pixel.h"
 #include "talvoren/gpu/device_prelude.h"
 
-using talvoren::device::BlockFetch;
-using talvoren::device::BlockStore;
-using talvoren::device::for_pixels_in;
-using talvoren::device::mapped_block_rows;
+using talvoren::device::map_pixels;
 using talvoren::device::texture2d;
 
 // 0 source; 1 destination; 2 low; 3 high. Grid: the destination.
@@ -24,13 +21,6 @@ extern "C" __global__ void kernel_clipping_colors(texture2d<float4> source,
         return make_float4(above ? 1.0f : (kept ? v.x : 0.0f), kept ? v.y : 0.0f,
                            below ? 1.0f : (kept ? v.z : 0.0f), v.w);
     };
-    if (mapped_block_rows(destination, mark, source)) {
-        return;
-    }
-    const BlockFetch<> read_source(source, destination);
-    const BlockStore store(destination);
-    for_pixels_in(destination, [&](int2 p) TALVOREN_INLINE_BODY {
-        store(mark(read_source(p.x, p.y)), p.x, p.y);
-    });
+    map_pixels(destination, mark, source);
 }
 TALVOREN_REGISTER_KERNEL(kernel_clipping_colors)

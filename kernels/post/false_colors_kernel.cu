@@ -5,11 +5,8 @@
 #include "kernels/device/pixel.h"
 #include "talvoren/gpu/device_prelude.h"
 
-using talvoren::device::BlockFetch;
-using talvoren::device::BlockStore;
-using talvoren::device::for_pixels_in;
 using talvoren::device::luminance;
-using talvoren::device::mapped_block_rows;
+using talvoren::device::map_pixels;
 using talvoren::device::texture2d;
 
 // 0 source; 1 destination; 2 palette (count RGB rows of floats); 3 count. Grid: the destination.
@@ -29,13 +26,6 @@ extern "C" __global__ void kernel_falseColor(texture2d<float4> source,
         const float* colour = palette + 3 * row;
         return make_float4(colour[0], colour[1], colour[2], v.w);
     };
-    if (mapped_block_rows(destination, paint, source)) {
-        return;
-    }
-    const BlockFetch<> read_source(source, destination);
-    const BlockStore store(destination);
-    for_pixels_in(destination, [&](int2 p) TALVOREN_INLINE_BODY {
-        store(paint(read_source(p.x, p.y)), p.x, p.y);
-    });
+    map_pixels(destination, paint, source);
 }
 TALVOREN_REGISTER_KERNEL(kernel_falseColor)

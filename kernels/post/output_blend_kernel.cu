@@ -5,11 +5,8 @@
 #include "kernels/device/pixel.h"
 #include "talvoren/gpu/device_prelude.h"
 
-using talvoren::device::BlockFetch;
-using talvoren::device::BlockStore;
 using talvoren::device::copied_block_rows;
-using talvoren::device::for_pixels_in;
-using talvoren::device::mapped_block_rows;
+using talvoren::device::map_pixels;
 using talvoren::device::texture2d;
 
 // 0 source (processed); 1 destination; 2 input (unprocessed); 3 opacity (0..1).
@@ -19,27 +16,17 @@ extern "C" __global__ void kernel_talvoren_output_blend(texture2d<float4> source
                                                         texture2d<float4> input, float opacity) {
     const texture2d<float4>& only =
         opacity == 1.0f ? source : input;  // what an end of the range copies
-    const BlockStore store(destination);
     if (opacity == 1.0f || opacity == 0.0f) {
-        if (copied_block_rows(only, destination)) {
-            return;
+        if (!copied_block_rows(only, destination)) {
+            map_pixels(
+                destination, [](const float4& v) TALVOREN_INLINE_BODY { return v; }, only);
         }
-        const BlockFetch<> read_only(only, destination);
-        for_pixels_in(destination,
-                      [&](int2 p) TALVOREN_INLINE_BODY { store(read_only(p.x, p.y), p.x, p.y); });
         return;
     }
     const auto mix = [&](const float4& s, const float4& i) TALVOREN_INLINE_BODY {
         return make_float4(i.x + (s.x - i.x) * opacity, i.y + (s.y - i.y) * opacity,
                            i.z + (s.z - i.z) * opacity, i.w + (s.w - i.w) * opacity);
     };
-    if (mapped_block_rows(destination, mix, source, input)) {
-        return;
-    }
-    const BlockFetch<> read_source(source, destination);
-    const BlockFetch<> read_input(input, destination);
-    for_pixels_in(destination, [&](int2 p) TALVOREN_INLINE_BODY {
-        store(mix(read_source(p.x, p.y), read_input(p.x, p.y)), p.x, p.y);
-    });
+    map_pixels(destination, mix, source, input);
 }
 TALVOREN_REGISTER_KERNEL(kernel_talvoren_output_blend)
