@@ -16,6 +16,8 @@
 #include "platform/environment.h"
 #include "platform/files.h"
 #include "platform/launcher.h"
+#include "src/film/user.h"
+#include "src/profiles_gpu/profile_caches.h"
 
 namespace talvoren::ofx {
 namespace {
@@ -79,11 +81,12 @@ Error write_all(int descriptor, const std::string& text) {
     return {};
 }
 
-// Writes the State's document to a new preset file and names it in `path`. On failure no file
-// is left behind.
-Error write_preset_file(const State& state, const std::string& stem, std::string& path) {
+// Writes the State's document, its profiles resolved for the user, to a new preset file and
+// names it in `path`. On failure no file is left behind.
+Error write_preset_file(const State& state, const platform::User& user, const std::string& stem,
+                        std::string& path) {
     std::ostringstream document;
-    if (Error saved = state.save_state(document)) {
+    if (Error saved = state.save_state(document, user)) {
         return saved;
     }
     int descriptor = -1;
@@ -136,7 +139,7 @@ void Interaction::open_cubewright() {
     const std::string stem = preset_folder() + app_name + "_" +
                              std::to_string(static_cast<long long>(std::time(nullptr)));
     std::string preset;
-    if (const Error error = write_preset_file(current_state, stem, preset)) {
+    if (const Error error = write_preset_file(current_state, *user, stem, preset)) {
         fail(error.message());
         return;
     }
@@ -182,6 +185,8 @@ void Interaction::open_stockreel() {
             arguments.emplace_back("--disable-print-media");
         }
         launcher.set_arguments(arguments);
+        // Profiles downloaded meanwhile are loaded afresh.
+        launcher.set_callback([](std::int32_t, std::int32_t) { clear_profile_caches(); });
         if (const Error error = run_tool(launcher)) {
             post(failure_text(stockreel_prefix, error.message(), tool));
         }

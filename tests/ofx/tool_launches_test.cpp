@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "ofxsupport/ofx_names.h"
 #include "tests/contexts/contexts_fixture.h"
 #include "tests/platform/scratch.h"
@@ -179,6 +181,17 @@ TEST_F(ToolLaunchTest, ThePresetFileLivesOnlyWhileTheExportToolRuns) {
     EXPECT_TRUE(read_file(record / "preset").starts_with("{\n    \"state\": {\n"));
     EXPECT_FALSE(fs::exists(recorded("argv")[10]));
     EXPECT_TRUE(presets_left().empty());
+}
+
+TEST_F(ToolLaunchTest, ThePresetsProfilesAreResolvedForTheUser) {
+    ASSERT_NO_FATAL_FAILURE(press(export_button));
+    const nlohmann::json preset = nlohmann::json::parse(read_file(record / "preset"));
+    // The film profile names no database profile, so only its folders are filled.
+    const std::string container =
+        std::string(std::getenv("TALVOREN_USER_LOCAL")) + "/talvoren/" + app_name;
+    const nlohmann::json& film = preset["state"]["film"]["profile"];
+    EXPECT_EQ(film["storage_dir_path"], container);
+    EXPECT_EQ(film["cache_dir_path"], container + "/LUTs/film/cache");
 }
 
 TEST_F(ToolLaunchTest, AToolThatCannotStartLeavesNoPresetFile) {
