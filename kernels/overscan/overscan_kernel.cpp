@@ -44,18 +44,15 @@ Texture filled(const void* queue, const TextureDesc& desc, float value) {
     return texture;
 }
 
-// Turns `source` a quarter counter-clockwise into `destination`, undoing Rotate90's mode 1: a
-// clockwise quarter and a half turn (both mirrors), since the rotate kernel turns every mode
-// clockwise.
+// Turns `source` a quarter counter-clockwise into `destination` (the rotate kernel's mode 2),
+// undoing the quarter clockwise that brought the picture in.
 void turn_back_into(const void* queue, const Texture& source, const Texture& destination, bool wait,
                     const std::string& library_path) {
-    const Texture quarter = TextureHolder::Rotate90(source, 1);
-    Function flip(queue, "kernel_flip", wait, library_path);
-    flip.execute([&](CommandEncoder& encoder) {
-        encoder.set(quarter, 0);
+    Function rotate(queue, "kernel_rotate90", wait, library_path);
+    rotate.execute([&](CommandEncoder& encoder) {
+        encoder.set(source, 0);
         encoder.set(destination, 1);
-        encoder.set(true, 2);
-        encoder.set(true, 3);
+        encoder.set(std::int32_t{2}, 2);
         return encoder_size_from_texture(destination);
     });
 }

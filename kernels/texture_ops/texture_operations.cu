@@ -26,13 +26,18 @@ extern "C" __global__ void kernel_flip(texture2d<float4> source, texture2d<float
 }
 TALVOREN_REGISTER_KERNEL(kernel_flip)
 
-// 2 mode: 0 copies; any other value turns a quarter clockwise, so destination pixel (x, y)
-// takes source pixel (y, source height - 1 - x).
+// 2 mode: 0 copies; 2 turns a quarter counter-clockwise, so destination pixel (x, y) takes
+// source pixel (source width - 1 - y, x); any other value turns a quarter clockwise, taking
+// (y, source height - 1 - x). Mode 2 thus undoes mode 1, which the overscan relies on.
 extern "C" __global__ void kernel_rotate90(texture2d<float4> source, texture2d<float4> destination,
                                            int mode) {
+    const int last_x = static_cast<int>(source.width) - 1;
     const int last_y = static_cast<int>(source.height) - 1;
     move_texels(source, destination, [&](int2 p) TALVOREN_INLINE_BODY {
-        return mode != 0 ? make_int2(p.y, last_y - p.x) : p;
+        if (mode == 0) {
+            return p;
+        }
+        return mode == 2 ? make_int2(last_x - p.y, p.x) : make_int2(p.y, last_y - p.x);
     });
 }
 TALVOREN_REGISTER_KERNEL(kernel_rotate90)

@@ -32,7 +32,8 @@ class memory_exception : public std::exception {
 
 // Mirrors requested of TextureHolder::Flip: bit 0 (1) and bit 1 (2).
 using FlipMode = std::uint32_t;
-// The turn requested of TextureHolder::Rotate90: 0 none, any other value a quarter.
+// The turn requested of TextureHolder::Rotate90: 0 none, 2 a quarter counter-clockwise (undoing
+// 1), any other value a quarter clockwise.
 using Rotate90Mode = std::int32_t;
 
 // A texture on the GPU: an image, mask, lookup table or intermediate result. Kernels sample it

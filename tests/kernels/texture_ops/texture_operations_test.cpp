@@ -114,6 +114,23 @@ TEST_P(TextureOperationsTest, Rotate90TurnsAQuarterClockwise) {
     EXPECT_TRUE(test::images_match(source, test::download(kept), test::bit_exact));
 }
 
+TEST_P(TextureOperationsTest, Rotate90ModeTwoTurnsBackWhatModeOneTurned) {
+    const test::Image source = test::ramp(4, 3);
+    const Texture turned = TextureHolder::Rotate90(test::upload(source), 2);
+    ASSERT_EQ(turned->get_width(), 3u);
+    ASSERT_EQ(turned->get_height(), 4u);
+    // Counter-clockwise: the source's top row, read from the right, becomes the left column.
+    const test::Image expected = moved(source, 3, 4, [](int x, int y) {
+        return std::pair{3 - y, x};
+    });
+    EXPECT_TRUE(test::images_match(expected, test::download(turned), test::bit_exact));
+
+    const Texture back =
+        TextureHolder::Rotate90(TextureHolder::Rotate90(test::upload(source), 1), 2);
+    ASSERT_EQ(back->get_width(), 4u);
+    EXPECT_TRUE(test::images_match(source, test::download(back), test::bit_exact));
+}
+
 TEST_P(TextureOperationsTest, AnEightBitMaskCopiesToFloat) {
     const int width = 5;
     const int height = 3;
