@@ -30,8 +30,8 @@ struct Axis {
 };
 
 __device__ Axis axis_of(float v, int size) {
-    // fmaxf returns the other operand for a NaN, which reads it as 0.
-    const float clamped = fminf(fmaxf(v, 0.0f), 1.0f);
+    // A NaN fails the first test and reads as 0.
+    const float clamped = v > 0.0f ? (v < 1.0f ? v : 1.0f) : 0.0f;
     const float position = clamped * static_cast<float>(size - 1);
     const int low = min(static_cast<int>(position), size - 2);
     return Axis{low, low + 1, position - static_cast<float>(low)};
