@@ -97,8 +97,9 @@ Error State::resolve_print_profile(const std::string& id, const platform::User& 
         return Error();
     }
     if (entry->builtin || entry->path.empty()) {
+        // A medium without a file: a default record under the medium's id, its hash following.
         profile = states::CLutFile();
-        profile.id = entry->id;
+        profile.set(entry->id, std::string());
     } else {
         if (entry->user_storage && !tail_stays_inside_folder(entry->path)) {
             return outside_folder(entry->id);

@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "kernels/input/camera_profile_kernel.h"
+#include "platform/fnv1a64.h"
 #include "processor/stream_input.h"
 #include "src/film/user.h"
 #include "src/profile_files/payload_key.h"
@@ -202,8 +203,22 @@ TEST_F(StateResolution, PrintMediumFromTheList) {
             EXPECT_TRUE(p.normalize);
             EXPECT_EQ(p.get_path(), "");
             EXPECT_EQ(p.get_cache_dir(), "");
+            EXPECT_EQ(p.id_hash, talvoren::fnv1a64("linear"));
         }
     }
+}
+
+TEST_F(StateResolution, APrintMediumInUserStorageOutOfTheContainerIsRefused) {
+    const platform::User user(app, 12);
+    states::add_print_media("print:out", "Outside", "/LUTs/../../p.mlut");
+    state.print_options.enabled = true;
+    state.print_options.print_media.profile.local_path = "/old";
+    state.print_options.print_media.profile.is_exist = true;
+    const Error error = state.resolve_print_profile("print:out", user);
+    EXPECT_EQ(error.value(), 605);
+    EXPECT_NE(error.message().find("print:out"), std::string::npos) << error.message();
+    EXPECT_EQ(state.print_options.print_media.profile.local_path, "/old");
+    EXPECT_TRUE(state.print_options.print_media.profile.is_exist);
 }
 
 TEST_F(StateResolution, AllProfilesStopAtTheFirstFailingStep) {
