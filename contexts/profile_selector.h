@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 #include "contexts/bound_rows.h"
@@ -50,10 +51,11 @@ class ProfileSelector {
     // Rebuilds the selector's options from the repository: "custom", then every preset with an
     // id and a name. The list's default preset (else the first accepted one) becomes the
     // selector's default and gives every row its default. An empty selector takes the
-    // default preset, when it is one of the options.
-    void rebuild() {
+    // default preset, when it is one of the options. Returns the default preset's record, for
+    // the parameters a context keeps beside the rows.
+    std::optional<Record> rebuild() {
         if (!selector_) {
-            return;
+            return std::nullopt;
         }
         selector_->deleteAllKeys();
         if (selector_->getNOptions() > 0) {
@@ -61,11 +63,11 @@ class ProfileSelector {
         }
         const Expected<List> list = find_list();
         if (!list) {
-            return;
+            return std::nullopt;
         }
         selector_->appendOption(states::custom_preset_id, states::custom_preset_label);
         std::string default_id = list->default_id;
-        bool default_listed = false;
+        std::optional<Record> default_record;
         int accepted = 0;
         for (const auto& item : list->profiles) {
             if (item.id.empty() || item.name.empty()) {
@@ -76,16 +78,17 @@ class ProfileSelector {
                 default_id = item.id;
             }
             if (item.id == default_id) {
-                default_listed = true;
+                default_record = item.profile;
                 selector_->setDefault(item.id);
                 rows_.set_defaults(item.profile);
             }
             ++accepted;
         }
         // A default id that names no preset would be a value the selector does not offer.
-        if (default_listed && selector_->getValue().empty()) {
+        if (default_record && selector_->getValue().empty()) {
             selector_->setValue(default_id);
         }
+        return default_record;
     }
 
     // Shows the rows that follow the selector only while it stands on "custom".
@@ -99,13 +102,14 @@ class ProfileSelector {
 
     // The user chose a preset: the rows that follow the selector lose their key frames and every
     // row takes the preset's value. Nothing happens for "custom" or an id that names no preset.
-    void select() {
+    // Returns the chosen preset's record.
+    std::optional<Record> select() {
         if (!selector_) {
-            return;
+            return std::nullopt;
         }
         const Expected<List> list = find_list();
         if (!list) {
-            return;
+            return std::nullopt;
         }
         const std::string chosen = selector_->getValue();
         for (const auto& item : list->profiles) {
@@ -114,8 +118,9 @@ class ProfileSelector {
             }
             rows_.delete_keys(RowSet::following_selector);
             rows_.set_values(item.profile);
-            return;
+            return item.profile;
         }
+        return std::nullopt;
     }
 
     // The record at render time. "custom": every row present is read into its field. A preset:

@@ -1,6 +1,7 @@
 #include "ofx/context_set.h"
 
 #include "contexts/bloom_context.h"
+#include "contexts/film_breath_context.h"
 #include "contexts/grain_context.h"
 #include "contexts/halation_context.h"
 #include "contexts/input_context.h"
@@ -27,6 +28,8 @@ std::shared_ptr<EffectContext> create_context(ContextSlot slot, std::uint32_t fe
             return std::make_shared<BloomContext>(features, second_features, user, effect);
         case ContextSlot::vignette:
             return std::make_shared<VignetteContext>(features, second_features, user, effect);
+        case ContextSlot::film_breath:
+            return std::make_shared<FilmBreathContext>(features, second_features, user, effect);
         case ContextSlot::overscan:
             return std::make_shared<OverscanContext>(features, second_features, user, effect);
         default:

@@ -1,5 +1,6 @@
 #include "tests/contexts/presets_plugin.h"
 
+#include "contexts/film_breath_context.h"
 #include "contexts/grain_context.h"
 #include "contexts/halation_context.h"
 #include "contexts/param_definitions.h"
@@ -35,6 +36,24 @@ struct GrainSection {
     }
     static std::unique_ptr<ofx::EffectContext> make(OFX::ImageEffect* effect) {
         return std::make_unique<ofx::GrainContext>(features, 0, nullptr, effect, &found_grain_list);
+    }
+};
+
+Expected<states::FilmBreathProfileList> found_film_breath_list() {
+    return film_breath_preset_list();
+}
+
+struct FilmBreathSection {
+    static constexpr const char* id = film_breath_presets_plugin_id;
+    static constexpr std::uint32_t features = 0x4000;
+
+    static void describe(OFX::ImageEffectDescriptor& descriptor, OFX::PageParamDescriptor* page,
+                         OFX::ContextEnum context) {
+        ofx::FilmBreathContext(features, 0, nullptr, nullptr).describe(page, descriptor, context);
+    }
+    static std::unique_ptr<ofx::EffectContext> make(OFX::ImageEffect* effect) {
+        return std::make_unique<ofx::FilmBreathContext>(features, 0, nullptr, effect,
+                                                        &found_film_breath_list);
     }
 };
 
@@ -162,6 +181,38 @@ states::HalationProfileList halation_preset_list() {
     return indexed(std::move(list));
 }
 
+states::FilmBreath calm_breath() {
+    states::FilmBreath b;
+    b.period = 12;
+    b.length = 48;
+    b.exposure.impact.value = 21.0f;
+    b.contrast.impact.value = 22.0f;
+    b.color.impact.value = 23.0f;
+    b.impact.value = 24.0f;
+    return b;
+}
+
+states::FilmBreath restless_breath() {
+    states::FilmBreath b;
+    b.period = 240;
+    b.length = 96;
+    b.exposure.impact.value = 41.0f;
+    b.contrast.impact.value = 42.0f;
+    b.color.impact.value = 43.0f;
+    b.impact.value = 44.0f;
+    b.enabled = true;
+    return b;
+}
+
+states::FilmBreathProfileList film_breath_preset_list() {
+    states::FilmBreathProfileList list;
+    list.default_id = "restless";
+    list.profiles = {{"", "nameless", states::FilmBreath{}},
+                     {"Calm", "calm", calm_breath()},
+                     {"Restless", "restless", restless_breath()}};
+    return indexed(std::move(list));
+}
+
 PresetsInstance::PresetsInstance(OfxImageEffectHandle handle, MakeContext make)
     : OFX::ImageEffect(handle), context(make(this)) {}
 
@@ -184,6 +235,8 @@ void getPluginIDs(PluginFactoryArray& ids) {
     ids.push_back(&grain);
     ids.push_back(&halation);
     ids.push_back(&halation_without_defringe);
+    static talvoren::test::Factory<talvoren::test::FilmBreathSection> film_breath;
+    ids.push_back(&film_breath);
 }
 
 }  // namespace OFX::Plugin

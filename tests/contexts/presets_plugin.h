@@ -33,6 +33,15 @@ states::HalationProfileList halation_preset_list();
 states::Halation soft_halation();
 states::Halation strong_halation();
 
+inline constexpr char film_breath_presets_plugin_id[] = "test.film_breath.presets";
+
+// The film breath presets: one without a name, "calm", and the default "restless", whose period
+// lies beyond the slider's 1..120; every field of the two differs from the record's defaults and
+// from the other's.
+states::FilmBreathProfileList film_breath_preset_list();
+states::FilmBreath calm_breath();
+states::FilmBreath restless_breath();
+
 class PresetsInstance : public OFX::ImageEffect {
   public:
     using MakeContext = std::unique_ptr<ofx::EffectContext> (*)(OFX::ImageEffect* effect);

@@ -1,0 +1,137 @@
+#include "contexts/film_breath_context.h"
+
+#include <array>
+#include <utility>
+
+#include "contexts/param_definitions.h"
+#include "contexts/param_fetch.h"
+#include "contexts/param_rows.h"
+
+namespace talvoren::ofx {
+namespace {
+
+using states::FilmBreath;
+
+constexpr char group_name[] = "filmBreath";
+constexpr char group_text[] = "Film Breath";
+
+constexpr char selector_name[] = "filmBreathProfileSelector";
+constexpr char selector_label[] = "Profile";
+constexpr char selector_hint[] = "Choose Film Breath profile";
+
+constexpr char period_id[] = "filmBreathPeriod";
+constexpr char period_label[] = "Period";
+constexpr char period_hint[] = "Breath Duration In Frames";
+constexpr int period_min = 1;
+constexpr int period_max = 120;
+
+constexpr char enabled_id[] = "filmBreathEnabled";
+constexpr char enabled_label[] = "Enabled";
+
+constexpr std::uint32_t film_breath_feature = 0x4000;
+
+constexpr PresetLogTexts log_texts{"FilmBreath::selector: No profile repo found: %s",
+                                   "FilmBreath::update_state: No profile found with id: %s"};
+
+// The sliders in page order (the period, an integer, comes before them). Impact keeps its
+// slider for every preset.
+constexpr std::array<SliderRow<FilmBreath>, 4> sliders{{
+    {"filmBreathExposure", "Exposure", "Exposure Breath",
+     [](FilmBreath& b) { return setting_of(b.exposure.impact); }},
+    {"filmBreathContrast", "Tonal Contrast", "Tonal Contrast Breath",
+     [](FilmBreath& b) { return setting_of(b.contrast.impact); }},
+    {"filmBreathColor", "Color", "Color Breath",
+     [](FilmBreath& b) { return setting_of(b.color.impact); }},
+    {"filmBreathImpact", "Impact", "Total Impact Breath",
+     [](FilmBreath& b) { return setting_of(b.impact); }, false},
+}};
+
+Expected<states::FilmBreathProfileList> repository_list() {
+    return states::find_profile_repository<FilmBreath>(-1);
+}
+
+}  // namespace
+
+FilmBreathContext::FilmBreathContext(std::uint32_t features, std::uint32_t default_enabled,
+                                     std::shared_ptr<platform::User> user, OFX::ImageEffect* effect,
+                                     PresetSource source)
+    : EffectContext(features, default_enabled, std::move(user), effect),
+      presets(log_texts, source ? source : &repository_list) {
+    if (!effect) {
+        return;
+    }
+    enabled = fetch_param<OFX::BooleanParam>(*effect, enabled_id);
+    period = fetch_param<OFX::IntParam>(*effect, period_id);
+    presets.fetch(*effect, selector_name, sliders);
+    const std::optional<FilmBreath> default_preset = presets.rebuild();
+    if (period && default_preset) {
+        period->setDefault(default_preset->period);
+    }
+    update_sliders_visibility();
+}
+
+void FilmBreathContext::describe(OFX::PageParamDescriptor* page,
+                                 OFX::ImageEffectDescriptor& descriptor, OFX::ContextEnum) {
+    OFX::GroupParamDescriptor* group =
+        define_group_param(descriptor, group_name, group_text, group_text, group_text, group_text);
+
+    OFX::StrChoiceParamDescriptor* selector = define_string_choice_param(
+        descriptor, selector_name, selector_label, selector_hint, page, group);
+    selector->setAnimates(false);
+
+    const FilmBreath& breath = defaults().film_breath;
+    define_int_param(descriptor, period_id, period_label, period_hint, page, group, breath.period,
+                     period_min, period_max, true);
+    define_sliders(descriptor, sliders, breath, page, group);
+    define_boolean_param(descriptor, enabled_id, enabled_label,
+                         (default_enabled & film_breath_feature) != 0 || breath.enabled, page,
+                         group);
+}
+
+State FilmBreathContext::disable(State state, const OFX::InstanceChangedArgs&, const std::string&) {
+    if (enabled) {
+        enabled->setValue(false);
+    }
+    state.film_breath.enabled = false;
+    return pass_state(std::move(state));
+}
+
+State FilmBreathContext::changed_param(State state, const OFX::InstanceChangedArgs& args,
+                                       const std::string& name) {
+    if (args.reason == OFX::eChangeUserEdit) {
+        update_sliders_visibility();
+        if (name == selector_name) {
+            const std::optional<FilmBreath> chosen = presets.select();
+            if (period && chosen) {
+                period->deleteAllKeys();
+                period->setValue(chosen->period);
+            }
+        }
+    }
+    return pass_state(std::move(state));
+}
+
+State FilmBreathContext::update_state(State state, const double& time) {
+    FilmBreath& breath = state.film_breath;
+    // A preset's record carries no available flag of its own.
+    const bool available = breath.available;
+    const bool custom = presets.value() == states::custom_preset_id;
+    presets.apply(breath, time);
+    if (custom && period) {
+        breath.period = period->getValueAtTime(time);
+    }
+    // The current value, not the value at the frame: a key on the switch has no per-frame
+    // effect.
+    breath.enabled = enabled && enabled->getValue();
+    breath.available = available;
+    return pass_state(std::move(state));
+}
+
+void FilmBreathContext::update_sliders_visibility() {
+    presets.update_sliders_visibility();
+    if (period) {
+        period->setIsSecret(presets.value() != states::custom_preset_id);
+    }
+}
+
+}  // namespace talvoren::ofx
