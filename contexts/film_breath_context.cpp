@@ -20,10 +20,7 @@ constexpr char selector_label[] = "Profile";
 constexpr char selector_hint[] = "Choose Film Breath profile";
 
 constexpr char period_id[] = "filmBreathPeriod";
-constexpr char period_label[] = "Period";
 constexpr char period_hint[] = "Breath Duration In Frames";
-constexpr int period_min = 1;
-constexpr int period_max = 120;
 
 constexpr char enabled_id[] = "filmBreathEnabled";
 constexpr char enabled_label[] = "Enabled";
@@ -61,13 +58,9 @@ FilmBreathContext::FilmBreathContext(std::uint32_t features, std::uint32_t defau
         return;
     }
     enabled = fetch_param<OFX::BooleanParam>(*effect, enabled_id);
-    period = fetch_param<OFX::IntParam>(*effect, period_id);
-    presets.fetch(*effect, selector_name, sliders);
-    const std::optional<FilmBreath> default_preset = presets.rebuild();
-    if (period && default_preset) {
-        period->setDefault(default_preset->period);
-    }
-    update_sliders_visibility();
+    presets.fetch(*effect, selector_name, period_id, sliders);
+    presets.rebuild();
+    presets.update_sliders_visibility();
 }
 
 void FilmBreathContext::describe(OFX::PageParamDescriptor* page,
@@ -80,8 +73,8 @@ void FilmBreathContext::describe(OFX::PageParamDescriptor* page,
     selector->setAnimates(false);
 
     const FilmBreath& breath = defaults().film_breath;
-    define_int_param(descriptor, period_id, period_label, period_hint, page, group, breath.period,
-                     period_min, period_max, true);
+    PeriodicPresets<FilmBreath>::define_period(descriptor, period_id, period_hint, breath.period,
+                                               page, group);
     define_sliders(descriptor, sliders, breath, page, group);
     define_boolean_param(descriptor, enabled_id, enabled_label,
                          (default_enabled & film_breath_feature) != 0 || breath.enabled, page,
@@ -99,13 +92,9 @@ State FilmBreathContext::disable(State state, const OFX::InstanceChangedArgs&, c
 State FilmBreathContext::changed_param(State state, const OFX::InstanceChangedArgs& args,
                                        const std::string& name) {
     if (args.reason == OFX::eChangeUserEdit) {
-        update_sliders_visibility();
+        presets.update_sliders_visibility();
         if (name == selector_name) {
-            const std::optional<FilmBreath> chosen = presets.select();
-            if (period && chosen) {
-                period->deleteAllKeys();
-                period->setValue(chosen->period);
-            }
+            presets.select();
         }
     }
     return pass_state(std::move(state));
@@ -115,23 +104,12 @@ State FilmBreathContext::update_state(State state, const double& time) {
     FilmBreath& breath = state.film_breath;
     // A preset's record carries no available flag of its own.
     const bool available = breath.available;
-    const bool custom = presets.value() == states::custom_preset_id;
     presets.apply(breath, time);
-    if (custom && period) {
-        breath.period = period->getValueAtTime(time);
-    }
     // The current value, not the value at the frame: a key on the switch has no per-frame
     // effect.
     breath.enabled = enabled && enabled->getValue();
     breath.available = available;
     return pass_state(std::move(state));
-}
-
-void FilmBreathContext::update_sliders_visibility() {
-    presets.update_sliders_visibility();
-    if (period) {
-        period->setIsSecret(presets.value() != states::custom_preset_id);
-    }
 }
 
 }  // namespace talvoren::ofx

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "contexts/effect_context.h"
-#include "contexts/profile_selector.h"
+#include "contexts/periodic_presets.h"
 #include "ofxsupport/param_instances.h"
 #include "states/film_breath.h"
 
@@ -18,7 +18,7 @@ namespace talvoren::ofx {
 // preset. No parameter sets `length`.
 class FilmBreathContext : public EffectContext {
   public:
-    using PresetSource = ProfileSelector<states::FilmBreath>::ListSource;
+    using PresetSource = PeriodicPresets<states::FilmBreath>::ListSource;
 
     // `presets` supplies the preset list; the bundle's film breath repository unless a test
     // gives its own.
@@ -35,11 +35,8 @@ class FilmBreathContext : public EffectContext {
     State update_state(State state, const double& time) override;
 
   private:
-    void update_sliders_visibility();
-
-    OFX::IntParam* period = nullptr;
     OFX::BooleanParam* enabled = nullptr;
-    ProfileSelector<states::FilmBreath> presets;
+    PeriodicPresets<states::FilmBreath> presets;
 };
 
 }  // namespace talvoren::ofx

@@ -2,6 +2,7 @@
 
 #include "contexts/bloom_context.h"
 #include "contexts/film_breath_context.h"
+#include "contexts/gate_weave_context.h"
 #include "contexts/grain_context.h"
 #include "contexts/halation_context.h"
 #include "contexts/input_context.h"
@@ -30,6 +31,8 @@ std::shared_ptr<EffectContext> create_context(ContextSlot slot, std::uint32_t fe
             return std::make_shared<VignetteContext>(features, second_features, user, effect);
         case ContextSlot::film_breath:
             return std::make_shared<FilmBreathContext>(features, second_features, user, effect);
+        case ContextSlot::gate_weave:
+            return std::make_shared<GateWeaveContext>(features, second_features, user, effect);
         case ContextSlot::overscan:
             return std::make_shared<OverscanContext>(features, second_features, user, effect);
         default:

@@ -1,6 +1,7 @@
 #include "tests/contexts/presets_plugin.h"
 
 #include "contexts/film_breath_context.h"
+#include "contexts/gate_weave_context.h"
 #include "contexts/grain_context.h"
 #include "contexts/halation_context.h"
 #include "contexts/param_definitions.h"
@@ -54,6 +55,24 @@ struct FilmBreathSection {
     static std::unique_ptr<ofx::EffectContext> make(OFX::ImageEffect* effect) {
         return std::make_unique<ofx::FilmBreathContext>(features, 0, nullptr, effect,
                                                         &found_film_breath_list);
+    }
+};
+
+Expected<states::GateWeaveProfileList> found_gate_weave_list() {
+    return gate_weave_preset_list();
+}
+
+struct GateWeaveSection {
+    static constexpr const char* id = gate_weave_presets_plugin_id;
+    static constexpr std::uint32_t features = 0x8000;
+
+    static void describe(OFX::ImageEffectDescriptor& descriptor, OFX::PageParamDescriptor* page,
+                         OFX::ContextEnum context) {
+        ofx::GateWeaveContext(features, 0, nullptr, nullptr).describe(page, descriptor, context);
+    }
+    static std::unique_ptr<ofx::EffectContext> make(OFX::ImageEffect* effect) {
+        return std::make_unique<ofx::GateWeaveContext>(features, 0, nullptr, effect,
+                                                       &found_gate_weave_list);
     }
 };
 
@@ -213,6 +232,48 @@ states::FilmBreathProfileList film_breath_preset_list() {
     return indexed(std::move(list));
 }
 
+states::GateWeave steady_weave() {
+    states::GateWeave w;
+    w.auto_zoom = true;
+    w.period = 4;
+    w.length = 30;
+    w.scale = 0.95f;
+    w.translate_x = 0.1f;
+    w.translate_y = 0.2f;
+    w.angle = 0.3f;
+    w.translate_curve_x.impact.value = 21.0f;
+    w.translate_curve_y.impact.value = 22.0f;
+    w.rotate.impact.value = 23.0f;
+    w.impact.value = 24.0f;
+    return w;
+}
+
+states::GateWeave shaky_weave() {
+    states::GateWeave w;
+    w.auto_zoom = false;
+    w.period = 9;
+    w.length = 60;
+    w.scale = 0.8f;
+    w.translate_x = -0.1f;
+    w.translate_y = -0.2f;
+    w.angle = -0.3f;
+    w.translate_curve_x.impact.value = 41.0f;
+    w.translate_curve_y.impact.value = 42.0f;
+    w.rotate.impact.value = 43.0f;
+    w.impact.value = 44.0f;
+    w.enabled = true;
+    return w;
+}
+
+states::GateWeaveProfileList gate_weave_preset_list() {
+    states::GateWeaveProfileList list;
+    list.default_id = "shaky";
+    list.profiles = {{"Nameless", "", states::GateWeave{}},
+                     {"Steady", "steady", steady_weave()},
+                     {"Shaky", "shaky", shaky_weave()}};
+    return indexed(std::move(list));
+}
+
 PresetsInstance::PresetsInstance(OfxImageEffectHandle handle, MakeContext make)
     : OFX::ImageEffect(handle), context(make(this)) {}
 
@@ -237,6 +298,8 @@ void getPluginIDs(PluginFactoryArray& ids) {
     ids.push_back(&halation_without_defringe);
     static talvoren::test::Factory<talvoren::test::FilmBreathSection> film_breath;
     ids.push_back(&film_breath);
+    static talvoren::test::Factory<talvoren::test::GateWeaveSection> gate_weave;
+    ids.push_back(&gate_weave);
 }
 
 }  // namespace OFX::Plugin

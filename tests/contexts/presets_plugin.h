@@ -42,6 +42,14 @@ states::FilmBreathProfileList film_breath_preset_list();
 states::FilmBreath calm_breath();
 states::FilmBreath restless_breath();
 
+inline constexpr char gate_weave_presets_plugin_id[] = "test.gate_weave.presets";
+
+// The gate weave presets: one without an id, "steady", and the default "shaky" without auto
+// zoom; every field of the two differs from the record's defaults and from the other's.
+states::GateWeaveProfileList gate_weave_preset_list();
+states::GateWeave steady_weave();
+states::GateWeave shaky_weave();
+
 class PresetsInstance : public OFX::ImageEffect {
   public:
     using MakeContext = std::unique_ptr<ofx::EffectContext> (*)(OFX::ImageEffect* effect);

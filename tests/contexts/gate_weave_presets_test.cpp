@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "ofxhost/host.h"
+#include "ofxsupport/ofx_names.h"
+#include "tests/contexts/linked_plugin_fixture.h"
+#include "tests/contexts/presets_plugin.h"
+
+// The gate weave section's preset protocol, with a preset list the test writes.
+
+namespace {
+
+using talvoren::State;
+using talvoren::states::GateWeave;
+using talvoren::test::PresetsInstance;
+using talvoren::test::shaky_weave;
+using talvoren::test::steady_weave;
+
+constexpr char selector[] = "gateWeaveProfileSelector";
+constexpr char period[] = "gateWeavePeriod";
+constexpr char keep_size[] = "gateWeaveKeepSize";
+constexpr char impact[] = "gateWeaveImpact";
+constexpr char enabled[] = "gateWeaveEnabled";
+
+struct SliderField {
+    const char* name;
+    float& (*field)(GateWeave&);
+};
+
+// The double sliders the selector drives and the field each lands in (Impact apart).
+const std::vector<SliderField> selector_sliders{
+    {"gateWeaveOffset_x", [](GateWeave& w) -> float& { return w.translate_curve_x.impact.value; }},
+    {"gateWeaveOffset_y", [](GateWeave& w) -> float& { return w.translate_curve_y.impact.value; }},
+    {"gateWeaveRotate", [](GateWeave& w) -> float& { return w.rotate.impact.value; }},
+};
+
+class GateWeavePresetsTest : public LinkedPluginFixture<PresetsInstance> {
+  protected:
+    GateWeavePresetsTest() { plugin_id = talvoren::test::gate_weave_presets_plugin_id; }
+
+    State render(double time, State incoming = State{}) {
+        return instance().render(std::move(incoming), time);
+    }
+};
+
+TEST_F(GateWeavePresetsTest, TheDefaultPresetGivesEveryRowItsDefaultAndHidesTheRows) {
+    const auto& p = param(selector).properties;
+    EXPECT_EQ(p.get_strings(kOfxParamPropChoiceEnum),
+              (std::vector<std::string>{"custom", "steady", "shaky"}));
+    EXPECT_EQ(p.get_strings(kOfxParamPropChoiceOption),
+              (std::vector<std::string>{"Custom", "Steady", "Shaky"}));
+    EXPECT_EQ(p.get_string(kOfxParamPropDefault), "shaky");
+
+    GateWeave shaky = shaky_weave();
+    for (const SliderField& s : selector_sliders) {
+        EXPECT_FLOAT_EQ(param(s.name).properties.get_double(kOfxParamPropDefault), s.field(shaky))
+            << s.name;
+        EXPECT_TRUE(is_secret(s.name)) << s.name;
+    }
+    EXPECT_EQ(param(period).properties.get_int(kOfxParamPropDefault), 9);
+    EXPECT_EQ(param(keep_size).properties.get_int(kOfxParamPropDefault), 0);
+    // Auto Zoom hides with the sliders under a preset.
+    for (const char* row : {period, keep_size}) {
+        EXPECT_TRUE(is_secret(row)) << row;
+    }
+    // Impact takes the preset's default too, but stays visible.
+    EXPECT_FLOAT_EQ(param(impact).properties.get_double(kOfxParamPropDefault), shaky.impact.value);
+    EXPECT_FALSE(is_secret(impact));
+    EXPECT_FALSE(is_secret(enabled));
+
+    edit(selector, std::string("custom"));
+    for (const char* row : {period, keep_size, "gateWeaveRotate"}) {
+        EXPECT_FALSE(is_secret(row)) << row;
+    }
+}
+
+TEST_F(GateWeavePresetsTest, UnderCustomEveryParameterLandsInItsField) {
+    edit(selector, std::string("custom"));
+    edit(period, std::vector<int>{17});
+    edit(keep_size, std::vector<int>{1});
+    double value = 31.0;
+    for (const SliderField& s : selector_sliders) {
+        edit(s.name, std::vector<double>{value++});
+    }
+    edit(impact, std::vector<double>{55.0});
+    edit(enabled, std::vector<int>{1});
+
+    // The frame's transform and `length` are set by no parameter: kept from the State.
+    State incoming;
+    incoming.gate_weave.auto_zoom = false;
+    incoming.gate_weave.length = 64;
+    incoming.gate_weave.scale = 0.9f;
+    incoming.gate_weave.translate_x = 0.01f;
+    incoming.gate_weave.translate_y = -0.02f;
+    incoming.gate_weave.angle = 0.003f;
+    incoming.gate_weave.available = true;
+    GateWeave expected = incoming.gate_weave;
+    expected.auto_zoom = true;
+    expected.period = 17;
+    value = 31.0;
+    for (const SliderField& s : selector_sliders) {
+        s.field(expected) = static_cast<float>(value++);
+    }
+    expected.impact.value = 55.0f;
+    expected.enabled = true;
+    EXPECT_EQ(render(0.0, incoming).gate_weave, expected);
+}
+
+TEST_F(GateWeavePresetsTest, ChoosingAPresetSetsTheRowsAndDeletesKeysOnTheSelectorsRowsOnly) {
+    edit(selector, std::string("custom"));
+    for (const SliderField& s : selector_sliders) {
+        param(s.name).value.set_key(0.0, std::vector<double>{1.0});
+        param(s.name).value.set_key(5.0, std::vector<double>{2.0});
+    }
+    param(period).value.set_key(0.0, std::vector<int>{1});
+    param(period).value.set_key(5.0, std::vector<int>{2});
+    param(impact).value.set_key(0.0, std::vector<double>{1.0});
+    param(impact).value.set_key(5.0, std::vector<double>{2.0});
+    edit(keep_size, std::vector<int>{0});
+
+    edit(selector, std::string("steady"));
+    GateWeave steady = steady_weave();
+    for (const SliderField& s : selector_sliders) {
+        EXPECT_EQ(param(s.name).value.key_count(), 0u) << s.name;
+        EXPECT_FLOAT_EQ(double_value(s.name), s.field(steady)) << s.name;
+    }
+    EXPECT_EQ(param(period).value.key_count(), 0u);
+    EXPECT_EQ(int_value(period), 4);
+    EXPECT_EQ(int_value(keep_size), 1);
+    EXPECT_EQ(param(impact).value.key_count(), 2u);
+}
+
+TEST_F(GateWeavePresetsTest, UnderAPresetTheRecordIsThePresetsButImpactEnabledAndAvailable) {
+    edit(impact, std::vector<double>{42.0});
+    edit(keep_size, std::vector<int>{1});
+    State incoming;
+    incoming.gate_weave.available = true;
+    GateWeave expected = shaky_weave();
+    expected.impact.value = 42.0f;
+    expected.enabled = false;
+    expected.available = true;
+    EXPECT_EQ(render(0.0, incoming).gate_weave, expected);
+
+    edit(enabled, std::vector<int>{1});
+    expected.enabled = true;
+    EXPECT_EQ(render(0.0, incoming).gate_weave, expected);
+}
+
+TEST_F(GateWeavePresetsTest, APresetNoLongerListedKeepsTheRecordTheStateCarries) {
+    param(selector).value.set(std::string("gone"), 0.0);
+    State incoming;
+    incoming.gate_weave.period = 9;
+    incoming.gate_weave.rotate.impact.value = 7.0f;
+    EXPECT_EQ(render(0.0, incoming).gate_weave, incoming.gate_weave);
+}
+
+}  // namespace
