@@ -29,6 +29,20 @@ void expect_slider(const ofxhost::PropertySet& p, const SliderRow& row) {
     EXPECT_EQ(p.get_int(kOfxParamPropEvaluateOnChange), 1);
 }
 
+void expect_int_slider(const ofxhost::PropertySet& p, const IntSliderRow& row) {
+    SCOPED_TRACE(row.name);
+    EXPECT_EQ(p.get_string(kOfxParamPropType), kOfxParamTypeInteger);
+    EXPECT_EQ(labels_of(p), std::vector<std::string>(3, row.label));
+    EXPECT_EQ(p.get_string(kOfxParamPropHint), row.hint);
+    EXPECT_EQ(p.get_string(kOfxParamPropParent), row.group);
+    EXPECT_EQ(p.get_int(kOfxParamPropDefault), row.value);
+    EXPECT_EQ(p.get_int(kOfxParamPropMin), row.min);
+    EXPECT_EQ(p.get_int(kOfxParamPropMax), row.max);
+    EXPECT_EQ(p.get_int(kOfxParamPropDisplayMin), row.min);
+    EXPECT_EQ(p.get_int(kOfxParamPropDisplayMax), row.max);
+    EXPECT_EQ(p.get_int(kOfxParamPropEvaluateOnChange), 1);
+}
+
 void expect_checkbox(const ofxhost::PropertySet& p, const CheckboxRow& row) {
     SCOPED_TRACE(row.name);
     EXPECT_EQ(p.get_string(kOfxParamPropType), kOfxParamTypeBoolean);
@@ -80,6 +94,21 @@ ofxhost::Param& FilterPluginFixture::param(const std::string& name) {
 
 bool FilterPluginFixture::is_secret(const std::string& name) {
     return param(name).properties.get_int(kOfxParamPropSecret) != 0;
+}
+
+std::vector<std::string> FilterPluginFixture::page_children_starting(const std::string& prefix) {
+    std::vector<std::string> children;
+    for (const auto& p :
+         plugin->context_descriptor(kOfxImageEffectContextFilter).params().params()) {
+        if (p->properties.get_string(kOfxParamPropType) == kOfxParamTypePage) {
+            for (const std::string& child : p->properties.get_strings(kOfxParamPropPageChild)) {
+                if (child.starts_with(prefix)) {
+                    children.push_back(child);
+                }
+            }
+        }
+    }
+    return children;
 }
 
 double FilterPluginFixture::double_value(const std::string& name, double time) {

@@ -31,6 +31,19 @@ struct SliderRow {
 };
 void expect_slider(const ofxhost::PropertySet& p, const SliderRow& row);
 
+// An integer slider's row of a describe table: one text for its three labels, one range to drag
+// and to show.
+struct IntSliderRow {
+    const char* name;
+    const char* group;
+    const char* label;
+    const char* hint;
+    int value;
+    int min;
+    int max;
+};
+void expect_int_slider(const ofxhost::PropertySet& p, const IntSliderRow& row);
+
 // A checkbox's row of a describe table: one text for its three labels.
 struct CheckboxRow {
     const char* name;
@@ -68,6 +81,8 @@ class FilterPluginFixture : public ::testing::Test {
         return labels_of(param(name).properties);
     }
     bool is_secret(const std::string& name);
+    // The described page's children whose names start with `prefix`, in page order.
+    std::vector<std::string> page_children_starting(const std::string& prefix);
     double double_value(const std::string& name, double time = 0.0);
     int int_value(const std::string& name, double time = 0.0);
 

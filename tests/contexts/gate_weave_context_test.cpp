@@ -44,17 +44,8 @@ TEST_F(GateWeaveContextTest, TheSectionIsDescribedAsItsTableSays) {
     EXPECT_EQ(props(selector).get_int(kOfxParamPropAnimates), 0);
     EXPECT_EQ(props(selector).get_string(kOfxParamPropParent), group);
 
-    const ofxhost::PropertySet& p = props(period);
-    EXPECT_EQ(p.get_string(kOfxParamPropType), kOfxParamTypeInteger);
-    EXPECT_EQ(labels(period), Strings(3, "Period"));
-    EXPECT_EQ(p.get_string(kOfxParamPropHint), "Gate Weave Duration In Frames");
-    EXPECT_EQ(p.get_int(kOfxParamPropDefault), 3);
-    EXPECT_EQ(p.get_int(kOfxParamPropMin), 1);
-    EXPECT_EQ(p.get_int(kOfxParamPropMax), 120);
-    EXPECT_EQ(p.get_int(kOfxParamPropDisplayMin), 1);
-    EXPECT_EQ(p.get_int(kOfxParamPropDisplayMax), 120);
-    EXPECT_EQ(p.get_int(kOfxParamPropEvaluateOnChange), 1);
-    EXPECT_EQ(p.get_string(kOfxParamPropParent), group);
+    expect_int_slider(props(period),
+                      {period, group, "Period", "Gate Weave Duration In Frames", 3, 1, 120});
 
     const SliderRow sliders[] = {
         {"gateWeaveOffset_x", group, "Translation X", "Horizontal translation Gate Weave Impact",
@@ -89,18 +80,7 @@ TEST_F(GateWeaveContextTest, TheParametersFollowThePageOrder) {
                         "gateWeaveImpact",
                         keep_size,
                         enabled};
-    Strings children;
-    for (const auto& p :
-         plugin->context_descriptor(kOfxImageEffectContextFilter).params().params()) {
-        if (p->properties.get_string(kOfxParamPropType) == kOfxParamTypePage) {
-            for (const std::string& child : p->properties.get_strings(kOfxParamPropPageChild)) {
-                if (child.starts_with("gateWeave")) {
-                    children.push_back(child);
-                }
-            }
-        }
-    }
-    EXPECT_EQ(children, order);
+    EXPECT_EQ(page_children_starting("gateWeave"), order);
 }
 
 // Without presets the selector offers nothing, and a render keeps the record as the State

@@ -118,18 +118,7 @@ TEST_F(GrainContextTest, TheParametersFollowThePageOrder) {
                         "grainHighlights",       "grainColorAmount", "grainResolutionType",
                         "grainTypeGenerator",    "grainClusterSize", "grainIsClustered",
                         "grainEnabled"};
-    Strings children;
-    for (const auto& p :
-         plugin->context_descriptor(kOfxImageEffectContextFilter).params().params()) {
-        if (p->properties.get_string(kOfxParamPropType) == kOfxParamTypePage) {
-            for (const std::string& child : p->properties.get_strings(kOfxParamPropPageChild)) {
-                if (child.starts_with("grain")) {
-                    children.push_back(child);
-                }
-            }
-        }
-    }
-    EXPECT_EQ(children, order);
+    EXPECT_EQ(page_children_starting("grain"), order);
 }
 
 // Without grain presets the selector offers nothing, and a render keeps the record as the State
