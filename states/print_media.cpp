@@ -1,5 +1,7 @@
 #include "states/print_media.h"
 
+#include <utility>
+
 #include "platform/bundle_paths.h"
 #include "platform/files.h"
 #include "platform/fnv1a64.h"
@@ -21,7 +23,25 @@ const std::vector<PrintMedia>& builtin_print_media() {
     return table;
 }
 
-void PrintMediaList::rebuild(const std::vector<PrintMedia>& table, const std::string& bundle_root) {
+namespace {
+
+PrintMedia added_media(const AddedPrintMedia& from) {
+    return {from.id, from.caption, from.path, string_hash(from.id), false, true, false,
+            true,    false,        true};
+}
+
+void insert_added(std::vector<PrintMedia>& entries, PrintMedia media) {
+    if (entries.empty()) {
+        entries.push_back(std::move(media));
+    } else {
+        entries.insert(entries.end() - 1, std::move(media));
+    }
+}
+
+}  // namespace
+
+void PrintMediaList::rebuild(const std::vector<PrintMedia>& table, const std::string& bundle_root,
+                             const std::vector<AddedPrintMedia>& added) {
     std::vector<PrintMedia> listed;
     for (PrintMedia media : table) {
         if (!media.builtin && !media.path.empty() &&
@@ -32,19 +52,18 @@ void PrintMediaList::rebuild(const std::vector<PrintMedia>& table, const std::st
         media.hash = string_hash(media.id);
         listed.push_back(std::move(media));
     }
+    for (const AddedPrintMedia& media : added) {
+        insert_added(listed, added_media(media));
+    }
     std::scoped_lock lock(mutex_);
     entries_ = std::move(listed);
 }
 
 void PrintMediaList::add(const std::string& id, const std::string& caption,
                          const std::string& path) {
-    PrintMedia media{id, caption, path, string_hash(id), false, true, false, true, false, true};
+    PrintMedia media = added_media({id, caption, path});
     std::scoped_lock lock(mutex_);
-    if (entries_.empty()) {
-        entries_.push_back(std::move(media));
-    } else {
-        entries_.insert(entries_.end() - 1, std::move(media));
-    }
+    insert_added(entries_, std::move(media));
 }
 
 std::vector<PrintMedia> PrintMediaList::entries() const {
@@ -61,8 +80,8 @@ PrintMediaList& print_media_list_instance() {
     return instance.list;
 }
 
-void print_media_list() {
-    print_media_list_instance().rebuild(builtin_print_media(), plugin_bundle_path());
+void print_media_list(const std::vector<AddedPrintMedia>& added) {
+    print_media_list_instance().rebuild(builtin_print_media(), plugin_bundle_path(), added);
 }
 
 void add_print_media(const std::string& id, const std::string& caption, const std::string& path) {

@@ -23,6 +23,13 @@ struct PrintMedia {
     bool operator==(const PrintMedia&) const = default;
 };
 
+// A print profile as the list takes it: its identifier, caption and MLUT file.
+struct AddedPrintMedia {
+    std::string id;
+    std::string caption;
+    std::string path;
+};
+
 // The standard string hash of identifiers: 64-bit FNV-1a.
 std::uint64_t string_hash(const std::string& text);
 
@@ -36,8 +43,11 @@ const std::vector<PrintMedia>& builtin_print_media();
 class PrintMediaList {
   public:
     // Starts over from `table`: a medium that is built in or has no file is listed; one with a
-    // file only when <bundle_root>/Contents/Resources/mlut/<path> can be read.
-    void rebuild(const std::vector<PrintMedia>& table, const std::string& bundle_root);
+    // file only when <bundle_root>/Contents/Resources/mlut/<path> can be read. Then `added` go
+    // in, in order, as `add` puts them. One step under the lock: a reader sees the list before
+    // or after, never the built-in media alone in between.
+    void rebuild(const std::vector<PrintMedia>& table, const std::string& bundle_root,
+                 const std::vector<AddedPrintMedia>& added = {});
 
     // A print profile from the print-profile storage: appended to an empty list, otherwise
     // inserted before the last entry. No file check.
@@ -53,8 +63,8 @@ class PrintMediaList {
 // The process-wide list, built on first use from the built-in media under the bundle root.
 PrintMediaList& print_media_list_instance();
 
-// Resets the process-wide list to the built-in media.
-void print_media_list();
+// Resets the process-wide list to the built-in media followed by `added`, in one step.
+void print_media_list(const std::vector<AddedPrintMedia>& added = {});
 
 // Adds a print profile (its identifier, caption and file) to the process-wide list.
 void add_print_media(const std::string& id, const std::string& caption, const std::string& path);

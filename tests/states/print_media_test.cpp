@@ -59,6 +59,21 @@ TEST(PrintMediaList, AddedMediaCollectBeforeTheLastBuiltIn) {
     EXPECT_EQ(ids(list).size(), 3u);
 }
 
+TEST(PrintMediaList, ARebuildWithAddedMediaPlacesThemAsAddDoes) {
+    PrintMediaList list;
+    list.rebuild(builtin_print_media(), bundle, {{"a", "Medium A", "a.mlut"}, {"b", "B", ""}});
+    EXPECT_EQ(ids(list), (std::vector<std::string>{"linear", "cineon:film-log", "a", "b",
+                                                   "kodak:endura-glossy:paper"}));
+    PrintMediaList added_one_by_one;
+    added_one_by_one.rebuild(builtin_print_media(), bundle);
+    added_one_by_one.add("a", "Medium A", "a.mlut");
+    added_one_by_one.add("b", "B", "");
+    EXPECT_EQ(list.entries(), added_one_by_one.entries());
+
+    list.rebuild({}, bundle, {{"c", "C", ""}});
+    EXPECT_EQ(ids(list), (std::vector<std::string>{"c"}));
+}
+
 TEST(PrintMediaList, AddingToAnEmptyListAppends) {
     PrintMediaList list;
     list.add("a", "Medium A", "a.mlut");
