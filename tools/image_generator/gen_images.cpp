@@ -19,6 +19,7 @@
 #include <thread>
 #include <vector>
 
+#include "tools/image_generator/damage_images.h"
 #include "tools/image_generator/false_color_images.h"
 #include "tools/image_generator/gate_images.h"
 #include "tools/image_generator/image_job.h"
@@ -30,6 +31,7 @@ using talvoren::image_generator::ImageJob;
 const std::map<std::string, std::vector<ImageJob> (*)()> families = {
     {"gates", talvoren::image_generator::gate_family_jobs},
     {"falsecolor", talvoren::image_generator::false_color_family_jobs},
+    {"damage", talvoren::image_generator::damage_family_jobs},
 };
 
 std::vector<std::vector<std::uint8_t>> encode_all(const std::vector<ImageJob>& jobs) {
@@ -66,7 +68,7 @@ void pad_to(std::vector<std::uint8_t>& blob, std::size_t multiple) {
 
 int main(int argc, char** argv) {
     if (argc != 4 || families.count(argv[1]) == 0) {
-        std::fprintf(stderr, "usage: %s gates|falsecolor BLOB_FILE INDEX_FILE\n", argv[0]);
+        std::fprintf(stderr, "usage: %s gates|falsecolor|damage BLOB_FILE INDEX_FILE\n", argv[0]);
         return 2;
     }
     const std::vector<ImageJob> jobs = families.at(argv[1])();
