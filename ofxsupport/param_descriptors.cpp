@@ -48,6 +48,10 @@ void ParamDescriptor::setEnabled(bool enabled) {
     properties_.propSetInt(kOfxParamPropEnabled, enabled ? 1 : 0);
 }
 
+void GroupParamDescriptor::setOpen(bool open) {
+    getPropertySet().propSetInt(kOfxParamPropGroupOpen, open ? 1 : 0);
+}
+
 void ValueParamDescriptor::setAnimates(bool animates) {
     getPropertySet().propSetInt(kOfxParamPropAnimates, animates ? 1 : 0);
 }

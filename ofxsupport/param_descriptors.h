@@ -53,6 +53,9 @@ class ValueParamDescriptor : public ParamDescriptor {
 class GroupParamDescriptor : public ParamDescriptor {
   public:
     using ParamDescriptor::ParamDescriptor;
+
+    // Whether the host shows the group unfolded at first.
+    void setOpen(bool open);
 };
 
 class PageParamDescriptor : public ParamDescriptor {
