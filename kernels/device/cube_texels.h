@@ -4,6 +4,7 @@
 // lookup tables' kernels read eight source voxels for every voxel they write.
 #pragma once
 
+#include "kernels/device/pixel.h"
 #include "talvoren/gpu/kernels/cuda/texel.h"
 #include "talvoren/gpu/kernels/cuda/texture3d.h"
 
@@ -100,5 +101,28 @@ class CubeTexels {
     DirectVoxels direct_;
 #endif
 };
+
+// Runs body(x, y, z) for this thread's texel of a cube.
+template <typename Body>
+__device__ __forceinline__ void for_texels_in(const texture3d<float4>& cube, const Body& body) {
+    const int z = static_cast<int>(blockIdx.z);
+    for_thread_pixels([&](int2 p) TALVOREN_INLINE_BODY {
+        if (cube.contains(p.x, p.y, z)) {
+            body(p.x, p.y, z);
+        }
+    });
+}
+
+// Into a cube: each texel the source at the colour argument 0 holds there.
+template <typename Lookup>
+__device__ __forceinline__ void convert_into(const texture3d<float4>& grid,
+                                             const texture3d<float4>& destination,
+                                             const Lookup& lookup) {
+    const CubeTexels read_grid(grid);
+    const CubeTexels store(destination);
+    for_texels_in(destination, [&](int x, int y, int z) TALVOREN_INLINE_BODY {
+        store.write(lookup(read_grid.read(x, y, z)), x, y, z);
+    });
+}
 
 }  // namespace talvoren::device

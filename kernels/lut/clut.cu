@@ -27,9 +27,10 @@
 
 using talvoren::device::BlockRead;
 using talvoren::device::BlockStore;
+using talvoren::device::convert_into;
 using talvoren::device::CubeTexels;
 using talvoren::device::for_pixels_in;
-using talvoren::device::for_thread_pixels;
+using talvoren::device::for_texels_in;
 using talvoren::device::lerp4;
 using talvoren::device::texture2d;
 using talvoren::device::texture3d;
@@ -120,29 +121,6 @@ __device__ __forceinline__ float4 look_up(const texture2d<float4>& table, const 
         next_y = min(next_y, last_row);
         return lerp4(read(static_cast<int>(x), static_cast<int>(y)),
                      read(static_cast<int>(next_x), static_cast<int>(next_y)), r.weight);
-    });
-}
-
-// Runs body(x, y, z) for this thread's texel of a cube.
-template <typename Body>
-__device__ __forceinline__ void for_texels_in(const texture3d<float4>& cube, const Body& body) {
-    const int z = static_cast<int>(blockIdx.z);
-    for_thread_pixels([&](int2 p) TALVOREN_INLINE_BODY {
-        if (cube.contains(p.x, p.y, z)) {
-            body(p.x, p.y, z);
-        }
-    });
-}
-
-// Into a cube: each texel the source at the colour argument 0 holds there.
-template <typename Lookup>
-__device__ __forceinline__ void convert_into(const texture3d<float4>& grid,
-                                             const texture3d<float4>& destination,
-                                             const Lookup& lookup) {
-    const CubeTexels read_grid(grid);
-    const CubeTexels store(destination);
-    for_texels_in(destination, [&](int x, int y, int z) TALVOREN_INLINE_BODY {
-        store.write(lookup(read_grid.read(x, y, z)), x, y, z);
     });
 }
 
