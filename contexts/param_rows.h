@@ -7,6 +7,7 @@
 #include "contexts/param_definitions.h"
 #include "ofxsupport/image_effect_descriptor.h"
 #include "ofxsupport/param_descriptors.h"
+#include "states/cut.h"
 #include "states/ranged_value.h"
 
 // The rows a context opens with: one per slider or choice list, holding its id, its texts and
@@ -27,6 +28,9 @@ struct SliderSetting {
 
 inline SliderSetting setting_of(states::RangedValue& ranged, double increment = 1.0) {
     return {ranged.value, ranged.min, ranged.max, increment};
+}
+inline SliderSetting setting_of(states::Cut& cut, double increment = 1.0) {
+    return {cut.value, cut.min, cut.max, increment};
 }
 
 // In a preset context, a row that follows the selector is hidden while a preset is chosen and
