@@ -1,0 +1,133 @@
+// A film stock's (or print medium's) profile applied per pixel, through the profile's first
+// three tables (kernels/device/cube_lookup.h: 3D tables over the unit cube, each channel clamped
+// to it, interpolated trilinearly).
+//
+// Model. Table 0 is the stock developed normally, table 1 pushed, table 2 pulled. For each
+// pixel:
+// 1. The colour the tables read: a non-finite channel as the cube takes it (NaN and -inf 0,
+//    +inf 1).
+// 2. Compression (when on, at impact k > 0): each channel above 1 - k / 4 is rolled into the top
+//    of the cube by the highlight shoulder (kernels/film/highlight_shoulder.cuh), so highlights
+//    above the cube keep their separation instead of clipping at its face. Off, the cube's face
+//    clips them.
+// 3. Push/pull: the look is table 0 weighed by w = exp(-0.5 (2 iso)^2) (bound by the host), the
+//    development table (1 for an iso index above 0, 2 below) by 1 - w: box speed is the normal
+//    look alone, half a stop off 61 % of it, the development table taking over as the index
+//    grows.
+// 4. Paper compensation (when on): the look's black (of colour 0) and white (of colour 1) are
+//    stretched back to 0 and 1 per channel, taking the paper base's tint and density out, for a
+//    print medium to put its own. A channel whose white does not lie above its black is kept.
+// 5. Profile amount a: look a + colour (1 - a), the colour of step 1; a = 0 copies the source
+//    bit for bit. Alpha is kept.
+// Identity tables give the colour clamped to the cube at every iso index, without compression.
+#include "kernels/device/block_copy.h"
+#include "kernels/device/block_map.h"
+#include "kernels/device/cube_lookup.h"
+#include "kernels/device/cube_texels.h"
+#include "kernels/device/pixel.h"
+#include "kernels/film/highlight_shoulder.cuh"
+#include "talvoren/gpu/device_prelude.h"
+#include "talvoren/gpu/kernels/cuda/texture3d.h"
+
+using talvoren::device::copied_block_rows;
+using talvoren::device::cube_lookup;
+using talvoren::device::CubeTexels;
+using talvoren::device::highlight_shoulder;
+using talvoren::device::is_lookup_cube;
+using talvoren::device::map_pixels;
+using talvoren::device::texture2d;
+using talvoren::device::texture3d;
+
+namespace {
+
+// The part of the cube below its top face that compression at full impact rolls highlights into.
+constexpr float shoulder_width = 0.25f;
+// A span of a channel's look below which paper compensation leaves it alone.
+constexpr float smallest_paper_span = 1e-6f;
+
+__device__ inline float as_the_cube_reads(float v) {
+    // NaN is not above 0 and reads as 0.
+    return isfinite(v) ? v : (v > 0.0f ? 1.0f : 0.0f);
+}
+
+// Normal look and development table mixed (steps 3 and 4 of the model).
+struct Look {
+    CubeTexels normal;
+    int normal_size;
+    CubeTexels developed;
+    int developed_size;
+    float developed_weight;
+
+    __device__ float3 at(const float4& c) const {
+        const float3 n = cube_lookup(normal, normal_size, c);
+        if (developed_weight == 0.0f) {
+            return n;
+        }
+        const float3 d = cube_lookup(developed, developed_size, c);
+        const float t = developed_weight;
+        return make_float3(n.x + (d.x - n.x) * t, n.y + (d.y - n.y) * t, n.z + (d.z - n.z) * t);
+    }
+};
+
+// Paper compensation of one channel.
+__device__ inline float off_paper(float v, float black, float white) {
+    const float span = white - black;
+    return span > smallest_paper_span ? (v - black) / span : v;
+}
+
+}  // namespace
+
+// 0 source; 1 destination; 2, 3, 4 lut0, lut1, lut2 (the profile's normal, push and pull 3D
+// tables); 5 amount (0..1); 6 iso_index (push/pull in EV: its sign picks the development table);
+// 7 iso_weight (exp(-0.5 (2 iso_index)^2), the normal table's weight); 8 compression (on);
+// 9 compression_impact (0..1); 10 compensate_paper (on). A table that is no cube of at least 2
+// points per axis copies. Grid: the destination.
+extern "C" __global__ void kernel_talvoren_film_profile(
+    texture2d<float4> source, texture2d<float4> destination, texture3d<float4> lut0,
+    texture3d<float4> lut1, texture3d<float4> lut2, float amount, float iso_index, float iso_weight,
+    bool compression, float compression_impact, bool compensate_paper) {
+    const bool copies =
+        amount == 0.0f || !is_lookup_cube(lut0) || !is_lookup_cube(lut1) || !is_lookup_cube(lut2);
+    if (copies && copied_block_rows(source, destination)) {
+        return;
+    }
+    const texture3d<float4>& development = iso_index > 0.0f ? lut1 : lut2;
+    // A weight that is not a number reads as 1: the normal look alone.
+    const float developed_weight =
+        iso_index != 0.0f && iso_weight < 1.0f ? 1.0f - max(iso_weight, 0.0f) : 0.0f;
+    const Look look{CubeTexels(lut0), static_cast<int>(lut0.width), CubeTexels(development),
+                    static_cast<int>(development.width), developed_weight};
+    const float knee = compression && compression_impact > 0.0f
+                           ? 1.0f - shoulder_width * min(compression_impact, 1.0f)
+                           : 1.0f;
+    // The look of the cube's black and white corners, once.
+    float3 black = make_float3(0.0f, 0.0f, 0.0f);
+    float3 white = make_float3(1.0f, 1.0f, 1.0f);
+    if (compensate_paper && !copies) {
+        black = look.at(make_float4(0.0f, 0.0f, 0.0f, 0.0f));
+        white = look.at(make_float4(1.0f, 1.0f, 1.0f, 0.0f));
+    }
+    map_pixels(
+        destination,
+        [&](const float4& in) TALVOREN_INLINE_BODY {
+            if (copies) {
+                return in;
+            }
+            const float4 c = make_float4(as_the_cube_reads(in.x), as_the_cube_reads(in.y),
+                                         as_the_cube_reads(in.z), in.w);
+            const float4 compressed = make_float4(highlight_shoulder(c.x, knee, 1.0f),
+                                                  highlight_shoulder(c.y, knee, 1.0f),
+                                                  highlight_shoulder(c.z, knee, 1.0f), c.w);
+            float3 out = look.at(compressed);
+            if (compensate_paper) {
+                out = make_float3(off_paper(out.x, black.x, white.x),
+                                  off_paper(out.y, black.y, white.y),
+                                  off_paper(out.z, black.z, white.z));
+            }
+            const float rest = 1.0f - amount;
+            return make_float4(out.x * amount + c.x * rest, out.y * amount + c.y * rest,
+                               out.z * amount + c.z * rest, in.w);
+        },
+        source);
+}
+TALVOREN_REGISTER_KERNEL(kernel_talvoren_film_profile)
