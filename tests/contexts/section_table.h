@@ -1,0 +1,89 @@
+#pragma once
+
+#include <initializer_list>
+#include <span>
+#include <string>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "ofxhost/param_set.h"
+#include "ofxhost/param_value.h"
+#include "ofxhost/property_set.h"
+#include "ofxsupport/ofx_names.h"
+#include "states/state.h"
+
+// Table-driven checks of a section: how it describes its parameters, and where each parameter's
+// value lands at render. A section test writes the literal texts and numbers down as rows and
+// hands them to one routine:
+//
+//     const ParamTable rows{
+//         group("outputGroup", {"Output", "Output", "Output"}, "Output Group", false),
+//         slider("outputImpact", "outputGroup", "Total Impact", "...", 100, 0, 100, 1),
+//     };
+//     expect_section(effect().params(), rows);   // or described_params()
+//
+//     const FieldRow fields[] = {
+//         {"outputImpact", std::vector<double>{42.0}, 42.0, [](const State& s) -> double {
+//              return s.output.opacity.value; }},
+//     };
+//     expect_fields_at_render(fields);   // in a SectionFixture (section_fixture.h)
+
+// One expected property of a parameter: ints for integer and Boolean properties, doubles,
+// one string, or every value of a string property.
+using ExpectedValue = std::variant<int, double, std::string, std::vector<std::string>>;
+
+struct ExpectedProperty {
+    std::string name;
+    ExpectedValue value;
+};
+
+// One parameter of a describe table and the properties it must hold; a property the row leaves
+// out is not checked.
+struct ParamRow {
+    std::string name;
+    std::vector<ExpectedProperty> properties;
+
+    // The same row with more properties to check (or a listed one checked for another value).
+    ParamRow with(std::initializer_list<ExpectedProperty> more) const;
+};
+using ParamTable = std::vector<ParamRow>;
+
+// The three labels: label, short label, long label.
+using Labels = std::vector<std::string>;
+
+// A group: its type, labels and hint, and whether it is open.
+ParamRow group(const std::string& name, const Labels& labels, const std::string& hint, bool open);
+// A scale slider with one text for its three labels, its display range its range, evaluated
+// on change.
+ParamRow slider(const std::string& name, const std::string& parent, const std::string& label,
+                const std::string& hint, double value, double min, double max, double increment);
+// A checkbox, evaluated on change and not animated.
+ParamRow checkbox(const std::string& name, const std::string& parent, const Labels& labels,
+                  int value);
+// An index choice with one text for its three labels and its options in order.
+ParamRow choice(const std::string& name, const std::string& parent, const std::string& label,
+                const std::string& hint, const std::vector<std::string>& options, int value);
+// A push button with one text for its three labels.
+ParamRow button(const std::string& name, const std::string& parent, const std::string& label,
+                const std::string& hint);
+
+// Checks every property of the row on `p`.
+void expect_param(const ofxhost::PropertySet& p, const ParamRow& row);
+// Checks every row on the set's parameter of its name, and that the rows other than groups are
+// children of "main_page" in the table's order, one after another.
+void expect_section(const ofxhost::ParamSet& params, std::span<const ParamRow> rows);
+// Checks that no parameter of these names is in the set.
+void expect_absent(const ofxhost::ParamSet& params, std::initializer_list<std::string> names);
+
+// One parameter's edit and the State field it lands in at render, read as a double (a Boolean
+// as 0 or 1, an index as its value).
+struct FieldRow {
+    std::string name;
+    ofxhost::ParamData value;
+    double expected;
+    double (*field)(const talvoren::State&);
+};
+
+// Checks each row's field in `state`.
+void expect_fields(std::span<const FieldRow> rows, const talvoren::State& state);
