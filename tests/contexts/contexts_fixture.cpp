@@ -22,11 +22,11 @@ void ContextsFixture::SetUp() {
 
     plugin = &bundle.plugin();
     ASSERT_EQ(plugin->load(), kOfxStatOK);
-    bundle.set_features(described_features);
+    bundle.set_features(described_features, second_features);
     ASSERT_EQ(plugin->describe(), kOfxStatOK);
     ASSERT_EQ(plugin->describe_in_context(kOfxImageEffectContextFilter), kOfxStatOK);
     ASSERT_NO_FATAL_FAILURE(define_host_params());
-    bundle.set_features(features);
+    bundle.set_features(features, second_features);
     ASSERT_NO_FATAL_FAILURE(create_instance());
 }
 

@@ -58,6 +58,8 @@ class ContextsFixture : public FilterPluginFixture {
     // ones its instance is made with.
     std::uint32_t described_features = 0x805;
     std::uint32_t features = 0x805;
+    // The second mask (the sections whose Enabled defaults to on), for describe and instance.
+    std::uint32_t second_features = talvoren::ofx::plugin_second_features;
 
     TestBundle bundle{host};
     // Every parameter change the host told the instance of, in order.
