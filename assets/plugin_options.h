@@ -30,3 +30,11 @@ std::int32_t host_mode();
 void set_host_mode(std::int32_t value);
 
 }  // namespace talvoren::plugin_options
+
+namespace talvoren {
+
+// The film profile the film section selects while its own selection is empty, when the user's
+// film profile database holds it.
+inline constexpr char default_film_profile_id[] = "kodak-vision3-250d";
+
+}  // namespace talvoren

@@ -93,6 +93,18 @@ OFX::IntParamDescriptor* define_int_param(OFX::ImageEffectDescriptor& effect,
     return param;
 }
 
+OFX::PushButtonParamDescriptor* define_hidden_button(OFX::ImageEffectDescriptor& effect,
+                                                     const std::string& name,
+                                                     const std::string& label,
+                                                     OFX::PageParamDescriptor* page,
+                                                     OFX::GroupParamDescriptor* group) {
+    OFX::PushButtonParamDescriptor* param = effect.definePushButtonParam(name);
+    param->setLabels(label, label, label);
+    place(*param, page, group);
+    param->setIsSecret(true);
+    return param;
+}
+
 OFX::BooleanParamDescriptor* define_boolean_param(OFX::ImageEffectDescriptor& effect,
                                                   const std::string& name, const std::string& label,
                                                   bool default_value,

@@ -43,6 +43,13 @@ OFX::IntParamDescriptor* define_int_param(OFX::ImageEffectDescriptor& effect,
                                           OFX::GroupParamDescriptor* group, int default_value,
                                           int minimum, int maximum, bool evaluate_on_change);
 
+// A push button with one text for its three labels, hidden until a context shows it.
+OFX::PushButtonParamDescriptor* define_hidden_button(OFX::ImageEffectDescriptor& effect,
+                                                     const std::string& name,
+                                                     const std::string& label,
+                                                     OFX::PageParamDescriptor* page,
+                                                     OFX::GroupParamDescriptor* group);
+
 // A checkbox with one text for its three labels, evaluated on change and not animated.
 OFX::BooleanParamDescriptor* define_boolean_param(OFX::ImageEffectDescriptor& effect,
                                                   const std::string& name, const std::string& label,

@@ -2,6 +2,8 @@
 
 #include "contexts/bloom_context.h"
 #include "contexts/film_breath_context.h"
+#include "contexts/film_print_context.h"
+#include "contexts/film_profile_context.h"
 #include "contexts/gate_weave_context.h"
 #include "contexts/grain_context.h"
 #include "contexts/halation_context.h"
@@ -20,6 +22,10 @@ std::shared_ptr<EffectContext> create_context(ContextSlot slot, std::uint32_t fe
     switch (slot) {
         case ContextSlot::input:
             return std::make_shared<InputContext>(features, second_features, user, effect);
+        case ContextSlot::film_profile:
+            return std::make_shared<FilmProfileContext>(features, second_features, user, effect);
+        case ContextSlot::film_print:
+            return std::make_shared<FilmPrintContext>(features, second_features, user, effect);
         case ContextSlot::grain:
             return std::make_shared<GrainContext>(features, second_features, user, effect);
         case ContextSlot::halation:
