@@ -3,7 +3,12 @@
 #include <memory>
 #include <tuple>
 
+#include "assets/stream_luts/embedded_luts.h"
 #include "kernels/bloom/film_bloom_kernel.h"
+#include "kernels/film/color_head_kernel.h"
+#include "kernels/film/film_expand_kernel.h"
+#include "kernels/film/film_print_kernel.h"
+#include "kernels/film/film_saturation_kernel.h"
 #include "kernels/grain/film_grain_kernel.h"
 #include "kernels/grain/scan_grain_kernel.h"
 #include "kernels/halation/halation_bloom_mixer.h"
@@ -24,6 +29,23 @@ namespace {
 // Stream transforms convert into the working space with direction 1 and back with direction 0.
 constexpr int into_working_space = 1;
 constexpr int out_of_working_space = 0;
+
+// The print medium's log encoding: the Cineon film log out of the working space, the print log
+// back into it.
+const StreamSpace& cineon_print_log_space() {
+    static const StreamSpace space = [] {
+        StreamSpace built;
+        built.type = 0;
+        built.expandable = false;
+        built.transform_func = StreamSpace::TransformFunc{};
+        built.transform_lut = embedded_transform_lut("cineon_print_log");
+        built.transform_lut.is_identity = false;
+        built.id = "cineon_print_log";
+        built.name = "Cineon Film Log";
+        return built;
+    }();
+    return space;
+}
 
 // Whether any film-look effect needs the frame in the working space; otherwise the frame only
 // needs converting when its colour space is not the working space itself.
@@ -126,6 +148,7 @@ Base::Base(const void* command_queue, const State& state, const Texture& source,
     build_input_stage(state, arguments);
     build_film_stage(state, arguments);
     build_grain_stage(state, arguments);
+    build_print_stage(state, arguments);
     if (output_transform) {
         add(output_transform, state.output.space_active, true);
     }
@@ -216,6 +239,33 @@ void Base::build_grain_stage(const State& state, const KernelArguments& argument
     add(scan_grain, grain.type == 1, false);
 }
 
+void Base::build_print_stage(const State& state, const KernelArguments& arguments) {
+    const states::Print& print = state.print_options;
+    if (print.available) {
+        film_print = arguments.make<FilmPrintKernel>(state);
+        add(film_print, true, true);
+    }
+    if (print.available && print.print_media.available) {
+        // Switched on by update() while the print space is asked for.
+        print_log_transform = arguments.transform(cineon_print_log_space(), into_working_space);
+        add(print_log_transform, false, true);
+    }
+    if (state.expand.available) {
+        film_expand = arguments.make<FilmExpandKernel>(state);
+        add(film_expand, true, true);
+    }
+    if (print.color_head.available || state.film_breath.available) {
+        color_head_kernel = arguments.make<ColorHeadKernel>(state);
+        forward_overscan_mask(&Base::color_head_kernel);
+        // Switched on by update(); it gets the gate's mask only from the gate itself.
+        add(color_head_kernel, false, true);
+    }
+    if (print.available || state.film_breath.available) {
+        film_saturation = arguments.make<FilmSaturationKernel>(state);
+        add(film_saturation, true, true);
+    }
+}
+
 void Base::update(const State& state) {
     const Frame frame{state, needs_working_space(state), mask};
     // One row per kernel: the member, what it is fed and when it runs.
@@ -251,6 +301,14 @@ void Base::update(const State& state) {
                                       return f.state.vignette_options.enabled &&
                                              !f.state.overscan.enabled;
                                   }),
+        row<Feed::state>(&Base::film_print,
+                         [](const Frame& f) {
+                             return f.state.film_breath.enabled || f.state.print_options.enabled;
+                         }),
+        row<Feed::state>(&Base::film_saturation,
+                         [](const Frame& f) {
+                             return f.state.film_breath.enabled || f.state.print_options.enabled;
+                         }),
         row<Feed::mask_and_state>(&Base::film_grain,
                                   [](const Frame& f) {
                                       return f.state.grain_options.type == 0 &&
@@ -261,8 +319,19 @@ void Base::update(const State& state) {
                              return f.state.grain_options.type == 1 &&
                                     f.state.grain_options.enabled;
                          }),
+        row<Feed::nothing>(&Base::print_log_transform,
+                           [](const Frame& f) {
+                               return f.state.print_options.cineon_print_space &&
+                                      f.state.print_options.enabled;
+                           }),
+        row<Feed::state>(&Base::color_head_kernel,
+                         [](const Frame& f) {
+                             return f.state.film_breath.enabled ||
+                                    f.state.print_options.color_head.enabled;
+                         }),
         row<Feed::state>(&Base::overscan_kernel,
                          [](const Frame& f) { return f.state.overscan.enabled; }),
+        row<Feed::state>(&Base::film_expand, [](const Frame& f) { return f.state.expand.enabled; }),
         row<Feed::nothing>(
             &Base::output_transform,
             [](const Frame& f) { return f.working_space && f.state.output.space_active; }),

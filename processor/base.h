@@ -20,6 +20,10 @@ class FilmGrainKernel;
 class ScanGrainKernel;
 class VignetteKernel;
 class OverscanKernel;
+class FilmPrintKernel;
+class FilmExpandKernel;
+class ColorHeadKernel;
+class FilmSaturationKernel;
 
 namespace processor {
 
@@ -30,8 +34,8 @@ namespace processor {
 //
 // Chain order: input transform, source boost and camera profile, CA reduction, white balance,
 // (film compression), film bloom (or halation, or the halation-bloom mixer), vignette, overscan,
-// film and scan grain, (film print, film normalize and film profile, print profile and
-// print-log transform, film expand, colour head, film damage, film saturation), output
+// film and scan grain, film print, (film normalize and film profile, print profile and)
+// print-log transform, film expand, colour head, (film damage), film saturation, output
 // transform. The kernels in brackets belong to the wider film framework and are not part of
 // this plug-in: their records' available flags create nothing here.
 class Base : public Filter {
@@ -50,6 +54,7 @@ class Base : public Filter {
     void build_input_stage(const State& state, const KernelArguments& arguments);
     void build_film_stage(const State& state, const KernelArguments& arguments);
     void build_grain_stage(const State& state, const KernelArguments& arguments);
+    void build_print_stage(const State& state, const KernelArguments& arguments);
     // Once the overscan kernel has published a frame's gate mask, `consumer`'s setter gets it.
     // The callback holds Base by a plain pointer: Base owns the kernel that calls it.
     template <class Consumer>
@@ -57,6 +62,7 @@ class Base : public Filter {
 
     std::shared_ptr<StreamTransform> input_transform;
     std::shared_ptr<StreamTransform> output_transform;
+    std::shared_ptr<StreamTransform> print_log_transform;
     std::shared_ptr<SourceBoost> source_boost;
     std::shared_ptr<CameraProfileKernel> camera_profile;
     std::shared_ptr<CAReductionKernel> ca_reduction_kernel;
@@ -66,6 +72,10 @@ class Base : public Filter {
     std::shared_ptr<HalationKernel> halation;
     std::shared_ptr<FilmBloomKernel> film_bloom;
     std::shared_ptr<HalationBloomMixer> halation_bloom_mixer;
+    std::shared_ptr<FilmExpandKernel> film_expand;
+    std::shared_ptr<FilmPrintKernel> film_print;
+    std::shared_ptr<FilmSaturationKernel> film_saturation;
+    std::shared_ptr<ColorHeadKernel> color_head_kernel;
     std::shared_ptr<VignetteKernel> vignette;
     std::shared_ptr<OverscanKernel> overscan_kernel;
     Texture mask;

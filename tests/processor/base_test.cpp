@@ -8,6 +8,10 @@
 #include <vector>
 
 #include "cudacpu/testing.h"
+#include "kernels/film/color_head_kernel.h"
+#include "kernels/film/film_expand_kernel.h"
+#include "kernels/film/film_print_kernel.h"
+#include "kernels/film/film_saturation_kernel.h"
 #include "kernels/grain/film_grain_resampler.h"
 #include "kernels/halation/halation_bloom_mixer.h"
 #include "kernels/halation/halation_kernel.h"
@@ -395,6 +399,128 @@ TEST_F(BaseCameraTest, TheCameraStepsRunWithTheCameraSource) {
         EXPECT_EQ(steps_among({boost_step, profile_step, copy_step, balance_step}), c.steps)
             << c.label;
     }
+}
+
+// The print steps after the grain: film print, print-log transform, film expand, colour head and
+// film saturation, each built from its record's available flag and switched by its enable rule.
+
+using BasePrintTest = BaseTest;
+
+const std::string print_step = "kernel_film_print";
+const std::string print_table_step = "kernel_film_print_lut";
+const std::string print_log_step = "kernel_stream_transform_ext";
+const std::string expand_step = "kernel_film_expand";
+const std::string head_step = "kernel_color_head";
+const std::string saturation_step = "kernel_film_saturation";
+
+// Nothing available but the print, its medium, expand and the colour head, all enabled, the
+// print space asked for.
+State print_state() {
+    State state = nothing_available();
+    state.print_options.available = true;
+    state.print_options.enabled = true;
+    state.print_options.print_media.available = true;
+    state.print_options.cineon_print_space = true;
+    state.print_options.color_head.available = true;
+    state.print_options.color_head.enabled = true;
+    state.expand.available = true;
+    state.expand.enabled = true;
+    return state;
+}
+
+std::vector<std::string> print_steps() {
+    return steps_among({print_step, print_log_step, expand_step, head_step, saturation_step});
+}
+
+TEST_F(BasePrintTest, TheStepsRunInChainOrderByTheirRules) {
+    const Case cases[] = {
+        {"every step",
+         [](State&) {},
+         {print_step, print_log_step, expand_step, head_step, saturation_step}},
+        {"print off", [](State& s) { s.print_options.enabled = false; }, {expand_step, head_step}},
+        {"print off, film breath on",
+         [](State& s) {
+             s.print_options.enabled = false;
+             s.film_breath.available = true;
+             s.film_breath.enabled = true;
+         },
+         {print_step, expand_step, head_step, saturation_step}},
+        {"no print space",
+         [](State& s) { s.print_options.cineon_print_space = false; },
+         {print_step, expand_step, head_step, saturation_step}},
+        {"print medium unavailable",
+         [](State& s) { s.print_options.print_media.available = false; },
+         {print_step, expand_step, head_step, saturation_step}},
+        {"expand off",
+         [](State& s) { s.expand.enabled = false; },
+         {print_step, print_log_step, head_step, saturation_step}},
+        {"expand unavailable",
+         [](State& s) { s.expand.available = false; },
+         {print_step, print_log_step, head_step, saturation_step}},
+        {"colour head off",
+         [](State& s) { s.print_options.color_head.enabled = false; },
+         {print_step, print_log_step, expand_step, saturation_step}},
+        {"colour head unavailable",
+         [](State& s) { s.print_options.color_head.available = false; },
+         {print_step, print_log_step, expand_step, saturation_step}},
+        {"colour head unavailable, film breath available",
+         [](State& s) {
+             s.print_options.color_head.available = false;
+             s.film_breath.available = true;
+         },
+         {print_step, print_log_step, expand_step, head_step, saturation_step}},
+        {"print unavailable",
+         [](State& s) { s.print_options.available = false; },
+         {expand_step, head_step}},
+    };
+    for (const Case& c : cases) {
+        State state = print_state();
+        c.prepare(state);
+        render(state);
+        EXPECT_EQ(print_steps(), c.steps) << c.label;
+    }
+}
+
+TEST_F(BasePrintTest, UpdateHandsTheStepsTheFramesState) {
+    const State built = print_state();
+    State frame = print_state();
+    frame.print_options.exposure = 0.5f;
+    frame.expand.blacks.value = 5.0f;
+    frame.print_options.color_head.yellow.value = 25.0f;  // -50..50 onto -1..1
+    frame.print_options.saturation.value = 40.0f;
+    render(built, frame);
+    // The print table renders once more before the first pass, with the frame's settings.
+    EXPECT_EQ(only_launch_of(print_table_step)
+                  .argument<float>(impl::FilmPrintKernelProfile::Args::exposure),
+              0.5f);
+    EXPECT_FLOAT_EQ(only_launch_of(expand_step).argument<float>(FilmExpandKernel::Args::blacks),
+                    0.05f);
+    EXPECT_FLOAT_EQ(only_launch_of(head_step).argument<float>(ColorHeadKernel::Args::yellow), 0.5f);
+    EXPECT_FLOAT_EQ(
+        only_launch_of(saturation_step).argument<float>(FilmSaturationKernel::Args::saturation),
+        0.4f);
+}
+
+// The colour head runs after the gate and gets the frame's gate mask from it; with the gate
+// available but off it keeps its white 1 x 1 mask and is not handed Base's mask.
+TEST_F(BaseOverscanTest, TheColourHeadBindsTheGatesMaskOfTheFrame) {
+    using Record = device::texture2d<float4>;
+    State state = overscan_state();
+    state.print_options.color_head.available = true;
+    state.print_options.color_head.enabled = true;
+    render(state);
+    EXPECT_EQ(steps_among({overscan_step, head_step}),
+              (std::vector<std::string>{overscan_step, head_step}));
+    EXPECT_EQ(
+        only_launch_of(head_step).argument<Record>(ColorHeadKernel::Args::overscan_mask).width,
+        width);
+
+    state.overscan.enabled = false;
+    render(state);
+    const Record mask =
+        only_launch_of(head_step).argument<Record>(ColorHeadKernel::Args::overscan_mask);
+    EXPECT_EQ(mask.width, 1u);
+    EXPECT_EQ(mask.height, 1u);
 }
 
 }  // namespace
