@@ -1,13 +1,20 @@
 #include "ofx/context_set.h"
 
 #include "contexts/bloom_context.h"
+#include "contexts/blur_context.h"
+#include "contexts/color_checker_context.h"
+#include "contexts/export_context.h"
 #include "contexts/film_breath_context.h"
+#include "contexts/film_compression_context.h"
+#include "contexts/film_expand_context.h"
 #include "contexts/film_print_context.h"
 #include "contexts/film_profile_context.h"
 #include "contexts/gate_weave_context.h"
 #include "contexts/grain_context.h"
 #include "contexts/halation_context.h"
 #include "contexts/input_context.h"
+#include "contexts/monitor_colors_context.h"
+#include "contexts/output_context.h"
 #include "contexts/overscan_context.h"
 #include "contexts/vignette_context.h"
 
@@ -26,6 +33,13 @@ std::shared_ptr<EffectContext> create_context(ContextSlot slot, std::uint32_t fe
             return std::make_shared<FilmProfileContext>(features, second_features, user, effect);
         case ContextSlot::film_print:
             return std::make_shared<FilmPrintContext>(features, second_features, user, effect);
+        case ContextSlot::film_compression:
+            return std::make_shared<FilmCompressionContext>(features, second_features, user,
+                                                            effect);
+        case ContextSlot::film_expand:
+            return std::make_shared<FilmExpandContext>(features, second_features, user, effect);
+        case ContextSlot::monitor_colors:
+            return std::make_shared<MonitorColorsContext>(features, second_features, user, effect);
         case ContextSlot::grain:
             return std::make_shared<GrainContext>(features, second_features, user, effect);
         case ContextSlot::halation:
@@ -41,6 +55,14 @@ std::shared_ptr<EffectContext> create_context(ContextSlot slot, std::uint32_t fe
             return std::make_shared<GateWeaveContext>(features, second_features, user, effect);
         case ContextSlot::overscan:
             return std::make_shared<OverscanContext>(features, second_features, user, effect);
+        case ContextSlot::output:
+            return std::make_shared<OutputContext>(features, second_features, user, effect);
+        case ContextSlot::export_lut:
+            return std::make_shared<ExportContext>(features, second_features, user, effect);
+        case ContextSlot::blur:
+            return std::make_shared<BlurContext>(features, second_features, user, effect);
+        case ContextSlot::color_checker:
+            return std::make_shared<ColorCheckerContext>(features, second_features, user, effect);
         default:
             return nullptr;
     }
