@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "assets/images/damage_image_sets.h"
+
 namespace talvoren {
 
 namespace {
@@ -28,9 +30,9 @@ states::PatchState make_scratches() {
 
 const std::vector<DamageCatalogueEntry>& damage_catalogue() {
     static const std::vector<DamageCatalogueEntry> catalogue = {
-        {make_descriptor("Dust", "dust"), 0, {0, 1}},
-        {make_descriptor("Hairs", "hairs"), 0, {0, 1}},
-        {make_scratches(), 0, {0, 1}},
+        {make_descriptor("Dust", "dust"), &dust_patch_images(), 0, {0, 1}},
+        {make_descriptor("Hairs", "hairs"), &hairs_patch_images(), 0, {0, 1}},
+        {make_scratches(), &scratches_patch_images(), 0, {0, 1}},
     };
     return catalogue;
 }

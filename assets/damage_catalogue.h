@@ -3,14 +3,16 @@
 #include <cstdint>
 #include <vector>
 
+#include "assets/images/image_blob_set.h"
 #include "states/patch_state.h"
 
 namespace talvoren {
 
-// One damage type of the catalogue: its descriptor (label, id and default settings) and the
-// tags the repository filters on.
+// One damage type of the catalogue: its descriptor (label, id and default settings), the image
+// set its patches come from, the tag its images carry and the tags the repository filters on.
 struct DamageCatalogueEntry {
     states::PatchState descriptor;
+    const ImageBlobSet* images = nullptr;
     std::int32_t image_tag = 0;
     std::vector<std::int32_t> tags;
 };

@@ -30,7 +30,8 @@ void PatchRepository::load_catalogue() {
     impl_->bundles.clear();
     for (const DamageCatalogueEntry& entry : damage_catalogue()) {
         const std::uint64_t key = entry.descriptor.id_hash();
-        impl_->bundles[key] = std::make_shared<PatchBundle>(entry.descriptor, entry.tags);
+        impl_->bundles[key] = std::make_shared<PatchBundle>(entry.descriptor, entry.images,
+                                                            entry.image_tag, entry.tags, 512);
         impl_->keys.push_back(key);
     }
 }

@@ -13,10 +13,12 @@ struct patch_repo_impl;
 }
 
 // The process-wide registry of damage types: one bundle per catalogue entry, keyed by the
-// FNV-1a hash of the type's id. Read-only once built; lookups never insert.
+// FNV-1a hash of the type's id. Building it decodes every damage image once (each bundle on all
+// cores). Read-only once built; lookups never insert.
 class PatchRepository {
   public:
-    // Built on first use (thread-safe), kept until unload.
+    // Built on first use (thread-safe; a construction that throws is tried again by the next
+    // call), kept until unload.
     static const PatchRepository& instance();
 
     // Every key in catalogue order for an empty filter; otherwise each key once per filter

@@ -11,6 +11,7 @@
 
 #include "assets/gate_catalogue.h"
 #include "assets/gate_repository.h"
+#include "tests/assets/images/test_image_set.h"
 #include "tests/kernels/kernel_test_fixture.h"
 
 namespace talvoren {
@@ -34,28 +35,7 @@ int tag_of(const Texture& texture) {
     return static_cast<int>(std::lround(image.at(0, 0).r * 255.0f / 20.0f)) - 1;
 }
 
-// An image set over bytes of the test's own, laid out as the library lays its blobs.
-struct TestSet {
-    std::vector<unsigned char> bytes;
-    std::vector<ImageBlob> blobs;
-    std::unique_ptr<ImageBlobSet> set;
-
-    explicit TestSet(const std::vector<std::vector<std::uint8_t>>& pngs) {
-        for (const auto& png : pngs) {
-            bytes.resize((bytes.size() + 15) / 16 * 16, 0);
-            const std::size_t start = bytes.size();
-            bytes.insert(bytes.end(), png.begin(), png.end());
-            bytes.resize((bytes.size() + 3) / 4 * 4, 0);
-            const std::size_t word = bytes.size();
-            for (int b = 0; b < 4; ++b) {
-                bytes.push_back(static_cast<unsigned char>(png.size() >> (8 * b)));
-            }
-            blobs.push_back({start, word});
-        }
-        set =
-            std::make_unique<ImageBlobSet>(bytes.data(), blobs.data(), blobs.size(), "test", "set");
-    }
-};
+using TestSet = test::TestImageSet;
 
 std::vector<std::vector<std::uint8_t>> greys(int count, int width, int height, int first_tag) {
     std::vector<std::vector<std::uint8_t>> pngs;
