@@ -20,12 +20,9 @@
 #include "kernels/device/pixel.h"
 #include "talvoren/gpu/device_prelude.h"
 
-using talvoren::device::BlockFetch;
-using talvoren::device::BlockStore;
 using talvoren::device::copied_block_rows;
-using talvoren::device::for_pixels_in;
 using talvoren::device::luminance;
-using talvoren::device::mapped_block_rows;
+using talvoren::device::map_pixels;
 using talvoren::device::texture2d;
 
 namespace {
@@ -60,8 +57,9 @@ struct Head {
             const float q = __saturatef(y);
             const float t = shadows * (1.0f - q) * (1.0f - q) + midtones * 2.0f * q * (1.0f - q) +
                             highlights * q * q;
-            gain.x *= code_gain(-toning_density * t);
-            gain.z *= code_gain(toning_density * t);
+            const float warm = code_gain(-toning_density * t);
+            gain.x *= warm;
+            gain.z /= warm;
         }
         float4 out = make_float4(in.x * gain.x, in.y * gain.y, in.z * gain.z, in.w);
         const float y_out = luminance(out);
@@ -108,16 +106,22 @@ extern "C" __global__ void kernel_color_head(texture2d<float4> source,
                     highlights,
                     __saturatef(preserve_exposure),
                     __saturatef(opacity)};
-    const auto pixel = [&](const float4& in, const float4& mask)
-                           TALVOREN_INLINE_BODY { return copies ? in : head(in, mask); };
-    if (mapped_block_rows(destination, pixel, source, overscan_mask)) {
+    if (copies) {
+        map_pixels(
+            destination, [](const float4& in) TALVOREN_INLINE_BODY { return in; }, source);
         return;
     }
-    const BlockFetch<> read_source(source, destination);
-    const BlockFetch<> read_mask(overscan_mask, destination);
-    const BlockStore store(destination);
-    for_pixels_in(destination, [&](int2 p) TALVOREN_INLINE_BODY {
-        store(pixel(read_source(p.x, p.y), read_mask(p.x, p.y)), p.x, p.y);
-    });
+    // A one-texel mask (the one made without a gate) covers every pixel alike: read once.
+    if (overscan_mask.width == 1 && overscan_mask.height == 1) {
+        const float4 mask = overscan_mask.read(0, 0);
+        map_pixels(
+            destination, [&](const float4& in) TALVOREN_INLINE_BODY { return head(in, mask); },
+            source);
+        return;
+    }
+    map_pixels(
+        destination,
+        [&](const float4& in, const float4& mask) TALVOREN_INLINE_BODY { return head(in, mask); },
+        source, overscan_mask);
 }
 TALVOREN_REGISTER_KERNEL(kernel_color_head)

@@ -39,23 +39,30 @@ extern "C" __global__ void kernel_film_expand(texture2d<float4> source,
     if (copies && copied_block_rows(source, destination)) {
         return;
     }
-    const bool luma = mode == luma_mode;
+    if (copies) {
+        map_pixels(
+            destination, [](const float4& in) TALVOREN_INLINE_BODY { return in; }, source);
+        return;
+    }
+    if (mode != luma_mode) {
+        map_pixels(
+            destination,
+            [&](const float4& in) TALVOREN_INLINE_BODY {
+                return make_float4(in.x * gain + offset, in.y * gain + offset, in.z * gain + offset,
+                                   in.w);
+            },
+            source);
+        return;
+    }
     map_pixels(
         destination,
         [&](const float4& in) TALVOREN_INLINE_BODY {
-            if (copies) {
-                return in;
-            }
-            if (!luma) {
-                return make_float4(in.x * gain + offset, in.y * gain + offset, in.z * gain + offset,
-                                   in.w);
-            }
             const float y = luminance(in);
-            if (!isfinite(y)) {
-                return in;
-            }
+            // Selects rather than branches, so that a row runs in vector registers.
+            const bool keep = !isfinite(y);
             const float change = y * gain + offset - y;
-            return make_float4(in.x + change, in.y + change, in.z + change, in.w);
+            return make_float4(keep ? in.x : in.x + change, keep ? in.y : in.y + change,
+                               keep ? in.z : in.z + change, in.w);
         },
         source);
 }

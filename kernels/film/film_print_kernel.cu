@@ -142,14 +142,16 @@ extern "C" __global__ void kernel_film_print(texture2d<float4> source,
     if (copies && copied_block_rows(source, destination)) {
         return;
     }
+    if (copies) {
+        map_pixels(
+            destination, [](const float4& in) TALVOREN_INLINE_BODY { return in; }, source);
+        return;
+    }
     const int size = static_cast<int>(print_lut.width);
     const CubeTexels table(print_lut);
     map_pixels(
         destination,
         [&](const float4& in) TALVOREN_INLINE_BODY {
-            if (copies) {
-                return in;
-            }
             const float3 print = cube_lookup(table, size, in);
             return make_float4(mixed(in.x, print.x, s), mixed(in.y, print.y, s),
                                mixed(in.z, print.z, s), in.w);

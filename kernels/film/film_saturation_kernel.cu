@@ -22,15 +22,20 @@ extern "C" __global__ void kernel_film_saturation(texture2d<float4> source,
     if (copies && copied_block_rows(source, destination)) {
         return;
     }
+    if (copies) {
+        map_pixels(
+            destination, [](const float4& in) TALVOREN_INLINE_BODY { return in; }, source);
+        return;
+    }
+    // Selects rather than branches, so that a row runs in vector registers.
     map_pixels(
         destination,
         [&](const float4& in) TALVOREN_INLINE_BODY {
             const float y = luminance(in);
-            if (copies || !isfinite(y)) {
-                return in;
-            }
-            return make_float4(y + (in.x - y) * saturation, y + (in.y - y) * saturation,
-                               y + (in.z - y) * saturation, in.w);
+            const bool keep = !isfinite(y);
+            return make_float4(keep ? in.x : y + (in.x - y) * saturation,
+                               keep ? in.y : y + (in.y - y) * saturation,
+                               keep ? in.z : y + (in.z - y) * saturation, in.w);
         },
         source);
 }
