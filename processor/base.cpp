@@ -5,6 +5,7 @@
 
 #include "assets/stream_luts/embedded_luts.h"
 #include "kernels/bloom/film_bloom_kernel.h"
+#include "kernels/damage/film_damage_kernel.h"
 #include "kernels/film/color_head_kernel.h"
 #include "kernels/film/film_expand_kernel.h"
 #include "kernels/film/film_print_kernel.h"
@@ -195,10 +196,16 @@ void Base::build_input_stage(const State& state, const KernelArguments& argument
 }
 
 void Base::build_film_stage(const State& state, const KernelArguments& arguments) {
+    // The damage is made before the gate, so that it is the gate's first listener, but it runs
+    // late in the chain (after the colour head).
+    if (state.film_damage.available) {
+        damage_kernel = arguments.make<FilmDamageKernel>(state);
+    }
     // The gate is made first so that the kernels shaped by its mask can listen to it, but it
     // runs after them and the vignette.
     if (state.overscan.available) {
         overscan_kernel = arguments.make<OverscanKernel>(state);
+        forward_overscan_mask(&Base::damage_kernel);
     }
     // One of three: with both sections available the mixer runs them side by side, else the
     // one that is.
@@ -259,6 +266,9 @@ void Base::build_print_stage(const State& state, const KernelArguments& argument
         forward_overscan_mask(&Base::color_head_kernel);
         // Switched on by update(); it gets the gate's mask only from the gate itself.
         add(color_head_kernel, false, true);
+    }
+    if (damage_kernel) {
+        add(damage_kernel, true, true);
     }
     if (print.available || state.film_breath.available) {
         film_saturation = arguments.make<FilmSaturationKernel>(state);
@@ -331,6 +341,8 @@ void Base::update(const State& state) {
                          }),
         row<Feed::state>(&Base::overscan_kernel,
                          [](const Frame& f) { return f.state.overscan.enabled; }),
+        row<Feed::mask_and_state>(&Base::damage_kernel,
+                                  [](const Frame& f) { return f.state.film_damage.enabled; }),
         row<Feed::state>(&Base::film_expand, [](const Frame& f) { return f.state.expand.enabled; }),
         row<Feed::nothing>(
             &Base::output_transform,

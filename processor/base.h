@@ -19,6 +19,7 @@ class HalationBloomMixer;
 class FilmGrainKernel;
 class ScanGrainKernel;
 class VignetteKernel;
+class FilmDamageKernel;
 class OverscanKernel;
 class FilmPrintKernel;
 class FilmExpandKernel;
@@ -35,7 +36,7 @@ namespace processor {
 // Chain order: input transform, source boost and camera profile, CA reduction, white balance,
 // (film compression), film bloom (or halation, or the halation-bloom mixer), vignette, overscan,
 // film and scan grain, film print, (film normalize and film profile, print profile and)
-// print-log transform, film expand, colour head, (film damage), film saturation, output
+// print-log transform, film expand, colour head, film damage, film saturation, output
 // transform. The kernels in brackets belong to the wider film framework and are not part of
 // this plug-in: their records' available flags create nothing here.
 class Base : public Filter {
@@ -77,6 +78,7 @@ class Base : public Filter {
     std::shared_ptr<FilmSaturationKernel> film_saturation;
     std::shared_ptr<ColorHeadKernel> color_head_kernel;
     std::shared_ptr<VignetteKernel> vignette;
+    std::shared_ptr<FilmDamageKernel> damage_kernel;
     std::shared_ptr<OverscanKernel> overscan_kernel;
     Texture mask;
 };

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cudacpu/testing.h"
+#include "kernels/damage/patch_cache.h"
 #include "kernels/film/color_head_kernel.h"
 #include "kernels/film/film_expand_kernel.h"
 #include "kernels/film/film_print_kernel.h"
@@ -519,6 +520,65 @@ TEST_F(BaseOverscanTest, TheColourHeadBindsTheGatesMaskOfTheFrame) {
     render(state);
     const Record mask =
         only_launch_of(head_step).argument<Record>(ColorHeadKernel::Args::overscan_mask);
+    EXPECT_EQ(mask.width, 1u);
+    EXPECT_EQ(mask.height, 1u);
+}
+
+// The film damage: made before the gate, so that the gate's mask reaches it first, but run after
+// the colour head and before the print saturation; switched by its record's enabled flag.
+
+class BaseDamageTest : public BaseOverscanTest {
+  protected:
+    void SetUp() override {
+        BaseOverscanTest::SetUp();
+        // Patch textures of an earlier test's cudacpu must not be served again.
+        impl::patch_cache::clear(patch_cache_instance());
+    }
+};
+
+const std::string damage_step = "kernel_talvoren_patch04_overlay";
+
+// The print steps with film damage on: four patches of dust, no jitter.
+State damage_state() {
+    State state = print_state();
+    state.film_damage.available = true;
+    state.film_damage.enabled = true;
+    state.film_damage.amount_jitter = false;
+    for (states::PatchState type : state.film_damage.get_damage_types()) {
+        type.enabled = type.id == "dust";
+        state.film_damage.set_damage_type(type);
+    }
+    return state;
+}
+
+TEST_F(BaseDamageTest, TheDamageRunsAfterTheColourHeadWhenEnabled) {
+    const Case cases[] = {
+        {"on", [](State&) {}, {head_step, damage_step, saturation_step}},
+        {"off", [](State& s) { s.film_damage.enabled = false; }, {head_step, saturation_step}},
+        {"unavailable",
+         [](State& s) { s.film_damage.available = false; },
+         {head_step, saturation_step}},
+    };
+    for (const Case& c : cases) {
+        State state = damage_state();
+        c.prepare(state);
+        render(state);
+        EXPECT_EQ(steps_among({head_step, damage_step, saturation_step}), c.steps) << c.label;
+    }
+}
+
+TEST_F(BaseDamageTest, TheDamageDrawsInsideTheGatesMaskOfTheFrame) {
+    using Record = device::texture2d<float4>;
+    const std::size_t mask_argument = 10;  // after four patches and their records
+    State state = damage_state();
+    state.overscan.available = true;
+    state.overscan.enabled = true;
+    render(state);
+    EXPECT_EQ(only_launch_of(damage_step).argument<Record>(mask_argument).width, width);
+    // With the gate off the patches read a white 1 x 1 mask.
+    state.overscan.enabled = false;
+    render(state);
+    const Record mask = only_launch_of(damage_step).argument<Record>(mask_argument);
     EXPECT_EQ(mask.width, 1u);
     EXPECT_EQ(mask.height, 1u);
 }
