@@ -1,25 +1,9 @@
 #include "assets/images/damage_image_sets.h"
 
 #include "assets/damage_formats.h"
+#include "assets/images/embedded_blobs.h"
 
-// The blobs are linked in read-only as the image generator laid them out, on a 16-byte boundary
-// like each blob inside.
-asm(R"(
-    .section .rodata
-    .balign 16
-    .hidden talvoren_damage_blob_data
-    .hidden talvoren_damage_blob_data_end
-    .globl talvoren_damage_blob_data
-    .globl talvoren_damage_blob_data_end
-talvoren_damage_blob_data:
-    .incbin ")" TALVOREN_DAMAGE_BLOB_FILE R"("
-talvoren_damage_blob_data_end:
-    .previous
-)");
-
-extern "C" __attribute__((visibility("hidden"))) const unsigned char talvoren_damage_blob_data[];
-extern "C" __attribute__((visibility("hidden")))
-const unsigned char talvoren_damage_blob_data_end[];
+TALVOREN_EMBED_BLOB_FILE(talvoren_damage_blob_data, TALVOREN_DAMAGE_BLOB_FILE);
 
 namespace talvoren {
 

@@ -3,21 +3,10 @@
 #include <array>
 #include <iterator>
 
+#include "assets/images/embedded_blobs.h"
 #include "assets/images/image_blob_set.h"
 
-// Linked in read-only as the image generator laid them out.
-asm(R"(
-    .section .rodata
-    .balign 16
-    .hidden talvoren_false_color_blob_data
-    .globl talvoren_false_color_blob_data
-talvoren_false_color_blob_data:
-    .incbin ")" TALVOREN_FALSE_COLOR_BLOB_FILE R"("
-    .previous
-)");
-
-extern "C" __attribute__((visibility("hidden")))
-const unsigned char talvoren_false_color_blob_data[];
+TALVOREN_EMBED_BLOB_FILE(talvoren_false_color_blob_data, TALVOREN_FALSE_COLOR_BLOB_FILE);
 
 namespace talvoren {
 

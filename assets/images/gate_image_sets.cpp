@@ -3,23 +3,9 @@
 #include <array>
 #include <utility>
 
-// The blobs are linked in read-only as the image generator laid them out, on a 16-byte boundary
-// like each blob inside.
-asm(R"(
-    .section .rodata
-    .balign 16
-    .hidden talvoren_gate_blob_data
-    .hidden talvoren_gate_blob_data_end
-    .globl talvoren_gate_blob_data
-    .globl talvoren_gate_blob_data_end
-talvoren_gate_blob_data:
-    .incbin ")" TALVOREN_GATE_BLOB_FILE R"("
-talvoren_gate_blob_data_end:
-    .previous
-)");
+#include "assets/images/embedded_blobs.h"
 
-extern "C" __attribute__((visibility("hidden"))) const unsigned char talvoren_gate_blob_data[];
-extern "C" __attribute__((visibility("hidden"))) const unsigned char talvoren_gate_blob_data_end[];
+TALVOREN_EMBED_BLOB_FILE(talvoren_gate_blob_data, TALVOREN_GATE_BLOB_FILE);
 
 namespace talvoren {
 
