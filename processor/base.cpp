@@ -7,8 +7,11 @@
 #include "kernels/bloom/film_bloom_kernel.h"
 #include "kernels/damage/film_damage_kernel.h"
 #include "kernels/film/color_head_kernel.h"
+#include "kernels/film/film_compression.h"
 #include "kernels/film/film_expand_kernel.h"
+#include "kernels/film/film_normalize_kernel.h"
 #include "kernels/film/film_print_kernel.h"
+#include "kernels/film/film_profile_kernel.h"
 #include "kernels/film/film_saturation_kernel.h"
 #include "kernels/grain/film_grain_kernel.h"
 #include "kernels/grain/scan_grain_kernel.h"
@@ -64,6 +67,16 @@ struct Frame {
     bool working_space;
     const Texture& mask;
 };
+
+// The film's tables need the frame brought into their cube: with the linear print medium while
+// the film is on, otherwise when the film's profile asks for it while film or print is on.
+bool normalizes(const Frame& frame) {
+    const State& state = frame.state;
+    if (state.print_options.print_media.profile.id == "linear") {
+        return state.film.enabled;
+    }
+    return state.film.profile.normalize && (state.film.enabled || state.print_options.enabled);
+}
 
 // What update hands a kernel before it switches it.
 enum class Feed {
@@ -196,6 +209,10 @@ void Base::build_input_stage(const State& state, const KernelArguments& argument
 }
 
 void Base::build_film_stage(const State& state, const KernelArguments& arguments) {
+    if (state.film_compression.available) {
+        compression_kernel = arguments.make<FilmCompression>(state);
+        add(compression_kernel, true, true);
+    }
     // The damage is made before the gate, so that it is the gate's first listener, but it runs
     // late in the chain (after the colour head).
     if (state.film_damage.available) {
@@ -252,7 +269,18 @@ void Base::build_print_stage(const State& state, const KernelArguments& argument
         film_print = arguments.make<FilmPrintKernel>(state);
         add(film_print, true, true);
     }
+    if (state.film.available) {
+        film_profile = arguments.make<FilmProfileKernel>(state);
+        // Without a per-channel clip: colours are scaled into the tables' cube.
+        film_normalize = std::make_shared<FilmNormalizeKernel>(
+            arguments.command_queue, nullptr, nullptr, false, arguments.wait_until_completed,
+            arguments.library_path);
+        add(film_normalize, true, true);
+        add(film_profile, true, true);
+    }
     if (print.available && print.print_media.available) {
+        print_profile = arguments.make<FilmPrintProfileKernel>(state);
+        add(print_profile, true, true);
         // Switched on by update() while the print space is asked for.
         print_log_transform = arguments.transform(cineon_print_log_space(), into_working_space);
         add(print_log_transform, false, true);
@@ -283,6 +311,8 @@ void Base::update(const State& state) {
         row<Feed::nothing>(
             &Base::input_transform,
             [](const Frame& f) { return f.state.input.space_active && f.working_space; }),
+        row<Feed::state>(&Base::compression_kernel,
+                         [](const Frame& f) { return f.state.film_compression.enabled; }),
         row<Feed::state>(&Base::source_boost, [](const Frame& f) { return f.state.input.enabled; }),
         // A profile change takes effect only while the camera source and record are on.
         row<Feed::state_while>(&Base::camera_profile,
@@ -328,6 +358,14 @@ void Base::update(const State& state) {
                          [](const Frame& f) {
                              return f.state.grain_options.type == 1 &&
                                     f.state.grain_options.enabled;
+                         }),
+        row<Feed::nothing>(&Base::film_normalize, normalizes),
+        // Built together with film_normalize, so always fed.
+        row<Feed::state>(&Base::film_profile, [](const Frame& f) { return f.state.film.enabled; }),
+        row<Feed::state>(&Base::print_profile,
+                         [](const Frame& f) {
+                             return f.state.print_options.print_media.profile.is_exist &&
+                                    f.state.print_options.enabled;
                          }),
         row<Feed::nothing>(&Base::print_log_transform,
                            [](const Frame& f) {

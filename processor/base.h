@@ -22,6 +22,10 @@ class VignetteKernel;
 class FilmDamageKernel;
 class OverscanKernel;
 class FilmPrintKernel;
+class FilmCompression;
+class FilmNormalizeKernel;
+class FilmProfileKernel;
+class FilmPrintProfileKernel;
 class FilmExpandKernel;
 class ColorHeadKernel;
 class FilmSaturationKernel;
@@ -34,11 +38,11 @@ namespace processor {
 // exist and in which order; update() decides from the `enabled` flags which of them run.
 //
 // Chain order: input transform, source boost and camera profile, CA reduction, white balance,
-// (film compression), film bloom (or halation, or the halation-bloom mixer), vignette, overscan,
-// film and scan grain, film print, (film normalize and film profile, print profile and)
+// film compression, film bloom (or halation, or the halation-bloom mixer), vignette, overscan,
+// film and scan grain, film print, film normalize and film profile, print profile and
 // print-log transform, film expand, colour head, film damage, film saturation, output
-// transform. The kernels in brackets belong to the wider film framework and are not part of
-// this plug-in: their records' available flags create nothing here.
+// transform. The shipped plug-in's records leave all but the input steps and the bloom
+// unavailable, so the others are built only where a State makes them available.
 class Base : public Filter {
   public:
     Base(const void* command_queue, const State& state, const Texture& source,
@@ -65,6 +69,7 @@ class Base : public Filter {
     std::shared_ptr<StreamTransform> output_transform;
     std::shared_ptr<StreamTransform> print_log_transform;
     std::shared_ptr<SourceBoost> source_boost;
+    std::shared_ptr<FilmCompression> compression_kernel;
     std::shared_ptr<CameraProfileKernel> camera_profile;
     std::shared_ptr<CAReductionKernel> ca_reduction_kernel;
     std::shared_ptr<WBKernel> white_balance;
@@ -73,6 +78,9 @@ class Base : public Filter {
     std::shared_ptr<HalationKernel> halation;
     std::shared_ptr<FilmBloomKernel> film_bloom;
     std::shared_ptr<HalationBloomMixer> halation_bloom_mixer;
+    std::shared_ptr<FilmNormalizeKernel> film_normalize;
+    std::shared_ptr<FilmProfileKernel> film_profile;
+    std::shared_ptr<FilmPrintProfileKernel> print_profile;
     std::shared_ptr<FilmExpandKernel> film_expand;
     std::shared_ptr<FilmPrintKernel> film_print;
     std::shared_ptr<FilmSaturationKernel> film_saturation;

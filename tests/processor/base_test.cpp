@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <set>
 #include <string>
@@ -10,6 +11,7 @@
 #include "cudacpu/testing.h"
 #include "kernels/damage/patch_cache.h"
 #include "kernels/film/color_head_kernel.h"
+#include "kernels/film/film_compression.h"
 #include "kernels/film/film_expand_kernel.h"
 #include "kernels/film/film_print_kernel.h"
 #include "kernels/film/film_saturation_kernel.h"
@@ -500,6 +502,112 @@ TEST_F(BasePrintTest, UpdateHandsTheStepsTheFramesState) {
     EXPECT_FLOAT_EQ(
         only_launch_of(saturation_step).argument<float>(FilmSaturationKernel::Args::saturation),
         0.4f);
+}
+
+// The film look with every section available: the compression after the input steps, then the
+// print steps with the film's normalisation and profile and the print medium's profile between
+// the print and its log transform. Without profile files both profiles copy their source.
+
+const std::string compression_step = "kernel_talvoren_film_compression";
+const std::string normalize_step = "kernel_talvoren_clut_normalize";
+
+State film_look_state() {
+    State state = print_state();
+    state.film_compression.available = true;
+    state.film_compression.enabled = true;
+    state.film.available = true;
+    state.film.enabled = true;
+    state.print_options.print_media.profile.is_exist = true;
+    return state;
+}
+
+std::vector<std::string> film_look_steps() {
+    return steps_among({compression_step, print_step, normalize_step, copy_step, print_log_step,
+                        expand_step, head_step, saturation_step});
+}
+
+TEST_F(BasePrintTest, TheFilmLookRunsInChainOrder) {
+    render(film_look_state());
+    // Every step runs, so the last writes the destination itself.
+    EXPECT_EQ(film_look_steps(),
+              (std::vector<std::string>{compression_step, print_step, normalize_step, copy_step,
+                                        copy_step, print_log_step, expand_step, head_step,
+                                        saturation_step}));
+    State off = film_look_state();
+    off.film_compression.enabled = false;
+    render(off);
+    EXPECT_EQ(steps_among({compression_step}), std::vector<std::string>{});
+}
+
+TEST_F(BasePrintTest, TheNormalisationFollowsTheMediumAndTheFilm) {
+    const Case cases[] = {
+        {"film on", [](State&) {}, {normalize_step}},
+        {"linear medium, film off",
+         [](State& s) {
+             s.print_options.print_media.profile.id = "linear";
+             s.film.enabled = false;
+         },
+         {}},
+        {"linear medium, film on, no normalize asked",
+         [](State& s) {
+             s.print_options.print_media.profile.id = "linear";
+             s.film.profile.normalize = false;
+         },
+         {normalize_step}},
+        {"film off, print on",
+         [](State& s) {
+             s.film.enabled = false;
+             s.print_options.enabled = true;
+         },
+         {normalize_step}},
+        {"film and print off",
+         [](State& s) {
+             s.film.enabled = false;
+             s.print_options.enabled = false;
+         },
+         {}},
+        {"no normalize asked", [](State& s) { s.film.profile.normalize = false; }, {}},
+        {"film unavailable", [](State& s) { s.film.available = false; }, {}},
+    };
+    for (const Case& c : cases) {
+        State state = nothing_available();
+        state.film.available = true;
+        state.film.enabled = true;
+        state.print_options.enabled = false;
+        c.prepare(state);
+        render(state);
+        EXPECT_EQ(steps_among({normalize_step}), c.steps) << c.label;
+    }
+}
+
+// The print profile runs only while its profile exists and the print is on; its copy is the
+// only step between the print and the print-log transform here.
+TEST_F(BasePrintTest, ThePrintProfileRunsWhenItsProfileExists) {
+    const Case cases[] = {
+        {"profile exists",
+         [](State& s) { s.print_options.print_media.profile.is_exist = true; },
+         {print_step, copy_step, print_log_step}},
+        {"no profile", [](State&) {}, {print_step, print_log_step}},
+    };
+    for (const Case& c : cases) {
+        State state = print_state();
+        c.prepare(state);
+        render(state);
+        std::vector<std::string> steps = steps_among({print_step, copy_step, print_log_step});
+        const auto log = std::find(steps.begin(), steps.end(), print_log_step);
+        steps.erase(log == steps.end() ? log : log + 1, steps.end());
+        EXPECT_EQ(steps, c.steps) << c.label;
+    }
+}
+
+TEST_F(BasePrintTest, UpdateHandsTheCompressionTheFramesState) {
+    State built = film_look_state();
+    built.film_compression.enabled = false;
+    State frame = film_look_state();
+    frame.film_compression.impact.value = 25.0f;  // 0..100 onto 0..1
+    render(built, frame);
+    EXPECT_FLOAT_EQ(only_launch_of(compression_step).argument<float>(FilmCompression::Args::impact),
+                    0.25f);
 }
 
 // The colour head runs after the gate and gets the frame's gate mask from it; with the gate
