@@ -3,8 +3,8 @@
 //
 // Model. The knee sits at white x (1 - range): below it nothing changes; above it values roll
 // off toward the white point, which they approach but never reach (kernels/film/
-// highlight_shoulder.cuh: slope 1 at the knee, so there is no jump). Two ways of applying it are
-// mixed by colour density:
+// highlight_shoulder.cuh: a rational roll-off of slope 1 at the knee, so there is no jump).
+// Two ways of applying it are mixed by colour density:
 // - per channel (density 0): each channel takes the shoulder on its own, so a bright colour's
 //   strong channels are held back more than its weak ones and highlights thin towards white, as
 //   dye layers saturating one after another do;
@@ -32,25 +32,25 @@ struct Shoulder {
     float knee;
     float white;
 
-    __device__ float operator()(float v) const { return highlight_shoulder(v, knee, white); }
+    __device__ __forceinline__ float operator()(float v) const {
+        return highlight_shoulder(v, knee, white);
+    }
 };
 
+// Selects rather than branches, so that a row runs in vector registers on the cpu.
 __device__ __forceinline__ float4 compressed(const float4& in, const Shoulder& shoulder,
                                              float impact, float density) {
-    const float4 alone = make_float4(shoulder(in.x), shoulder(in.y), shoulder(in.z), in.w);
     const float luma = luminance(in);
-    if (!isfinite(luma)) {
-        return alone;
-    }
+    const bool has_luma = isfinite(luma);
     // Up to the knee the luma keeps its value (the scale is 1 exactly).
     const float scale = luma > shoulder.knee ? shoulder(luma) / luma : 1.0f;
-    const auto channel = [&](float v, float own) {
+    const auto channel = [&](float v) TALVOREN_INLINE_BODY {
+        const float own = shoulder(v);
         const float kept_colour = v * scale;
         const float target = own + (kept_colour - own) * density;
-        return v + (target - v) * impact;
+        return has_luma ? v + (target - v) * impact : own;
     };
-    return make_float4(channel(in.x, alone.x), channel(in.y, alone.y), channel(in.z, alone.z),
-                       in.w);
+    return make_float4(channel(in.x), channel(in.y), channel(in.z), in.w);
 }
 
 }  // namespace

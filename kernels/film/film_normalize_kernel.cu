@@ -11,6 +11,8 @@
 //   0, the limit of that division;
 // - with `per_channel` each channel above 1 is clipped to 1 on its own instead, as the tables'
 //   faces would do.
+#include <cfloat>
+
 #include "kernels/device/block_map.h"
 #include "talvoren/gpu/device_prelude.h"
 
@@ -19,27 +21,34 @@ using talvoren::device::texture2d;
 
 namespace {
 
-__device__ inline float at_least_black(float v) {
+__device__ __forceinline__ float at_least_black(float v) {
     // NaN is not at or above 0 and becomes 0; -0 is kept.
     return v >= 0.0f ? v : 0.0f;
 }
 
+// Of two values neither of which is NaN.
+__device__ __forceinline__ float larger(float a, float b) {
+    return a > b ? a : b;
+}
+
+// Plain comparisons and selects rather than branches, so that a row runs without mispredictions
+// on the cpu.
 __device__ __forceinline__ float4 into_cube(const float4& in, bool per_channel) {
     const float r = at_least_black(in.x);
     const float g = at_least_black(in.y);
     const float b = at_least_black(in.z);
-    if (per_channel) {
-        return make_float4(min(r, 1.0f), min(g, 1.0f), min(b, 1.0f), in.w);
-    }
-    const float largest = max(r, max(g, b));
-    if (!(largest > 1.0f)) {
-        return make_float4(r, g, b, in.w);
-    }
-    if (isinf(largest)) {
-        return make_float4(isinf(r) ? 1.0f : 0.0f, isinf(g) ? 1.0f : 0.0f, isinf(b) ? 1.0f : 0.0f,
-                           in.w);
-    }
-    return make_float4(r / largest, g / largest, b / largest, in.w);
+    const float largest = larger(r, larger(g, b));
+    // At least 1: a colour inside the cube is divided by 1, which leaves it exact.
+    const float divisor = larger(largest, 1.0f);
+    const bool infinite = largest > FLT_MAX;
+    const auto channel = [=](float c) TALVOREN_INLINE_BODY {
+        const float scaled = c / divisor;
+        const float limit = c > FLT_MAX ? 1.0f : 0.0f;
+        const float fitted = infinite ? limit : scaled;
+        const float clipped = c < 1.0f ? c : 1.0f;
+        return per_channel ? clipped : fitted;
+    };
+    return make_float4(channel(r), channel(g), channel(b), in.w);
 }
 
 }  // namespace

@@ -58,7 +58,7 @@ struct Look {
     int developed_size;
     float developed_weight;
 
-    __device__ float3 at(const float4& c) const {
+    __device__ __forceinline__ float3 at(const float4& c) const {
         const float3 n = cube_lookup(normal, normal_size, c);
         if (developed_weight == 0.0f) {
             return n;

@@ -68,6 +68,9 @@ TEST_P(FilmNormalizeKernelTest, MatchesTheReference) {
             test::launches_of("kernel_talvoren_clut_normalize");
         ASSERT_EQ(launches.size(), 1u);
         EXPECT_EQ(launches[0].argument<bool>(FilmNormalizeKernel::Args::per_channel), per_channel);
+        // Grid: the destination, in blocks of 16 x 16.
+        EXPECT_EQ(launches[0].grid.x, (extent.width + 15) / 16u);
+        EXPECT_EQ(launches[0].grid.y, (extent.height + 15) / 16u);
     }
 }
 

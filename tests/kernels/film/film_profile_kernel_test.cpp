@@ -189,7 +189,11 @@ TEST_P(FilmProfileKernelTest, MatchesTheReference) {
         const std::vector<cudacpu::testing::Launch> launches =
             test::launches_of("kernel_talvoren_film_profile");
         ASSERT_EQ(launches.size(), 1u);
-        EXPECT_EQ(test::recorded_launches().size(), 1u);
+        // Grid: the destination, in blocks of 16 x 16.
+        EXPECT_EQ(test::recorded_launches(),
+                  (std::vector<std::string>{"kernel_talvoren_film_profile " +
+                                            std::to_string((extent.width + 15) / 16) + "x" +
+                                            std::to_string((extent.height + 15) / 16)}));
         // Trilinear weights and two mixes of values within 0..1, a few ulps each; the paper's
         // stretch by up to 1 / 0.7.
         EXPECT_TRUE(test::images_match(reference(source, c.maps, bound(launches[0])),
