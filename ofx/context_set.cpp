@@ -6,6 +6,7 @@
 #include "contexts/export_context.h"
 #include "contexts/film_breath_context.h"
 #include "contexts/film_compression_context.h"
+#include "contexts/film_damage_context.h"
 #include "contexts/film_expand_context.h"
 #include "contexts/film_print_context.h"
 #include "contexts/film_profile_context.h"
@@ -53,6 +54,8 @@ std::shared_ptr<EffectContext> create_context(ContextSlot slot, std::uint32_t fe
             return std::make_shared<FilmBreathContext>(features, second_features, user, effect);
         case ContextSlot::gate_weave:
             return std::make_shared<GateWeaveContext>(features, second_features, user, effect);
+        case ContextSlot::film_damage:
+            return std::make_shared<FilmDamageContext>(features, second_features, user, effect);
         case ContextSlot::overscan:
             return std::make_shared<OverscanContext>(features, second_features, user, effect);
         case ContextSlot::output:
