@@ -42,8 +42,10 @@ __device__ __forceinline__ float4 compressed(const float4& in, const Shoulder& s
                                              float impact, float density) {
     const float luma = luminance(in);
     const bool has_luma = isfinite(luma);
-    // Up to the knee the luma keeps its value (the scale is 1 exactly).
-    const float scale = luma > shoulder.knee ? shoulder(luma) / luma : 1.0f;
+    // Up to the knee the shoulder keeps the luma, so the scale is exactly 1 (a luma of 0 is
+    // divided as 1 / 1).
+    const float zero_luma = luma == 0.0f ? 1.0f : 0.0f;
+    const float scale = (shoulder(luma) + zero_luma) / (luma + zero_luma);
     const auto channel = [&](float v) TALVOREN_INLINE_BODY {
         const float own = shoulder(v);
         const float kept_colour = v * scale;
@@ -68,11 +70,17 @@ extern "C" __global__ void kernel_talvoren_film_compression(texture2d<float4> so
     const bool copies = impact == 0.0f || !(white_point > 0.0f);
     const float fraction = range > 0.0f ? min(range, 1.0f) : 0.0f;
     const Shoulder shoulder{white_point * (1.0f - fraction), white_point};
+    if (copies) {
+        map_pixels(
+            destination, [](const float4& in) TALVOREN_INLINE_BODY { return in; }, source);
+        return;
+    }
+    const float strength = impact;
+    const float density = color_density;
     map_pixels(
         destination,
-        [&](const float4& in) TALVOREN_INLINE_BODY {
-            return copies ? in : compressed(in, shoulder, impact, color_density);
-        },
+        [=](const float4& in)
+            TALVOREN_INLINE_BODY { return compressed(in, shoulder, strength, density); },
         source);
 }
 TALVOREN_REGISTER_KERNEL(kernel_talvoren_film_compression)

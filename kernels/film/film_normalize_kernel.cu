@@ -38,8 +38,10 @@ __device__ __forceinline__ float4 into_cube(const float4& in, bool per_channel) 
     const float g = at_least_black(in.y);
     const float b = at_least_black(in.z);
     const float largest = larger(r, larger(g, b));
-    // At least 1: a colour inside the cube is divided by 1, which leaves it exact.
-    const float divisor = larger(largest, 1.0f);
+    // At least 1: a colour inside the cube is divided by 1, which leaves it exact. Taken on the
+    // bits (the values are not negative, so their bits order as they do), so that the division
+    // stays one division rather than a branch around it.
+    const float divisor = __int_as_float(max(__float_as_int(largest), __float_as_int(1.0f)));
     const bool infinite = largest > FLT_MAX;
     const auto channel = [=](float c) TALVOREN_INLINE_BODY {
         const float scaled = c / divisor;
