@@ -40,7 +40,7 @@ class FilmProfileTest : public SectionFixture {
     void define_host_params() override { write_film_database(profiles()); }
     virtual Strings profiles() const { return {}; }
 
-    const ofxhost::PropertySet& props(const std::string& name) { return param(name).properties; }
+    ofxhost::PropertySet& props(const std::string& name) { return param(name).properties; }
     Strings offered() { return props(profile_list).get_strings(kOfxParamPropChoiceEnum); }
     std::string selected() { return std::get<std::string>(param(profile_list).value.at(0.0)); }
     bool list_enabled() { return props(profile_list).get_int(kOfxParamPropEnabled) != 0; }
@@ -173,6 +173,20 @@ TEST_F(PreferredProfileTest, ARemovedSelectionKeepsItsValue) {
     EXPECT_EQ(selected(), "other");
     // The render resolves whatever the choice holds; the failure is dropped.
     EXPECT_EQ(render(0.0).film.profile.id, "other");
+}
+
+// A stored id is outside input: one that reads as SQL is only a value to look up.
+TEST_F(PreferredProfileTest, AStoredIdThatReadsAsSqlFindsNoProfile) {
+    const std::string stored = "x' OR '1'='1";
+    // Offered by the host as a project of another machine would have it.
+    props(profile_list).set_string(kOfxParamPropChoiceEnum, stored, 2);
+    set_string(profile_list, stored);
+    previous_state().film.profile.local_path = "/kept";
+    const State rendered = render(0.0);
+    EXPECT_EQ(rendered.film.profile.id, stored);
+    EXPECT_EQ(rendered.film.profile.local_path, "/kept");
+    press(download);
+    EXPECT_EQ(selected(), stored);
 }
 
 // A database without the preferred profile.
