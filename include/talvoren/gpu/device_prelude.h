@@ -486,6 +486,20 @@ inline uint2 tiled_block(std::uint64_t index, std::uint64_t gx, std::uint64_t gy
                  static_cast<unsigned>(band * tile + in_tile / columns)};
 }
 
+// Asks for the texels a block will touch of each argument that tells them (a texture record of
+// the launch's extent: see prefetch_block_texels beside it); other arguments ask for nothing.
+template <typename Tuple, std::size_t... I>
+inline void prefetch_arguments(const Tuple& arguments, const uint3& block,
+                               std::index_sequence<I...>) {
+    (
+        [&](const auto& argument) {
+            if constexpr (requires { prefetch_block_texels(argument, block); }) {
+                prefetch_block_texels(argument, block);
+            }
+        }(std::get<I>(arguments)),
+        ...);
+}
+
 template <auto Kernel>
 struct KernelRegistration;
 
@@ -503,10 +517,20 @@ struct KernelRegistration<Kernel> {
         blockDim = dim3(geometry.block.x, geometry.block.y, geometry.block.z);
         const std::uint64_t blocks_per_layer =
             static_cast<std::uint64_t>(geometry.grid.x) * geometry.grid.y;
-        for (std::uint64_t block = first_block; block < end_block; ++block) {
+        const auto block_at = [&](std::uint64_t block) {
             const uint2 at =
                 tiled_block(block % blocks_per_layer, geometry.grid.x, geometry.grid.y);
-            blockIdx = uint3{at.x, at.y, static_cast<unsigned>(block / blocks_per_layer)};
+            return uint3{at.x, at.y, static_cast<unsigned>(block / blocks_per_layer)};
+        };
+        if (first_block < end_block) {
+            prefetch_arguments(arguments, block_at(first_block), std::index_sequence<I...>{});
+        }
+        for (std::uint64_t block = first_block; block < end_block; ++block) {
+            blockIdx = block_at(block);
+            // The next block's texels come in while this one runs.
+            if (block + 1 < end_block) {
+                prefetch_arguments(arguments, block_at(block + 1), std::index_sequence<I...>{});
+            }
             bool done = false;
             for (unsigned z = 0; z < geometry.block.z && !done; ++z) {
                 for (unsigned y = 0; y < geometry.block.y && !done; ++y) {

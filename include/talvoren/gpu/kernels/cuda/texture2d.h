@@ -49,6 +49,45 @@ struct texture2d {
     __device__ T sample(float u, float v) const { return tex2D<T>(texture, u, v); }
 };
 
+#if !defined(__CUDACC__)
+// The cpu runner asks, before a block runs, for the texels it will touch of each texture of the
+// launch's extent (the grid's last block row and column reach into it): the block's rows, all at
+// once. They are short runs far apart, which the processor does not fetch ahead by itself, and
+// reading them one after another waits for each in turn.
+template <typename T>
+inline void prefetch_block_texels(const texture2d<T>& texture, const uint3& block) {
+    const unsigned long long bx = blockDim.x;
+    const unsigned long long by = blockDim.y;
+    const unsigned long long x0 = block.x * bx;
+    const unsigned long long y0 = block.y * by;
+    const auto spans = [](unsigned long long blocks, unsigned long long size,
+                          unsigned long long extent) {
+        return blocks * size >= extent && (blocks - 1) * size < extent;
+    };
+    if (x0 >= texture.width || y0 >= texture.height || !spans(gridDim.x, bx, texture.width) ||
+        !spans(gridDim.y, by, texture.height)) {
+        return;
+    }
+    const cudacpu::SurfaceView* view = gpu::device::surface_view(texture.surface);
+    const std::size_t texel = std::is_same_v<T, float4> && texture.half ? 8 : sizeof(T);
+    if (view == nullptr || view->depth < 1 || view->row_bytes < 0 ||
+        static_cast<unsigned long long>(view->row_bytes) / texel < texture.width ||
+        static_cast<unsigned long long>(view->height) < texture.height) {
+        return;
+    }
+    const std::size_t run = static_cast<std::size_t>(min(bx, texture.width - x0)) * texel;
+    const unsigned long long rows = min(by, texture.height - y0);
+    const unsigned char* at =
+        view->texels + y0 * static_cast<std::size_t>(view->row_bytes) + x0 * texel;
+    for (unsigned long long j = 0; j < rows; ++j, at += view->row_bytes) {
+        for (std::size_t b = 0; b < run; b += 64) {
+            __builtin_prefetch(at + b);
+        }
+        __builtin_prefetch(at + run - 1);
+    }
+}
+#endif
+
 // Float textures may be half-stored: every access checks the flag the host set. Forced inline on
 // the cpu: a float4 returned from a call comes back in two halves.
 template <>
