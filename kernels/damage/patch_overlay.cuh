@@ -20,6 +20,7 @@
 #pragma once
 
 #include "kernels/device/block_copy.h"
+#include "kernels/device/block_launch.h"
 #include "kernels/device/pixel.h"
 #include "talvoren/gpu/device_prelude.h"
 
@@ -192,11 +193,32 @@ __device__ __forceinline__ void overlay_patches(const texture2d<float4>& source,
                                                 const texture2d<float4> (&patches)[N],
                                                 const PatchParams* const (&records)[N],
                                                 const texture2d<float4>& mask) {
-    PatchPlacement placed[N];
+    // The placements depend on the records and the extents alone: on the cpu a launch makes
+    // them once per worker thread.
+    struct Launch {
+        PatchParams records[N];
+        unsigned long long extents[2 * N + 2];
+    };
+    struct Placements {
+        PatchPlacement patch[N];
+    };
+    Launch launch{};
     for (int k = 0; k < N; ++k) {
-        placed[k] = place_patch(*records[k], patches[k], destination);
+        launch.records[k] = *records[k];
+        launch.extents[2 * k] = patches[k].width;
+        launch.extents[2 * k + 1] = patches[k].height;
     }
-    // A block no box meets is copied (a row at a time on the cpu).
+    launch.extents[2 * N] = destination.width;
+    launch.extents[2 * N + 1] = destination.height;
+    const Placements placements = launch_constant(launch, [&] {
+        Placements made;
+        for (int k = 0; k < N; ++k) {
+            made.patch[k] = place_patch(launch.records[k], patches[k], destination);
+        }
+        return made;
+    });
+    const PatchPlacement* placed = placements.patch;
+    // A block no box meets is copied (a row at a time on the cpu), or left as it is in place.
     const int x0 = static_cast<int>(blockIdx.x * blockDim.x);
     const int y0 = static_cast<int>(blockIdx.y * blockDim.y);
     const int x1 = x0 + static_cast<int>(blockDim.x);
@@ -205,7 +227,8 @@ __device__ __forceinline__ void overlay_patches(const texture2d<float4>& source,
     for (int k = 0; k < N; ++k) {
         touched = touched || placed[k].meets(x0, y0, x1, y1);
     }
-    if (!touched && copied_block_rows(source, destination)) {
+    if (!touched &&
+        (kept_block_in_place(source, destination) || copied_block_rows(source, destination))) {
         return;
     }
     const BlockFetch<> read_source(source, destination);

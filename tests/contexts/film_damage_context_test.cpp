@@ -7,6 +7,7 @@
 #include "ofxsupport/ofx_names.h"
 #include "states/state.h"
 #include "tests/contexts/contexts_fixture.h"
+#include "tests/contexts/film_damage_ids.h"
 
 // The film damage section in the plug-in itself (the test bundle with bit 0x100000), which
 // finds no damage presets in the bundle: its describe from the damage catalogue, the disable
@@ -18,16 +19,8 @@ namespace {
 using talvoren::State;
 using Strings = std::vector<std::string>;
 
-constexpr std::uint32_t with_film_damage = 0x100000;
-
-constexpr char group[] = "filmDamageGroup";
-constexpr char selector[] = "filmDamageGlobalPresetSelector";
-constexpr char total_amount[] = "amountImpactDamageGroup";
-constexpr char period[] = "filmDamageGlobalPeriod";
-constexpr char opacity[] = "filmDamageGlobalOpacity";
-constexpr char chromaticity[] = "filmDamageGlobalChromaticity";
-constexpr char jitter[] = "filmDamageAmountJitter";
-constexpr char enabled[] = "filmDamageEnabled";
+using namespace talvoren::test::film_damage_ids;
+constexpr std::uint32_t with_film_damage = feature;
 
 class FilmDamageContextTest : public ContextsFixture {
   protected:
@@ -86,8 +79,7 @@ TEST_F(FilmDamageContextTest, TheDescribeFollowsTheDamageCatalogue) {
 TEST_F(FilmDamageContextTest, TheParametersFollowThePageOrder) {
     Strings order{selector};
     for (const char* type : {"Dust", "Hairs", "Scratches"}) {
-        for (const char* suffix :
-             {"_amount", "_scale", "_size_balance", "_negative_balance", "_enabled"}) {
+        for (const char* suffix : type_suffixes) {
             order.push_back(std::string(group) + type + suffix);
         }
     }

@@ -14,6 +14,7 @@
 #include "ofxsupport/plugin_factory.h"
 #include "platform/fnv1a64.h"
 #include "states/state.h"
+#include "tests/contexts/film_damage_ids.h"
 #include "tests/contexts/linked_plugin_fixture.h"
 
 // The film damage section's preset protocol, through a plug-in linked into the test that is the
@@ -23,19 +24,9 @@ namespace talvoren::test {
 namespace {
 
 constexpr char damage_plugin_id[] = "test.film_damage.presets";
-constexpr std::uint32_t film_damage_feature = 0x100000;
-
-constexpr char selector[] = "filmDamageGlobalPresetSelector";
-constexpr char total_amount[] = "amountImpactDamageGroup";
-constexpr char period[] = "filmDamageGlobalPeriod";
-constexpr char opacity[] = "filmDamageGlobalOpacity";
-constexpr char chromaticity[] = "filmDamageGlobalChromaticity";
-constexpr char jitter[] = "filmDamageAmountJitter";
-constexpr char enabled[] = "filmDamageEnabled";
+using namespace film_damage_ids;
+constexpr std::uint32_t film_damage_feature = feature;
 const std::string scratches_enabled = "filmDamageGroupScratches_enabled";
-
-const std::vector<std::string> type_suffixes{"_amount", "_scale", "_size_balance",
-                                             "_negative_balance", "_enabled"};
 
 // Every per-type value of the record set from `first` on, the global ones too.
 states::FilmDamage damage_with(float first, bool scratches) {
@@ -120,8 +111,8 @@ class FilmDamagePresetsTest : public LinkedPluginFixture<SectionInstance> {
     static std::vector<std::string> selector_rows() {
         std::vector<std::string> rows{period, opacity, chromaticity};
         for (const char* type : {"Dust", "Hairs", "Scratches"}) {
-            for (const std::string& suffix : type_suffixes) {
-                rows.push_back(std::string("filmDamageGroup") + type + suffix);
+            for (const char* suffix : type_suffixes) {
+                rows.push_back(std::string(group) + type + suffix);
             }
         }
         return rows;

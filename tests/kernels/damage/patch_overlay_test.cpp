@@ -2,14 +2,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <memory>
 #include <numbers>
 #include <string>
 #include <vector>
 
 #include "kernels/core/kernel.h"
+#include "kernels/damage/patch_params.h"
 #include "kernels/transform/warp_kernel.h"
 #include "src/platforms/cuda/memory_holder.h"
 #include "tests/kernels/kernel_test_fixture.h"
@@ -21,25 +24,25 @@ namespace {
 using test::Image;
 using test::Rgba;
 
-// The 76-byte record the kernels read.
-struct Record {
-    float position[2] = {0.5f, 0.5f};
-    float scale[2] = {1.0f, 1.0f};
-    float resolution = 1.0f;
-    float rotation = 0.0f;
-    float warp[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
-    float opacity = 1.0f;
-    float chromaticity = 1.0f;
-    std::uint8_t flip_x = 0;
-    std::uint8_t flip_y = 0;
-    std::uint8_t negative = 0;
-    std::uint8_t reserved[5] = {};
-};
-static_assert(sizeof(Record) == 76);
+// A record of a patch at (x, y), its texture's size times (sx, sy), turned by `rotation`:
+// unwarped, unmirrored, positive, opaque, in full colour.
+PatchParams placed(float x = 0.5f, float y = 0.5f, float sx = 1.0f, float sy = 1.0f,
+                   float rotation = 0.0f) {
+    PatchParams record;
+    record.position = {x, y};
+    record.scale = {sx, sy};
+    record.resolution = 1.0f;
+    record.rotation = rotation;
+    const float identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    std::copy(std::begin(identity), std::end(identity), record.warp);
+    record.opacity = 1.0f;
+    record.chromaticity = 1.0f;
+    return record;
+}
 
 struct Patch {
     Image texture;
-    Record record;
+    PatchParams record;
 };
 
 // One launch of the N-patch kernel over source into destination with the mask.
@@ -95,11 +98,11 @@ Image reference(const Image& source, const std::vector<Patch>& patches, const Im
     for (int y = 0; y < source.height; ++y) {
         for (int x = 0; x < source.width; ++x) {
             for (const Patch& patch : patches) {
-                const Record& r = patch.record;
-                const double width = patch.texture.width * static_cast<double>(r.scale[0]);
-                const double height = patch.texture.height * static_cast<double>(r.scale[1]);
-                const double dx = x + 0.5 - r.position[0] * static_cast<double>(source.width);
-                const double dy = y + 0.5 - r.position[1] * static_cast<double>(source.height);
+                const PatchParams& r = patch.record;
+                const double width = patch.texture.width * static_cast<double>(r.scale.x);
+                const double height = patch.texture.height * static_cast<double>(r.scale.y);
+                const double dx = x + 0.5 - r.position.x * static_cast<double>(source.width);
+                const double dy = y + 0.5 - r.position.y * static_cast<double>(source.height);
                 const double c = std::cos(r.rotation), s = std::sin(r.rotation);
                 const double su = (c * dx + s * dy) / width + 0.5;
                 const double sv = (c * dy - s * dx) / height + 0.5;
@@ -138,7 +141,7 @@ Image reference(const Image& source, const std::vector<Patch>& patches, const Im
     return out;
 }
 
-Record warped(Record record, std::array<float, 8> offsets) {
+PatchParams warped(PatchParams record, std::array<float, 8> offsets) {
     WarpMatrix matrix;
     warp_transform_matrix(WarpOffsets{offsets}, true, matrix);
     std::copy(matrix.m.begin(), matrix.m.end(), record.warp);
@@ -148,19 +151,19 @@ Record warped(Record record, std::array<float, 8> offsets) {
 // Six patches of every kind: turned, stretched, warped, mirrored, negative, faint, off the edge.
 std::vector<Patch> six_patches() {
     std::vector<Patch> patches(6);
-    patches[0] = {blob(12, 10), Record{}};
-    patches[1] = {blob(9, 14), Record{{0.3f, 0.4f}, {1.5f, 0.8f}, 1.0f, 0.7f}};
+    patches[0] = {blob(12, 10), placed()};
+    patches[1] = {blob(9, 14), placed(0.3f, 0.4f, 1.5f, 0.8f, 0.7f)};
     patches[1].record.negative = 1;
-    patches[2] = {blob(16, 16), warped(Record{{0.7f, 0.6f}, {1.2f, 1.2f}},
+    patches[2] = {blob(16, 16), warped(placed(0.7f, 0.6f, 1.2f, 1.2f),
                                        {-0.2f, -0.1f, -0.3f, 0.0f, -0.1f, -0.25f, -0.2f, -0.15f})};
     patches[2].record.flip_x = 1;
-    patches[3] = {blob(10, 10), Record{{0.95f, 0.1f}, {2.0f, 2.0f}, 1.0f, -1.2f}};
+    patches[3] = {blob(10, 10), placed(0.95f, 0.1f, 2.0f, 2.0f, -1.2f)};
     patches[3].record.flip_y = 1;
     patches[3].record.chromaticity = 0.3f;
-    patches[4] = {blob(8, 12), Record{{0.45f, 0.55f}, {0.7f, 1.3f}, 1.0f, 2.5f}};
+    patches[4] = {blob(8, 12), placed(0.45f, 0.55f, 0.7f, 1.3f, 2.5f)};
     patches[4].record.opacity = 0.4f;
     patches[4].record.negative = 1;
-    patches[5] = {blob(14, 6), Record{{0.2f, 0.8f}, {1.0f, 1.0f}, 1.0f, 0.3f}};
+    patches[5] = {blob(14, 6), placed(0.2f, 0.8f, 1.0f, 1.0f, 0.3f)};
     patches[5].record.opacity = 1.7f;
     return patches;
 }
@@ -208,8 +211,8 @@ TEST_P(PatchOverlayTest, NothingCoveredKeepsTheSourceBitForBit) {
     for (Patch& patch : transparent) {
         patch.record.opacity = 0.0f;
     }
-    std::vector<Patch> black = {{Image(5, 5), Record{}}};
-    black[0].record.scale[0] = black[0].record.scale[1] = 4.0f;
+    std::vector<Patch> black = {{Image(5, 5), placed()}};
+    black[0].record.scale = {4.0f, 4.0f};
     struct Case {
         const char* what;
         std::vector<Patch> patches;
@@ -262,7 +265,7 @@ TEST_P(PatchOverlayTest, ACentredPatchCoversItsTexturesFootprint) {
          [](int, int j) { return 14 - j; }},
     };
     for (const Case& c : cases) {
-        Record record;
+        PatchParams record = placed();
         record.rotation = c.rotation;
         record.flip_x = c.flip_x;
         record.flip_y = c.flip_y;
