@@ -2,8 +2,8 @@
 // encoded, so the roll-off is even to the eye).
 //
 // Model. The knee sits at white x (1 - range): below it nothing changes; above it values roll
-// off toward the white point, which they approach but never reach (kernels/film/
-// highlight_shoulder.cuh: a rational roll-off of slope 1 at the knee, so there is no jump).
+// off toward the white point, which they approach but never reach (kernels/device/
+// highlight_shoulder.h: a rational roll-off of slope 1 at the knee, so there is no jump).
 // Two ways of applying it are mixed by colour density:
 // - per channel (density 0): each channel takes the shoulder on its own, so a bright colour's
 //   strong channels are held back more than its weak ones and highlights thin towards white, as
@@ -17,8 +17,8 @@
 // alone, in full: a NaN channel stays NaN, +inf becomes the white point, -inf stays. Alpha is
 // kept.
 #include "kernels/device/block_map.h"
+#include "kernels/device/highlight_shoulder.h"
 #include "kernels/device/pixel.h"
-#include "kernels/film/highlight_shoulder.cuh"
 #include "talvoren/gpu/device_prelude.h"
 
 using talvoren::device::highlight_shoulder;
@@ -35,6 +35,9 @@ struct Shoulder {
     __device__ __forceinline__ float operator()(float v) const {
         return highlight_shoulder(v, knee, white);
     }
+    __device__ __forceinline__ float4 operator()(const float4& v) const {
+        return highlight_shoulder(v, knee, white);
+    }
 };
 
 // Selects rather than branches, so that a row runs in vector registers on the cpu.
@@ -46,13 +49,14 @@ __device__ __forceinline__ float4 compressed(const float4& in, const Shoulder& s
     // divided as 1 / 1).
     const float zero_luma = luma == 0.0f ? 1.0f : 0.0f;
     const float scale = (shoulder(luma) + zero_luma) / (luma + zero_luma);
-    const auto channel = [&](float v) TALVOREN_INLINE_BODY {
-        const float own = shoulder(v);
+    const float4 alone = shoulder(in);
+    const auto channel = [&](float v, float own) TALVOREN_INLINE_BODY {
         const float kept_colour = v * scale;
         const float target = own + (kept_colour - own) * density;
         return has_luma ? v + (target - v) * impact : own;
     };
-    return make_float4(channel(in.x), channel(in.y), channel(in.z), in.w);
+    return make_float4(channel(in.x, alone.x), channel(in.y, alone.y), channel(in.z, alone.z),
+                       in.w);
 }
 
 }  // namespace

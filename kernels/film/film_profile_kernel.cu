@@ -7,7 +7,7 @@
 // 1. The colour the tables read: a non-finite channel as the cube takes it (NaN and -inf 0,
 //    +inf 1).
 // 2. Compression (when on, at impact k > 0): each channel above 1 - k / 4 is rolled into the top
-//    of the cube by the highlight shoulder (kernels/film/highlight_shoulder.cuh), so highlights
+//    of the cube by the highlight shoulder (kernels/device/highlight_shoulder.h), so highlights
 //    above the cube keep their separation instead of clipping at its face. Off, the cube's face
 //    clips them.
 // 3. Push/pull: the look is table 0 weighed by w = exp(-0.5 (2 iso)^2) (bound by the host), the
@@ -24,8 +24,8 @@
 #include "kernels/device/block_map.h"
 #include "kernels/device/cube_lookup.h"
 #include "kernels/device/cube_texels.h"
+#include "kernels/device/highlight_shoulder.h"
 #include "kernels/device/pixel.h"
-#include "kernels/film/highlight_shoulder.cuh"
 #include "talvoren/gpu/device_prelude.h"
 #include "talvoren/gpu/kernels/cuda/texture3d.h"
 
@@ -115,9 +115,7 @@ extern "C" __global__ void kernel_talvoren_film_profile(
             }
             const float4 c = make_float4(as_the_cube_reads(in.x), as_the_cube_reads(in.y),
                                          as_the_cube_reads(in.z), in.w);
-            const float4 compressed = make_float4(highlight_shoulder(c.x, knee, 1.0f),
-                                                  highlight_shoulder(c.y, knee, 1.0f),
-                                                  highlight_shoulder(c.z, knee, 1.0f), c.w);
+            const float4 compressed = highlight_shoulder(c, knee, 1.0f);
             float3 out = look.at(compressed);
             if (compensate_paper) {
                 out = make_float3(off_paper(out.x, black.x, white.x),

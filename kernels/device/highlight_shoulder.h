@@ -1,9 +1,11 @@
+#include "talvoren/gpu/device_prelude.h"
+
 // The highlight shoulder the film-look kernels share.
 #pragma once
 
 #include <cfloat>
 
-#include "talvoren/gpu/device_prelude.h"
+#include "talvoren/gpu/kernels/cuda/texel.h"
 
 namespace talvoren::device {
 
@@ -23,6 +25,26 @@ __device__ __forceinline__ float highlight_shoulder(float v, float knee, float w
     const float rolled = knee + room * (t / (room + t));
     // A NaN rolled (t = 0 with no room) fails the test and keeps v.
     return rolled < v ? rolled : v;
+}
+
+// The shoulder of each of the four channels (alpha too: callers keep their own). On the cpu the
+// four at once, each lane through the arithmetic above, so the bits are the same.
+__device__ __forceinline__ float4 highlight_shoulder(const float4& v, float knee, float white) {
+#if defined(__CUDACC__)
+    return make_float4(highlight_shoulder(v.x, knee, white), highlight_shoulder(v.y, knee, white),
+                       highlight_shoulder(v.z, knee, white), highlight_shoulder(v.w, knee, white));
+#else
+    using detail::lanes4;
+    const lanes4 x = detail::lanes(v);
+    const lanes4 zero{};
+    const lanes4 k = zero + knee;
+    const lanes4 room = zero + (white - knee);
+    const lanes4 largest = zero + FLT_MAX;
+    const lanes4 d = x - k;
+    const lanes4 t = d > zero ? (d < largest ? d : largest) : zero;
+    const lanes4 rolled = k + room * (t / (room + t));
+    return detail::from_lanes(rolled < x ? rolled : x);
+#endif
 }
 
 }  // namespace talvoren::device
