@@ -19,7 +19,11 @@ struct CubeAxis {
     float weight;
 };
 
+// An axis of fewer than 2 points has the one cell {0, 0, 0}.
 __device__ inline CubeAxis cube_axis(float v, int size) {
+    if (size < 2) {
+        return CubeAxis{0, 0, 0.0f};
+    }
     // A NaN fails the first test and reads as 0.
     const float clamped = v > 0.0f ? (v < 1.0f ? v : 1.0f) : 0.0f;
     const float position = clamped * static_cast<float>(size - 1);
@@ -27,12 +31,34 @@ __device__ inline CubeAxis cube_axis(float v, int size) {
     return CubeAxis{low, low + 1, position - static_cast<float>(low)};
 }
 
-__device__ __forceinline__ float3 mix3(const float3& a, const float3& b, float t) {
-    return make_float3(a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t);
-}
+// The cells of a colour's red, green and blue in a table of `size` points per axis.
+struct CubeCell {
+    CubeAxis x;
+    CubeAxis y;
+    CubeAxis z;
+};
 
-__device__ __forceinline__ float3 mix3(const float4& a, const float4& b, float t) {
-    return mix3(make_float3(a.x, a.y, a.z), make_float3(b.x, b.y, b.z), t);
+__device__ __forceinline__ CubeCell cube_cell(const float4& in, int size) {
+#if !defined(__CUDACC__)
+    // On the cpu the channels at once, each lane through cube_axis's arithmetic.
+    if (size >= 2) {
+        typedef int ints4 __attribute__((vector_size(16)));
+        using detail::lanes4;
+        const lanes4 v = detail::lanes(in);
+        const lanes4 zero{};
+        const lanes4 one = zero + 1.0f;
+        const lanes4 clamped = v > zero ? (v < one ? v : one) : zero;
+        const lanes4 position = clamped * static_cast<float>(size - 1);
+        const ints4 truncated = __builtin_convertvector(position, ints4);
+        const ints4 last = ints4{} + (size - 2);
+        const ints4 low = truncated < last ? truncated : last;
+        const lanes4 weight = position - __builtin_convertvector(low, lanes4);
+        return CubeCell{CubeAxis{low[0], low[0] + 1, weight[0]},
+                        CubeAxis{low[1], low[1] + 1, weight[1]},
+                        CubeAxis{low[2], low[2] + 1, weight[2]}};
+    }
+#endif
+    return CubeCell{cube_axis(in.x, size), cube_axis(in.y, size), cube_axis(in.z, size)};
 }
 
 // Whether a table texture is a cube of at least 2 points per axis.
@@ -40,20 +66,47 @@ __device__ inline bool is_lookup_cube(const texture3d<float4>& lut) {
     return lut.width >= 2 && lut.height == lut.width && lut.depth == lut.width;
 }
 
+// Trilinear interpolation over a cell: across(y, z) gives the cell's two grid points at green y
+// and blue z interpolated across red; then green, then blue. The four channels alike. The one
+// shape of every table lookup, so that all of them weigh the grid points the same way.
+template <typename Across>
+__device__ __forceinline__ float4 trilinear(const CubeAxis& y, const CubeAxis& z,
+                                            const Across& across) {
+    const float4 low = lerp4(across(y.low, z.low), across(y.high, z.low), y.weight);
+    const float4 high = lerp4(across(y.low, z.high), across(y.high, z.high), y.weight);
+    return lerp4(low, high, z.weight);
+}
+
+// The four channels of the table's voxels interpolated over `cell`; Voxels: CubeTexels or a
+// reader with_voxels gives.
+template <typename Voxels>
+__device__ __forceinline__ float4 cell_lookup(const Voxels& table, const CubeCell& cell) {
+    const CubeAxis& x = cell.x;
+    return trilinear(cell.y, cell.z, [&](int yi, int zi) TALVOREN_INLINE_BODY {
+        return lerp4(table.read(x.low, yi, zi), table.read(x.high, yi, zi), x.weight);
+    });
+}
+
+// The colour of `in` through a table of `size` points per axis, with `in`'s alpha.
+template <typename Voxels>
+__device__ __forceinline__ float4 cube_lookup_keeping_alpha(const Voxels& table, int size,
+                                                            const float4& in) {
+    const float4 out = cell_lookup(table, cube_cell(in, size));
+#if !defined(__CUDACC__)
+    // One blend keeps the lanes in a register.
+    detail::lanes4 kept = detail::lanes(out);
+    kept[3] = in.w;
+    return detail::from_lanes(kept);
+#else
+    return make_float4(out.x, out.y, out.z, in.w);
+#endif
+}
+
 // The colour of `in` (alpha aside) through a table of `size` points per axis.
-__device__ __forceinline__ float3 cube_lookup(const CubeTexels& table, int size, const float4& in) {
-    const CubeAxis x = cube_axis(in.x, size);
-    const CubeAxis y = cube_axis(in.y, size);
-    const CubeAxis z = cube_axis(in.z, size);
-    const float3 c00 =
-        mix3(table.read(x.low, y.low, z.low), table.read(x.high, y.low, z.low), x.weight);
-    const float3 c10 =
-        mix3(table.read(x.low, y.high, z.low), table.read(x.high, y.high, z.low), x.weight);
-    const float3 c01 =
-        mix3(table.read(x.low, y.low, z.high), table.read(x.high, y.low, z.high), x.weight);
-    const float3 c11 =
-        mix3(table.read(x.low, y.high, z.high), table.read(x.high, y.high, z.high), x.weight);
-    return mix3(mix3(c00, c10, y.weight), mix3(c01, c11, y.weight), z.weight);
+template <typename Voxels>
+__device__ __forceinline__ float3 cube_lookup(const Voxels& table, int size, const float4& in) {
+    const float4 out = cell_lookup(table, cube_cell(in, size));
+    return make_float3(out.x, out.y, out.z);
 }
 
 }  // namespace talvoren::device

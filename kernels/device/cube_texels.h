@@ -95,12 +95,51 @@ class CubeTexels {
         texture_.write(value, x, y, z);
     }
 
+#if !defined(__CUDACC__)
+    __device__ const DirectVoxels& direct() const {
+        return direct_;
+    }
+#endif
+
   private:
     const texture3d<float4>& texture_;
 #if !defined(__CUDACC__)
     DirectVoxels direct_;
 #endif
 };
+
+#if !defined(__CUDACC__)
+// The cpu's reads of a float cube seen whole, with nothing left to decide per voxel.
+struct FloatVoxels {
+    const unsigned char* texels;
+    std::size_t row_bytes;
+    std::size_t slice_bytes;
+
+    __device__ __forceinline__ float4 read(int x, int y, int z) const {
+        float4 value;
+        std::memcpy(&value,
+                    texels + static_cast<std::size_t>(z) * slice_bytes +
+                        static_cast<std::size_t>(y) * row_bytes +
+                        static_cast<std::size_t>(x) * sizeof(float4),
+                    sizeof value);
+        return value;
+    }
+};
+#endif
+
+// body(voxels) with voxels the quickest reader of `table`'s voxels (read(x, y, z) as CubeTexels
+// has it): on the cpu, while the block paths are on, a float cube's voxels straight from memory;
+// else `table` itself.
+template <typename Body>
+__device__ __forceinline__ decltype(auto) with_voxels(const CubeTexels& table, const Body& body) {
+#if !defined(__CUDACC__)
+    const DirectVoxels& direct = table.direct();
+    if (direct.texels != nullptr && !direct.half) {
+        return body(FloatVoxels{direct.texels, direct.row_bytes, direct.slice_bytes});
+    }
+#endif
+    return body(table);
+}
 
 // Runs body(x, y, z) for this thread's texel of a cube.
 template <typename Body>

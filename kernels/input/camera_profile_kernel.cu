@@ -3,6 +3,7 @@
 // trilinearly between the voxels around it in full float precision). Alpha is kept.
 #include "kernels/device/block_copy.h"
 #include "kernels/device/block_map.h"
+#include "kernels/device/block_prefetch.h"
 #include "kernels/device/cube_lookup.h"
 #include "kernels/device/cube_texels.h"
 #include "kernels/device/pixel.h"
@@ -12,13 +13,15 @@
 using talvoren::device::BlockFetch;
 using talvoren::device::BlockStore;
 using talvoren::device::copied_block_rows;
-using talvoren::device::cube_lookup;
+using talvoren::device::cube_lookup_keeping_alpha;
 using talvoren::device::CubeTexels;
 using talvoren::device::for_pixels_in;
 using talvoren::device::is_lookup_cube;
 using talvoren::device::mapped_block_rows;
+using talvoren::device::prefetch_pass;
 using talvoren::device::texture2d;
 using talvoren::device::texture3d;
+using talvoren::device::with_voxels;
 
 // 0 source; 1 destination; 2 lut (the camera profile's 3D table). A table smaller than 2 points
 // along any axis copies. Grid: the destination.
@@ -30,21 +33,23 @@ extern "C" __global__ void kernel_talvoren_camera_profile(texture2d<float4> sour
     if (copies && copied_block_rows(source, destination)) {
         return;
     }
+    prefetch_pass(destination, source);
     const CubeTexels table(lut);
-    const auto map = [&](const float4& in) TALVOREN_INLINE_BODY {
-        if (copies) {
-            return in;
+    with_voxels(table, [&](const auto& voxels) TALVOREN_INLINE_BODY {
+        const auto map = [voxels, size, copies](const float4& in) TALVOREN_INLINE_BODY {
+            if (copies) {
+                return in;
+            }
+            return cube_lookup_keeping_alpha(voxels, size, in);
+        };
+        if (mapped_block_rows(destination, map, source)) {
+            return;
         }
-        const float3 out = cube_lookup(table, size, in);
-        return make_float4(out.x, out.y, out.z, in.w);
-    };
-    if (mapped_block_rows(destination, map, source)) {
-        return;
-    }
-    const BlockFetch<> read_source(source, destination);
-    const BlockStore store(destination);
-    for_pixels_in(destination, [&](int2 p) TALVOREN_INLINE_BODY {
-        store(map(read_source(p.x, p.y)), p.x, p.y);
+        const BlockFetch<> read_source(source, destination);
+        const BlockStore store(destination);
+        for_pixels_in(destination, [&](int2 p) TALVOREN_INLINE_BODY {
+            store(map(read_source(p.x, p.y)), p.x, p.y);
+        });
     });
 }
 TALVOREN_REGISTER_KERNEL(kernel_talvoren_camera_profile)

@@ -20,6 +20,7 @@
 // its own texel of argument 0, which holds the grid value it stands for, looks that colour up in
 // the source by trilinear interpolation between the source's grid points (colours outside 0..1
 // clamp to its edges, NaN reads as 0) and writes the result.
+#include "kernels/device/cube_lookup.h"
 #include "kernels/device/cube_texels.h"
 #include "kernels/device/pixel.h"
 #include "talvoren/gpu/device_prelude.h"
@@ -27,13 +28,19 @@
 
 using talvoren::device::BlockRead;
 using talvoren::device::BlockStore;
+using talvoren::device::cell_lookup;
 using talvoren::device::convert_into;
+using talvoren::device::cube_axis;
+using talvoren::device::cube_cell;
+using talvoren::device::CubeAxis;
+using talvoren::device::CubeCell;
 using talvoren::device::CubeTexels;
 using talvoren::device::for_pixels_in;
 using talvoren::device::for_texels_in;
 using talvoren::device::lerp4;
 using talvoren::device::texture2d;
 using talvoren::device::texture3d;
+using talvoren::device::trilinear;
 
 namespace {
 
@@ -55,48 +62,16 @@ __device__ inline unsigned long long level_of_side(unsigned long long side) {
     return level;
 }
 
-// Where colour value v falls between the grid points of an axis of n points: the point below
-// and the weight of the one above.
-struct AxisSpan {
-    int low;
-    int high;
-    float weight;
-};
-
-__device__ inline AxisSpan span_of(float v, unsigned long long n) {
-    if (n < 2) {
-        return {0, 0, 0.0f};
-    }
-    const float clamped = v > 0.0f ? min(v, 1.0f) : 0.0f;
-    const float position = clamped * static_cast<float>(n - 1);
-    const int low = min(static_cast<int>(floorf(position)), static_cast<int>(n) - 2);
-    return {low, low + 1, position - static_cast<float>(low)};
-}
-
-// Trilinear interpolation over the grid points around colour c, n points per axis: across red
-// first (across(r, g, b), the two points of span r at green g and blue b, interpolated), then
-// green, then blue.
-template <typename Across>
-__device__ __forceinline__ float4 trilinear(const float4& c, unsigned long long nr,
-                                            unsigned long long ng, unsigned long long nb,
-                                            const Across& across) {
-    const AxisSpan r = span_of(c.x, nr);
-    const AxisSpan g = span_of(c.y, ng);
-    const AxisSpan b = span_of(c.z, nb);
-    const auto plane = [&](int bi) TALVOREN_INLINE_BODY {
-        return lerp4(across(r, g.low, bi), across(r, g.high, bi), g.weight);
-    };
-    return lerp4(plane(b.low), plane(b.high), b.weight);
-}
-
 // Looks colour c up in a cube table (3D or "1D").
-__device__ __forceinline__ float4 look_up(const texture3d<float4>& table, const CubeTexels& voxels,
+template <typename Voxels>
+__device__ __forceinline__ float4 look_up(const texture3d<float4>& table, const Voxels& voxels,
                                           const float4& c) {
-    return trilinear(c, table.width, table.height, table.depth,
-                     [&](const AxisSpan& r, int g, int b) TALVOREN_INLINE_BODY {
-                         return lerp4(voxels.read(r.low, g, b), voxels.read(r.high, g, b),
-                                      r.weight);
-                     });
+    const bool cube = table.height == table.width && table.depth == table.width;
+    const CubeCell cell = cube ? cube_cell(c, static_cast<int>(table.width))
+                               : CubeCell{cube_axis(c.x, static_cast<int>(table.width)),
+                                          cube_axis(c.y, static_cast<int>(table.height)),
+                                          cube_axis(c.z, static_cast<int>(table.depth))};
+    return cell_lookup(voxels, cell);
 }
 
 // Looks colour c up in a 2D table; entries past the image read its last row.
@@ -106,7 +81,9 @@ __device__ __forceinline__ float4 look_up(const texture2d<float4>& table, const 
     const unsigned long long level = level_of_side(side);
     const unsigned long long n = level * level;
     const unsigned long long last_row = table.height - 1;
-    return trilinear(c, n, n, n, [&](const AxisSpan& r, int g, int b) TALVOREN_INLINE_BODY {
+    const CubeCell cell = cube_cell(c, static_cast<int>(n));
+    const CubeAxis& r = cell.x;
+    return trilinear(cell.y, cell.z, [&](int g, int b) TALVOREN_INLINE_BODY {
         // The entry after r.low follows it in row order.
         const unsigned long long i = r.low + g * n + b * n * n;
         unsigned long long x = i % side;
