@@ -20,8 +20,11 @@
 // 5. Profile amount a: look a + colour (1 - a), the colour of step 1; a = 0 copies the source
 //    bit for bit. Alpha is kept.
 // Identity tables give the colour clamped to the cube at every iso index, without compression.
+#include <type_traits>
+
 #include "kernels/device/block_copy.h"
 #include "kernels/device/block_map.h"
+#include "kernels/device/block_prefetch.h"
 #include "kernels/device/cube_lookup.h"
 #include "kernels/device/cube_texels.h"
 #include "kernels/device/highlight_shoulder.h"
@@ -29,14 +32,19 @@
 #include "talvoren/gpu/device_prelude.h"
 #include "talvoren/gpu/kernels/cuda/texture3d.h"
 
+using talvoren::device::cell_lookup;
 using talvoren::device::copied_block_rows;
-using talvoren::device::cube_lookup;
+using talvoren::device::cube_cell;
+using talvoren::device::CubeCell;
 using talvoren::device::CubeTexels;
 using talvoren::device::highlight_shoulder;
 using talvoren::device::is_lookup_cube;
+using talvoren::device::lerp4;
 using talvoren::device::map_pixels;
+using talvoren::device::prefetch_pass;
 using talvoren::device::texture2d;
 using talvoren::device::texture3d;
+using talvoren::device::with_voxels;
 
 namespace {
 
@@ -50,22 +58,26 @@ __device__ inline float as_the_cube_reads(float v) {
     return isfinite(v) ? v : (v > 0.0f ? 1.0f : 0.0f);
 }
 
-// Normal look and development table mixed (steps 3 and 4 of the model).
+// Normal look and development table mixed (step 3 of the model); Voxels: CubeTexels or a
+// reader with_voxels gives. Tables of one size share the cell of a colour.
+template <typename Normal, typename Developed>
 struct Look {
-    CubeTexels normal;
+    const Normal& normal;
     int normal_size;
-    CubeTexels developed;
+    const Developed& developed;
     int developed_size;
     float developed_weight;
 
-    __device__ __forceinline__ float3 at(const float4& c) const {
-        const float3 n = cube_lookup(normal, normal_size, c);
+    __device__ __forceinline__ float4 at(const float4& c) const {
+        const CubeCell cell = cube_cell(c, normal_size);
+        const float4 n = cell_lookup(normal, cell);
         if (developed_weight == 0.0f) {
             return n;
         }
-        const float3 d = cube_lookup(developed, developed_size, c);
-        const float t = developed_weight;
-        return make_float3(n.x + (d.x - n.x) * t, n.y + (d.y - n.y) * t, n.z + (d.z - n.z) * t);
+        const float4 d = developed_size == normal_size
+                             ? cell_lookup(developed, cell)
+                             : cell_lookup(developed, cube_cell(c, developed_size));
+        return lerp4(n, d, developed_weight);
     }
 };
 
@@ -95,37 +107,45 @@ extern "C" __global__ void kernel_talvoren_film_profile(
     // A weight that is not a number reads as 1: the normal look alone.
     const float developed_weight =
         iso_index != 0.0f && iso_weight < 1.0f ? 1.0f - max(iso_weight, 0.0f) : 0.0f;
-    const Look look{CubeTexels(lut0), static_cast<int>(lut0.width), CubeTexels(development),
-                    static_cast<int>(development.width), developed_weight};
     const float knee = compression && compression_impact > 0.0f
                            ? 1.0f - shoulder_width * min(compression_impact, 1.0f)
                            : 1.0f;
-    // The look of the cube's black and white corners, once.
-    float3 black = make_float3(0.0f, 0.0f, 0.0f);
-    float3 white = make_float3(1.0f, 1.0f, 1.0f);
-    if (compensate_paper && !copies) {
-        black = look.at(make_float4(0.0f, 0.0f, 0.0f, 0.0f));
-        white = look.at(make_float4(1.0f, 1.0f, 1.0f, 0.0f));
-    }
-    map_pixels(
-        destination,
-        [&](const float4& in) TALVOREN_INLINE_BODY {
-            if (copies) {
-                return in;
+    prefetch_pass(destination, source);
+    const CubeTexels normal_table(lut0);
+    const CubeTexels developed_table(development);
+    with_voxels(normal_table, [&](const auto& normal) TALVOREN_INLINE_BODY {
+        with_voxels(developed_table, [&](const auto& developed) TALVOREN_INLINE_BODY {
+            const Look<std::decay_t<decltype(normal)>, std::decay_t<decltype(developed)>> look{
+                normal, static_cast<int>(lut0.width), developed,
+                static_cast<int>(development.width), developed_weight};
+            // The look of the cube's black and white corners, once.
+            float4 black = make_float4(0.0f, 0.0f, 0.0f, 0.0f);
+            float4 white = make_float4(1.0f, 1.0f, 1.0f, 1.0f);
+            if (compensate_paper && !copies) {
+                black = look.at(make_float4(0.0f, 0.0f, 0.0f, 0.0f));
+                white = look.at(make_float4(1.0f, 1.0f, 1.0f, 0.0f));
             }
-            const float4 c = make_float4(as_the_cube_reads(in.x), as_the_cube_reads(in.y),
-                                         as_the_cube_reads(in.z), in.w);
-            const float4 compressed = highlight_shoulder(c, knee, 1.0f);
-            float3 out = look.at(compressed);
-            if (compensate_paper) {
-                out = make_float3(off_paper(out.x, black.x, white.x),
-                                  off_paper(out.y, black.y, white.y),
-                                  off_paper(out.z, black.z, white.z));
-            }
+            const bool paper = compensate_paper;
             const float rest = 1.0f - amount;
-            return make_float4(out.x * amount + c.x * rest, out.y * amount + c.y * rest,
-                               out.z * amount + c.z * rest, in.w);
-        },
-        source);
+            map_pixels(
+                destination,
+                [=](const float4& in) TALVOREN_INLINE_BODY {
+                    if (copies) {
+                        return in;
+                    }
+                    const float4 c = make_float4(as_the_cube_reads(in.x), as_the_cube_reads(in.y),
+                                                 as_the_cube_reads(in.z), in.w);
+                    float4 out = look.at(highlight_shoulder(c, knee, 1.0f));
+                    if (paper) {
+                        out = make_float4(off_paper(out.x, black.x, white.x),
+                                          off_paper(out.y, black.y, white.y),
+                                          off_paper(out.z, black.z, white.z), out.w);
+                    }
+                    return make_float4(out.x * amount + c.x * rest, out.y * amount + c.y * rest,
+                                       out.z * amount + c.z * rest, in.w);
+                },
+                source);
+        });
+    });
 }
 TALVOREN_REGISTER_KERNEL(kernel_talvoren_film_profile)
