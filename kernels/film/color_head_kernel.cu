@@ -65,7 +65,8 @@ struct Head {
         const float y_out = luminance(out);
         if (preserve > 0.0f && y > 0.0f && y_out > 0.0f) {
             const float ratio = y / y_out;
-            const float scale = preserve == 1.0f ? ratio : powf(ratio, preserve);
+            // ratio^p through exp2 and log2, which cost a fraction of a general power.
+            const float scale = preserve == 1.0f ? ratio : exp2f(preserve * log2f(ratio));
             out.x *= scale;
             out.y *= scale;
             out.z *= scale;

@@ -10,7 +10,8 @@
 // - with the range limiter the print stock bounds the result: a density range of
 //   `print_density` (D-max, at least 1) below paper white and one stop of headroom above it,
 //   x kept from a stop below white down to four stops (or half the range) above the print's
-//   black, each end rolled into its limit with a tanh whose slope at the knee is 1.
+//   black, each end rolled into its limit as room u / (1 + u), u the distance past the knee over
+//   the room left (slope 1 at the knee).
 // The code value written is exp2(x / 2.4). Neutral settings without the limiter give the
 // identity. `print_model` names the stock; this model has one stock curve and does not read it.
 //
@@ -21,6 +22,7 @@
 // kept.
 #include "kernels/device/block_copy.h"
 #include "kernels/device/block_map.h"
+#include "kernels/device/block_prefetch.h"
 #include "kernels/device/cube_lookup.h"
 #include "kernels/device/cube_texels.h"
 #include "kernels/device/pixel.h"
@@ -33,8 +35,10 @@ using talvoren::device::cube_lookup;
 using talvoren::device::CubeTexels;
 using talvoren::device::is_lookup_cube;
 using talvoren::device::map_pixels;
+using talvoren::device::prefetch_pass;
 using talvoren::device::texture2d;
 using talvoren::device::texture3d;
+using talvoren::device::with_voxels;
 
 namespace {
 
@@ -62,15 +66,18 @@ __device__ inline PrintRange print_range(float print_density) {
     return PrintRange{bottom, toe, shoulder_knee, headroom_stops};
 }
 
+// How far past a knee a value goes, rolled off into the room left beyond it.
+__device__ __forceinline__ float rolled_off(float past, float room) {
+    return room * past / (room + past);
+}
+
 // x rolled off into the range beyond its knees, untouched between them.
 __device__ __forceinline__ float limited(float x, const PrintRange& range) {
     if (x > range.shoulder) {
-        const float room = range.top - range.shoulder;
-        return range.shoulder + room * tanhf((x - range.shoulder) / room);
+        return range.shoulder + rolled_off(x - range.shoulder, range.top - range.shoulder);
     }
     if (x < range.toe) {
-        const float room = range.toe - range.bottom;
-        return range.toe - room * tanhf((range.toe - x) / room);
+        return range.toe - rolled_off(range.toe - x, range.toe - range.bottom);
     }
     return x;
 }
@@ -147,15 +154,18 @@ extern "C" __global__ void kernel_film_print(texture2d<float4> source,
             destination, [](const float4& in) TALVOREN_INLINE_BODY { return in; }, source);
         return;
     }
+    prefetch_pass(destination, source);
     const int size = static_cast<int>(print_lut.width);
     const CubeTexels table(print_lut);
-    map_pixels(
-        destination,
-        [&](const float4& in) TALVOREN_INLINE_BODY {
-            const float3 print = cube_lookup(table, size, in);
-            return make_float4(mixed(in.x, print.x, s), mixed(in.y, print.y, s),
-                               mixed(in.z, print.z, s), in.w);
-        },
-        source);
+    with_voxels(table, [&](const auto& voxels) TALVOREN_INLINE_BODY {
+        map_pixels(
+            destination,
+            [voxels, size, s](const float4& in) TALVOREN_INLINE_BODY {
+                const float3 print = cube_lookup(voxels, size, in);
+                return make_float4(mixed(in.x, print.x, s), mixed(in.y, print.y, s),
+                                   mixed(in.z, print.z, s), in.w);
+            },
+            source);
+    });
 }
 TALVOREN_REGISTER_KERNEL(kernel_film_print)

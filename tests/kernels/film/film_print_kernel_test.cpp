@@ -24,9 +24,9 @@ constexpr int points = 65;
 
 // The print model in double precision: per channel, stops of linear light from the code value
 // (gamma 2.4, at least -64), exposure added, contrast about mid grey, the channels parted from
-// their mean by the colour density, and with the range limiter rolled off with tanh beyond a
-// stop below white and four stops above the stock's black (D-max print_density, at least 1), a
-// stop of headroom above white.
+// their mean by the colour density, and with the range limiter rolled off as room u / (1 + u)
+// beyond a stop below white and four stops above the stock's black (D-max print_density, at least
+// 1), a stop of headroom above white.
 test::Rgb printed(const test::Rgb& code, const states::Print& print) {
     const double mid = std::log2(0.18);
     const double contrast = range_remap(print.tonal_contrast);
@@ -47,9 +47,11 @@ test::Rgb printed(const test::Rgb& code, const states::Print& print) {
         double v = mean + (x[c] - mean) * (1.0 + density);
         if (print.print_film_emulation) {
             if (v > shoulder) {
-                v = shoulder + (top - shoulder) * std::tanh((v - shoulder) / (top - shoulder));
+                const double u = (v - shoulder) / (top - shoulder);
+                v = shoulder + (top - shoulder) * u / (1.0 + u);
             } else if (v < toe) {
-                v = toe - (toe - bottom) * std::tanh((toe - v) / (toe - bottom));
+                const double u = (toe - v) / (toe - bottom);
+                v = toe - (toe - bottom) * u / (1.0 + u);
             }
         }
         out[c] = static_cast<float>(std::exp2(v / 2.4));
