@@ -31,7 +31,8 @@ void FilmDamageKernel::process() {
     const states::FilmDamage& damage = state_.film_damage;
     bool drawn = false;
     const std::vector<states::PatchState> types = damage.get_damage_types();
-    if (damage.enabled && !types.empty()) {
+    // Without a source the plain copy reports the missing texture.
+    if (damage.enabled && !types.empty() && get_source()) {
         Texture current = get_source();
         // The mask made here lives for this call only.
         const bool own_mask = overscan_mask_ == nullptr;

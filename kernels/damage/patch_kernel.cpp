@@ -84,9 +84,9 @@ void PatchNxKernel::prepare_patches() {
         const auto weight = [balance](std::size_t position) {
             return std::max(0.0f, 1.0f - (1.0f - balance) * static_cast<float>(position));
         };
-        std::int32_t sum = 0;
+        std::int64_t sum = 0;
         for (std::size_t i = 0; i < keys.size(); ++i) {
-            sum += static_cast<std::int32_t>(std::floor(weight(i) * static_cast<float>(a)));
+            sum += static_cast<std::int64_t>(std::floor(weight(i) * static_cast<float>(a)));
         }
         const bool jitter = jittered(impl.options);
         const void* queue = get_command_queue();
@@ -95,7 +95,8 @@ void PatchNxKernel::prepare_patches() {
             if (jitter) {
                 n = draw_patch_number(a / 2, a);
             }
-            const float share = weight(g) * static_cast<float>(n * a) / static_cast<float>(sum);
+            const float share = weight(g) * (static_cast<float>(n) * static_cast<float>(a)) /
+                                static_cast<float>(sum);
             auto m = static_cast<std::uint64_t>(share > 0.0f ? std::floor(share) : 0.0f);
             const std::uint64_t images = bundle.count(keys[g]);
             // An empty group has no index to draw.
