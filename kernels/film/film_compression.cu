@@ -32,9 +32,6 @@ struct Shoulder {
     float knee;
     float white;
 
-    __device__ __forceinline__ float operator()(float v) const {
-        return highlight_shoulder(v, knee, white);
-    }
     __device__ __forceinline__ float4 operator()(const float4& v) const {
         return highlight_shoulder(v, knee, white);
     }
@@ -45,11 +42,12 @@ __device__ __forceinline__ float4 compressed(const float4& in, const Shoulder& s
                                              float impact, float density) {
     const float luma = luminance(in);
     const bool has_luma = isfinite(luma);
+    // The three channels and the luma through the shoulder at once (the luma in alpha's place).
+    const float4 alone = shoulder(make_float4(in.x, in.y, in.z, luma));
     // Up to the knee the shoulder keeps the luma, so the scale is exactly 1 (a luma of 0 is
     // divided as 1 / 1).
     const float zero_luma = luma == 0.0f ? 1.0f : 0.0f;
-    const float scale = (shoulder(luma) + zero_luma) / (luma + zero_luma);
-    const float4 alone = shoulder(in);
+    const float scale = (alone.w + zero_luma) / (luma + zero_luma);
     const auto channel = [&](float v, float own) TALVOREN_INLINE_BODY {
         const float kept_colour = v * scale;
         const float target = own + (kept_colour - own) * density;
