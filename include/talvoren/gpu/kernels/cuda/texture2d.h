@@ -50,36 +50,55 @@ struct texture2d {
 };
 
 #if !defined(__CUDACC__)
-// The cpu runner asks, before a block runs, for the texels it will touch of each texture of the
-// launch's extent (the grid's last block row and column reach into it): the block's rows, all at
-// once. They are short runs far apart, which the processor does not fetch ahead by itself, and
-// reading them one after another waits for each in turn.
+// The cpu runner asks, before a block runs, for the texels it will touch of each texture it can
+// tell them of: the block's rows of a texture of the launch's extent (the grid's last block row
+// and column reach into it), and of a texture up to twice as large or smaller, as a resampled
+// source is, the rows the block covers scaled to it, a texel more on each side for the filter.
+// They are short runs far apart, which the processor does not fetch ahead by itself, and reading
+// them one after another waits for each in turn.
 template <typename T>
 inline void prefetch_block_texels(const texture2d<T>& texture, const uint3& block) {
     const unsigned long long bx = blockDim.x;
     const unsigned long long by = blockDim.y;
-    const unsigned long long x0 = block.x * bx;
-    const unsigned long long y0 = block.y * by;
-    const auto spans = [](unsigned long long blocks, unsigned long long size,
+    const unsigned long long grid_w = gridDim.x * bx;
+    const unsigned long long grid_h = gridDim.y * by;
+    const unsigned long long w = texture.width;
+    const unsigned long long h = texture.height;
+    const auto spans = [](unsigned long long grid, unsigned long long size,
                           unsigned long long extent) {
-        return blocks * size >= extent && (blocks - 1) * size < extent;
+        return grid >= extent && grid - size < extent;
     };
-    if (x0 >= texture.width || y0 >= texture.height || !spans(gridDim.x, bx, texture.width) ||
-        !spans(gridDim.y, by, texture.height)) {
+    unsigned long long x0 = block.x * bx;
+    unsigned long long y0 = block.y * by;
+    unsigned long long x1 = x0 + bx;
+    unsigned long long y1 = y0 + by;
+    if (!spans(grid_w, bx, w) || !spans(grid_h, by, h)) {
+        if (w == 0 || h == 0 || w > 2 * grid_w || h > 2 * grid_h) {
+            return;
+        }
+        x0 = x0 * w / grid_w;
+        y0 = y0 * h / grid_h;
+        x0 = x0 > 0 ? x0 - 1 : 0;
+        y0 = y0 > 0 ? y0 - 1 : 0;
+        x1 = (x1 * w + grid_w - 1) / grid_w + 1;
+        y1 = (y1 * h + grid_h - 1) / grid_h + 1;
+    }
+    x1 = min(x1, w);
+    y1 = min(y1, h);
+    if (x0 >= x1 || y0 >= y1) {
         return;
     }
     const cudacpu::SurfaceView* view = gpu::device::surface_view(texture.surface);
     const std::size_t texel = std::is_same_v<T, float4> && texture.half ? 8 : sizeof(T);
     if (view == nullptr || view->depth < 1 || view->row_bytes < 0 ||
-        static_cast<unsigned long long>(view->row_bytes) / texel < texture.width ||
-        static_cast<unsigned long long>(view->height) < texture.height) {
+        static_cast<unsigned long long>(view->row_bytes) / texel < w ||
+        static_cast<unsigned long long>(view->height) < h) {
         return;
     }
-    const std::size_t run = static_cast<std::size_t>(min(bx, texture.width - x0)) * texel;
-    const unsigned long long rows = min(by, texture.height - y0);
+    const std::size_t run = static_cast<std::size_t>(x1 - x0) * texel;
     const unsigned char* at =
         view->texels + y0 * static_cast<std::size_t>(view->row_bytes) + x0 * texel;
-    for (unsigned long long j = 0; j < rows; ++j, at += view->row_bytes) {
+    for (unsigned long long j = y0; j < y1; ++j, at += view->row_bytes) {
         for (std::size_t b = 0; b < run; b += 64) {
             __builtin_prefetch(at + b);
         }
