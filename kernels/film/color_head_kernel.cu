@@ -15,12 +15,12 @@
 //   0 leaves the pixel as it is.
 // Filters and toning all at zero, or opacity 0, copy the source; a pixel with a channel that is
 // not finite stays as it is. Alpha is kept.
-#include "kernels/device/block_copy.h"
 #include "kernels/device/block_map.h"
+#include "kernels/device/block_pass.h"
 #include "kernels/device/pixel.h"
 #include "talvoren/gpu/device_prelude.h"
 
-using talvoren::device::copied_block_rows;
+using talvoren::device::copy_pixels;
 using talvoren::device::luminance;
 using talvoren::device::map_pixels;
 using talvoren::device::texture2d;
@@ -97,7 +97,8 @@ extern "C" __global__ void kernel_color_head(texture2d<float4> source,
     const bool toned = shadows != 0.0f || midtones != 0.0f || highlights != 0.0f;
     const bool copies =
         (yellow == 0.0f && magenta == 0.0f && cyan == 0.0f && !toned) || !(opacity > 0.0f);
-    if (copies && copied_block_rows(source, destination)) {
+    if (copies) {
+        copy_pixels(source, destination);
         return;
     }
     const Head head{filter,
@@ -107,11 +108,6 @@ extern "C" __global__ void kernel_color_head(texture2d<float4> source,
                     highlights,
                     __saturatef(preserve_exposure),
                     __saturatef(opacity)};
-    if (copies) {
-        map_pixels(
-            destination, [](const float4& in) TALVOREN_INLINE_BODY { return in; }, source);
-        return;
-    }
     // A one-texel mask (the one made without a gate) covers every pixel alike: read once.
     if (overscan_mask.width == 1 && overscan_mask.height == 1) {
         const float4 mask = overscan_mask.read(0, 0);

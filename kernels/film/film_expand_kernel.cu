@@ -7,12 +7,12 @@
 // between them is at least 1/1024 so that the stretch never divides by zero. In mode 1 a pixel
 // whose luminance is not finite stays as it is; the neutral map (0 and 1, or impact 0) copies.
 // Alpha is kept.
-#include "kernels/device/block_copy.h"
 #include "kernels/device/block_map.h"
+#include "kernels/device/block_pass.h"
 #include "kernels/device/pixel.h"
 #include "talvoren/gpu/device_prelude.h"
 
-using talvoren::device::copied_block_rows;
+using talvoren::device::copy_pixels;
 using talvoren::device::luminance;
 using talvoren::device::map_pixels;
 using talvoren::device::texture2d;
@@ -36,12 +36,8 @@ extern "C" __global__ void kernel_film_expand(texture2d<float4> source,
     const float gain = 1.0f + amount * (1.0f / span - 1.0f);
     const float offset = -amount * low / span;
     const bool copies = gain == 1.0f && offset == 0.0f;
-    if (copies && copied_block_rows(source, destination)) {
-        return;
-    }
     if (copies) {
-        map_pixels(
-            destination, [](const float4& in) TALVOREN_INLINE_BODY { return in; }, source);
+        copy_pixels(source, destination);
         return;
     }
     if (mode != luma_mode) {

@@ -20,8 +20,8 @@
 // continuous at the cube's faces. Each channel becomes source + (print - source) s; a channel
 // that is not finite keeps its value, and s = 0 (or not a number) copies the source. Alpha is
 // kept.
-#include "kernels/device/block_copy.h"
 #include "kernels/device/block_map.h"
+#include "kernels/device/block_pass.h"
 #include "kernels/device/block_prefetch.h"
 #include "kernels/device/cube_lookup.h"
 #include "kernels/device/cube_texels.h"
@@ -30,7 +30,7 @@
 #include "talvoren/gpu/kernels/cuda/texture3d.h"
 
 using talvoren::device::convert_into;
-using talvoren::device::copied_block_rows;
+using talvoren::device::copy_pixels;
 using talvoren::device::cube_lookup;
 using talvoren::device::CubeTexels;
 using talvoren::device::is_lookup_cube;
@@ -146,12 +146,8 @@ extern "C" __global__ void kernel_film_print(texture2d<float4> source,
                                              texture3d<float4> print_lut, float strength) {
     const float s = strength > 0.0f ? min(strength, 1.0f) : 0.0f;
     const bool copies = s == 0.0f || !is_lookup_cube(print_lut);
-    if (copies && copied_block_rows(source, destination)) {
-        return;
-    }
     if (copies) {
-        map_pixels(
-            destination, [](const float4& in) TALVOREN_INLINE_BODY { return in; }, source);
+        copy_pixels(source, destination);
         return;
     }
     prefetch_pass(destination, source);

@@ -2,12 +2,12 @@
 // Rec. 709 luminance of the pixel's working-space code values, so 0 gives the grey of Y and 1
 // the source (copied as it is). A pixel whose luminance is not finite stays as it is. Alpha is
 // kept.
-#include "kernels/device/block_copy.h"
 #include "kernels/device/block_map.h"
+#include "kernels/device/block_pass.h"
 #include "kernels/device/pixel.h"
 #include "talvoren/gpu/device_prelude.h"
 
-using talvoren::device::copied_block_rows;
+using talvoren::device::copy_pixels;
 using talvoren::device::luminance;
 using talvoren::device::map_pixels;
 using talvoren::device::texture2d;
@@ -19,12 +19,8 @@ extern "C" __global__ void kernel_film_saturation(texture2d<float4> source,
                                                   float saturation) {
     (void)reserved;
     const bool copies = saturation == 1.0f || !isfinite(saturation);
-    if (copies && copied_block_rows(source, destination)) {
-        return;
-    }
     if (copies) {
-        map_pixels(
-            destination, [](const float4& in) TALVOREN_INLINE_BODY { return in; }, source);
+        copy_pixels(source, destination);
         return;
     }
     // Selects rather than branches, so that a row runs in vector registers.
