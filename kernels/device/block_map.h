@@ -5,6 +5,7 @@
 #pragma once
 
 #include "kernels/device/block_copy.h"
+#include "kernels/device/block_prefetch.h"
 #include "kernels/device/pixel.h"
 
 #include <cstring>
@@ -39,6 +40,7 @@ __device__ inline bool mapped_block_rows(const texture2d<float4>& destination, c
         }
     }
     gpu::device::block_done = true;
+    prefetch_pass(destination, sources...);
     constexpr std::size_t count = sizeof...(Sources);
     for (std::size_t j = 0; j < to.rows; ++j) {
         unsigned char* out = to.row(j);
@@ -48,9 +50,11 @@ __device__ inline bool mapped_block_rows(const texture2d<float4>& destination, c
         }
         for (std::size_t i = 0; i < to.columns; ++i) {
             const auto at = [&](std::size_t k) __attribute__((always_inline)) {
-                float4 texel;
+                // Loaded as one vector: a float4 copied member-wise comes apart in
+                // general registers.
+                detail::lanes4 texel;
                 std::memcpy(&texel, in[k] + i * sizeof(float4), sizeof texel);
-                return texel;
+                return detail::from_lanes(texel);
             };
             const float4 value = [&]<std::size_t... K>(std::index_sequence<K...>)
                 __attribute__((always_inline)) {

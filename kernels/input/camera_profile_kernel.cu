@@ -3,7 +3,6 @@
 // trilinearly between the voxels around it in full float precision). Alpha is kept.
 #include "kernels/device/block_copy.h"
 #include "kernels/device/block_map.h"
-#include "kernels/device/block_prefetch.h"
 #include "kernels/device/cube_lookup.h"
 #include "kernels/device/cube_texels.h"
 #include "kernels/device/pixel.h"
@@ -18,7 +17,6 @@ using talvoren::device::CubeTexels;
 using talvoren::device::for_pixels_in;
 using talvoren::device::is_lookup_cube;
 using talvoren::device::mapped_block_rows;
-using talvoren::device::prefetch_pass;
 using talvoren::device::texture2d;
 using talvoren::device::texture3d;
 using talvoren::device::with_voxels;
@@ -33,7 +31,6 @@ extern "C" __global__ void kernel_talvoren_camera_profile(texture2d<float4> sour
     if (copies && copied_block_rows(source, destination)) {
         return;
     }
-    prefetch_pass(destination, source);
     const CubeTexels table(lut);
     with_voxels(table, [&](const auto& voxels) TALVOREN_INLINE_BODY {
         const auto map = [voxels, size, copies](const float4& in) TALVOREN_INLINE_BODY {

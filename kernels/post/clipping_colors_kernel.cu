@@ -14,10 +14,13 @@ extern "C" __global__ void kernel_clipping_colors(texture2d<float4> source,
                                                   float high) {
     // Written so that a NaN fails every "at most" test.
     const auto mark = [&](const float4& v) TALVOREN_INLINE_BODY {
-        // Selects rather than branches, so that a row runs in vector registers.
-        const bool above = !(v.x <= high && v.y <= high && v.z <= high);
-        const bool below = !above && (v.x < low || v.y < low || v.z < low);
-        const bool kept = !above && !below;
+        // Selects rather than branches (& and | test every channel, with no jump between the
+        // tests), so that a row runs in vector registers and random pixels cost no mispredicted
+        // jumps.
+        const bool within = (v.x <= high) & (v.y <= high) & (v.z <= high);
+        const bool above = !within;
+        const bool below = within & ((v.x < low) | (v.y < low) | (v.z < low));
+        const bool kept = within & !below;
         return make_float4(above ? 1.0f : (kept ? v.x : 0.0f), kept ? v.y : 0.0f,
                            below ? 1.0f : (kept ? v.z : 0.0f), v.w);
     };
