@@ -1,10 +1,12 @@
 #include "assets/patch_bundle.h"
 
+#include <algorithm>
+#include <atomic>
 #include <exception>
 #include <map>
 #include <mutex>
-#include <opencv2/core.hpp>
 #include <random>
+#include <thread>
 #include <utility>
 
 #include "platform/log.h"
@@ -21,22 +23,34 @@ struct Decoded {
     std::size_t width = 0, height = 0, channels = 0;
 };
 
-// Decodes every element of the set at once; the results keep set order. An exception of the
-// decoder (allocation) reaches the caller after the other elements are done.
+// Decodes every element of the set on all hardware threads; the results keep set order. An
+// exception of the decoder (allocation) reaches the caller after the other elements are done.
+// Plain threads rather than OpenCV's pool: their start and join order the results for every
+// reader, the thread sanitizer included.
 std::vector<Decoded> decode_all(const ImageBlobSet& images, const PatchImageDecoder& decode) {
     std::vector<Decoded> decoded(images.size());
     std::vector<std::exception_ptr> thrown(images.size());
-    cv::parallel_for_(cv::Range(0, static_cast<int>(images.size())), [&](const cv::Range& range) {
-        for (int i = range.start; i < range.end; ++i) {
-            Decoded& d = decoded[static_cast<std::size_t>(i)];
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        for (std::size_t i = next++; i < images.size(); i = next++) {
+            Decoded& d = decoded[i];
             try {
-                d.error =
-                    decode(images[static_cast<std::size_t>(i)], d.width, d.height, d.channels);
+                d.error = decode(images[i], d.width, d.height, d.channels);
             } catch (...) {
-                thrown[static_cast<std::size_t>(i)] = std::current_exception();
+                thrown[i] = std::current_exception();
             }
         }
-    });
+    };
+    const std::size_t threads =
+        std::min<std::size_t>(std::max(1u, std::thread::hardware_concurrency()), images.size());
+    std::vector<std::thread> pool;
+    for (std::size_t t = 1; t < threads; ++t) {
+        pool.emplace_back(work);
+    }
+    work();
+    for (std::thread& thread : pool) {
+        thread.join();
+    }
     for (const std::exception_ptr& exception : thrown) {
         if (exception) {
             std::rethrow_exception(exception);
@@ -67,7 +81,8 @@ struct PatchBundleImpl {
     const ImageBlobSet* images = nullptr;
     std::int32_t image_tag = 0;
     PatchImageDecoder decode;
-    std::once_flag read;
+    std::mutex read_mutex;
+    std::atomic<bool> ready{false};
     // Filled once, by read_set; read-only afterwards.
     std::map<std::uint64_t, std::vector<Image>> groups;  // by area, ascending
     std::vector<std::uint64_t> keys;
@@ -77,20 +92,26 @@ struct PatchBundleImpl {
     // The groups are made on their first use: a host describes the plug-in (which lists the
     // descriptors) long before anything is drawn, and every result is the same as if the set
     // had been read at construction.
+    // A mutex and a flag rather than std::call_once, which cannot be left by an exception on
+    // every platform.
     const PatchBundleImpl& groups_ready() {
-        std::call_once(read, [this] {
-            const std::uint64_t cap = max_group_size;
-            try {
-                read_set();
-            } catch (...) {
-                // The next use reads from the start again.
-                groups.clear();
-                keys.clear();
-                max_group_size = cap;
-                passes = 0;
-                throw;
+        if (!ready.load(std::memory_order_acquire)) {
+            const std::lock_guard<std::mutex> lock(read_mutex);
+            if (!ready.load(std::memory_order_relaxed)) {
+                const std::uint64_t cap = max_group_size;
+                try {
+                    read_set();
+                } catch (...) {
+                    // The next use reads from the start again.
+                    groups.clear();
+                    keys.clear();
+                    max_group_size = cap;
+                    passes = 0;
+                    throw;
+                }
+                ready.store(true, std::memory_order_release);
             }
-        });
+        }
         return *this;
     }
 

@@ -55,7 +55,7 @@ struct PatchBundleImpl;
 // outlive the bundle.
 class PatchBundle {
   public:
-    // Reading decodes the set on as many threads as OpenCV runs; grouping keeps set order.
+    // Reading decodes the set on all hardware threads; grouping keeps set order.
     // Re-reading the set ends once every group is full or after a pass that added no image. An
     // exception of the decoder (allocation) reaches the caller that needed the groups, and the
     // next one reads again.

@@ -1,14 +1,12 @@
 // The damage-type repository's construction: the three patch bundles built from the catalogue
-// and their groups made, decoding all 1,600 damage images (on every core, and on one for the work
-// it takes), and a host's start with the real bundles: a fresh process that loads the built
-// bundle and describes the plug-in and its filter context, which builds the repository through
-// the default State (the bundles' groups wait for their first use).
-// Times are real time in milliseconds per construction or per process.
+// and their groups made, decoding all 1,600 damage images on every core; and a host's start with
+// the real bundles: a fresh process that loads the built bundle and describes the plug-in and its
+// filter context, which builds the repository through the default State (the bundles' groups
+// wait for their first use). Times are real time in milliseconds per construction or process.
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
-#include <opencv2/core.hpp>
 #include <stdexcept>
 
 #include "assets/damage_catalogue.h"
@@ -21,7 +19,7 @@ namespace {
 using talvoren::DamageCatalogueEntry;
 using talvoren::PatchBundle;
 
-void build_bundles(benchmark::State& state) {
+void BM_PatchRepositoryConstruction(benchmark::State& state) {
     std::size_t images = 0;
     for (auto _ : state) {
         images = 0;
@@ -33,17 +31,6 @@ void build_bundles(benchmark::State& state) {
         }
     }
     state.counters["decodes"] = static_cast<double>(images);
-}
-
-void BM_PatchRepositoryConstruction(benchmark::State& state) {
-    build_bundles(state);
-}
-
-void BM_PatchRepositoryConstructionOneThread(benchmark::State& state) {
-    const int threads = cv::getNumThreads();
-    cv::setNumThreads(1);
-    build_bundles(state);
-    cv::setNumThreads(threads);
 }
 
 void BM_PluginLoadAndFirstDescribe(benchmark::State& state) {
@@ -65,7 +52,6 @@ void BM_PluginLoadAndFirstDescribe(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_PatchRepositoryConstruction)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_PatchRepositoryConstructionOneThread)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PluginLoadAndFirstDescribe)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 BENCHMARK_MAIN();
