@@ -57,7 +57,8 @@ struct PatchPlacement {
     float centre_x = 0.0f, centre_y = 0.0f;
     float cos_turn = 1.0f, sin_turn = 0.0f;
     float width = 1.0f, height = 1.0f;  // pixels
-    float inverse[9] = {};              // the warp's adjugate: its inverse up to a factor
+    float per_width = 1.0f, per_height = 1.0f;
+    float inverse[9] = {};  // the warp's adjugate: its inverse up to a factor
     float opacity = 0.0f;
     float chromaticity = 0.0f;
     bool flip_x = false, flip_y = false, negative = false;
@@ -101,6 +102,8 @@ __device__ inline PatchPlacement place_patch(const PatchParams& record,
     for (int i = 0; i < 9; ++i) {
         placed.inverse[i] = a[i];
     }
+    placed.per_width = 1.0f / placed.width;
+    placed.per_height = 1.0f / placed.height;
     sincosf(record.rotation, &placed.sin_turn, &placed.cos_turn);
     placed.opacity = record.opacity;
     placed.chromaticity = record.chromaticity;
@@ -152,12 +155,13 @@ __device__ __forceinline__ bool patch_point(const PatchPlacement& placed, float 
                                             float& u, float& v) {
     const float dx = x - placed.centre_x;
     const float dy = y - placed.centre_y;
-    const float su = (placed.cos_turn * dx + placed.sin_turn * dy) / placed.width + 0.5f;
-    const float sv = (placed.cos_turn * dy - placed.sin_turn * dx) / placed.height + 0.5f;
+    const float su = (placed.cos_turn * dx + placed.sin_turn * dy) * placed.per_width + 0.5f;
+    const float sv = (placed.cos_turn * dy - placed.sin_turn * dx) * placed.per_height + 0.5f;
     const float* a = placed.inverse;
     const float w = a[6] * su + a[7] * sv + a[8];
-    u = (a[0] * su + a[1] * sv + a[2]) / w;
-    v = (a[3] * su + a[4] * sv + a[5]) / w;
+    const float per_w = 1.0f / w;
+    u = (a[0] * su + a[1] * sv + a[2]) * per_w;
+    v = (a[3] * su + a[4] * sv + a[5]) * per_w;
     u = placed.flip_x ? 1.0f - u : u;
     v = placed.flip_y ? 1.0f - v : v;
     // NaN (w 0 at the horizon) fails too.
@@ -223,9 +227,17 @@ __device__ __forceinline__ void overlay_patches(const texture2d<float4>& source,
     const int y0 = static_cast<int>(blockIdx.y * blockDim.y);
     const int x1 = x0 + static_cast<int>(blockDim.x);
     const int y1 = y0 + static_cast<int>(blockDim.y);
+    // The boxes that meet the block, as one region.
     bool touched = false;
+    float left = INFINITY, top = INFINITY, right = -INFINITY, bottom = -INFINITY;
     for (int k = 0; k < N; ++k) {
-        touched = touched || placed[k].meets(x0, y0, x1, y1);
+        if (placed[k].meets(x0, y0, x1, y1)) {
+            touched = true;
+            left = min(left, placed[k].left);
+            top = min(top, placed[k].top);
+            right = max(right, placed[k].right);
+            bottom = max(bottom, placed[k].bottom);
+        }
     }
     if (!touched &&
         (kept_block_in_place(source, destination) || copied_block_rows(source, destination))) {
@@ -234,8 +246,8 @@ __device__ __forceinline__ void overlay_patches(const texture2d<float4>& source,
     const BlockFetch<> read_source(source, destination);
     const BlockFetch<> read_mask(mask, destination);
     const BlockStore store(destination);
-    for_pixels_in(destination, [&](int2 p) TALVOREN_INLINE_BODY {
-        float4 value = read_source(p.x, p.y);
+    // The pixel p of `value`, under every patch that covers it.
+    const auto draw = [&](int2 p, float4 value) TALVOREN_INLINE_BODY {
         const float x = static_cast<float>(p.x) + 0.5f;
         const float y = static_cast<float>(p.y) + 0.5f;
         float gate = -1.0f;  // read once, where a patch first covers the pixel
@@ -252,7 +264,17 @@ __device__ __forceinline__ void overlay_patches(const texture2d<float4>& source,
             value = lay_patch(placed[k], patches[k].sample(u, v), gate, value);
         }
         store(value, p.x, p.y);
-    });
+    };
+    // On the cpu the block is copied first and only the pixels of the region are drawn again,
+    // from the copy (which holds the source's texels as the per-pixel read gives them).
+    const BlockRead read_copy(destination);
+    if (block_copied_then_within(source, destination, left, top, right, bottom,
+                                 [&](int2 p)
+                                     TALVOREN_INLINE_BODY { draw(p, read_copy(p.x, p.y)); })) {
+        return;
+    }
+    for_pixels_in(destination,
+                  [&](int2 p) TALVOREN_INLINE_BODY { draw(p, read_source(p.x, p.y)); });
 }
 
 }  // namespace talvoren::device

@@ -64,4 +64,43 @@ __device__ inline bool kept_block_in_place(const texture2d<float4>& source,
 #endif
 }
 
+// On the cpu, while the block paths are on: the block's texels of `source` put into
+// `destination` (copied, or kept in place), then body(p) for each of the block's pixels inside
+// `destination` whose centre lies in [left, right] x [top, bottom], and the block ended: true
+// then. A kernel that changes only the pixels of a region reads them from the destination
+// afterwards. False on a GPU and wherever the per-pixel code must run.
+template <typename Body>
+__device__ inline bool block_copied_then_within(const texture2d<float4>& source,
+                                                const texture2d<float4>& destination, float left,
+                                                float top, float right, float bottom,
+                                                const Body& body) {
+#if defined(__CUDACC__)
+    (void)source, (void)destination, (void)left, (void)top, (void)right, (void)bottom, (void)body;
+    return false;
+#else
+    if (!kept_block_in_place(source, destination) && !copied_block_rows(source, destination)) {
+        return false;
+    }
+    const long x0 = static_cast<long>(blockIdx.x) * blockDim.x;
+    const long y0 = static_cast<long>(blockIdx.y) * blockDim.y;
+    const long x1 = min(x0 + static_cast<long>(blockDim.x), static_cast<long>(destination.width));
+    const long y1 = min(y0 + static_cast<long>(blockDim.y), static_cast<long>(destination.height));
+    // The pixels whose centre p + 0.5 lies in the region; a region reaching past the block (or
+    // to infinity) is clipped to it.
+    const auto first = [](float low, long from) {
+        return low - 0.5f > static_cast<float>(from) ? static_cast<long>(ceilf(low - 0.5f)) : from;
+    };
+    const auto last = [](float high, long to) {
+        return high - 0.5f < static_cast<float>(to - 1) ? static_cast<long>(floorf(high - 0.5f))
+                                                        : to - 1;
+    };
+    for (long y = first(top, y0); y <= last(bottom, y1); ++y) {
+        for (long x = first(left, x0); x <= last(right, x1); ++x) {
+            body(make_int2(static_cast<int>(x), static_cast<int>(y)));
+        }
+    }
+    return true;
+#endif
+}
+
 }  // namespace talvoren::device
