@@ -4,6 +4,7 @@
 // storage, and between a float texture and a linear buffer of RGBA floats.
 #pragma once
 
+#include "kernels/device/block_prefetch.h"
 #include "kernels/device/pixel.h"
 
 namespace talvoren::device {
@@ -105,6 +106,9 @@ __device__ inline bool copied_buffer_rows(const float4* source,
         return false;
     }
     gpu::device::block_done = true;
+    // The buffer's rows of the block, asked for at once (the runner asks for the texture's).
+    prefetch_rows(source + to.y0 * destination.width + to.x0, destination.width * sizeof(float4),
+                  static_cast<long>(to.rows), to.columns * sizeof(float4));
     for (std::size_t j = 0; j < to.rows; ++j) {
         const float4* in = source + (to.y0 + j) * destination.width + to.x0;
         unsigned char* out = to.row(j);
