@@ -232,6 +232,12 @@ class BlockRead {
         return texture_.read(x, y);
     }
 
+#if !defined(__CUDACC__)
+    __device__ const DirectTexels& direct() const {
+        return direct_;
+    }
+#endif
+
   private:
     const texture2d<float4>& texture_;
 #if !defined(__CUDACC__)

@@ -20,7 +20,7 @@ extern "C" __global__ void kernel_falseColor(texture2d<float4> source,
         }
         const float l = luminance(v);
         // NaN fails the test and takes row 0.
-        const float level = l > 0.0f ? fminf(l, 1.0f) : 0.0f;
+        const float level = l > 0.0f ? min(l, 1.0f) : 0.0f;
         // level is at least 0, where truncation is the floor.
         const int row = min(static_cast<int>(rows * level), count - 1);
         const float* colour = palette + 3 * row;

@@ -12,13 +12,16 @@
 // Scale 1 with no shift and no turn copies T bit for bit.
 #include "kernels/device/block_copy.h"
 #include "kernels/device/pixel.h"
+#include "kernels/device/texel_reads.h"
 #include "talvoren/gpu/device_prelude.h"
 
+using talvoren::device::bilinear4;
 using talvoren::device::BlockRead;
 using talvoren::device::BlockStore;
 using talvoren::device::copied_block_rows;
 using talvoren::device::for_pixels_in;
 using talvoren::device::texture2d;
+using talvoren::device::with_texels;
 
 namespace {
 
@@ -51,33 +54,25 @@ extern "C" __global__ void kernel_gate_weave(texture2d<float4> source,
     const float shift_y = translate_y * static_cast<float>(destination.height);
     const float c = cosf(angle);
     const float s = sinf(angle);
-    for_pixels_in(destination, [&](int2 p) TALVOREN_INLINE_BODY {
-        const float dx = static_cast<float>(p.x) + 0.5f - cx - shift_x;
-        const float dy = static_cast<float>(p.y) + 0.5f - cy - shift_y;
-        const float x = cx + scale * (c * dx + s * dy) - 0.5f;
-        const float y = cy + scale * (c * dy - s * dx) - 0.5f;
-        const float left = floorf(x);
-        const float top = floorf(y);
-        const float fx = x - left;
-        const float fy = y - top;
-        // Far-off or non-finite points fall on the edge texels.
-        const int i = static_cast<int>(fmaxf(fminf(left, 1.0e8f), -1.0e8f));
-        const int j = static_cast<int>(fmaxf(fminf(top, 1.0e8f), -1.0e8f));
-        const int i0 = clamp_index(i, width);
-        const int i1 = clamp_index(i + 1, width);
-        const int j0 = clamp_index(j, height);
-        const int j1 = clamp_index(j + 1, height);
-        const float4 a = read(i0, j0);
-        const float4 b = read(i1, j0);
-        const float4 e = read(i0, j1);
-        const float4 f = read(i1, j1);
-        const float gx = 1.0f - fx;
-        const float gy = 1.0f - fy;
-        store(make_float4((a.x * gx + b.x * fx) * gy + (e.x * gx + f.x * fx) * fy,
-                          (a.y * gx + b.y * fx) * gy + (e.y * gx + f.y * fx) * fy,
-                          (a.z * gx + b.z * fx) * gy + (e.z * gx + f.z * fx) * fy,
-                          (a.w * gx + b.w * fx) * gy + (e.w * gx + f.w * fx) * fy),
-              p.x, p.y);
+    with_texels(read, [&](const auto& texel) TALVOREN_INLINE_BODY {
+        for_pixels_in(destination, [&](int2 p) TALVOREN_INLINE_BODY {
+            const float dx = static_cast<float>(p.x) + 0.5f - cx - shift_x;
+            const float dy = static_cast<float>(p.y) + 0.5f - cy - shift_y;
+            const float x = cx + scale * (c * dx + s * dy) - 0.5f;
+            const float y = cy + scale * (c * dy - s * dx) - 0.5f;
+            const float left = floorf(x);
+            const float top = floorf(y);
+            // Far-off or non-finite points fall on the edge texels.
+            const int i = static_cast<int>(max(min(left, 1.0e8f), -1.0e8f));
+            const int j = static_cast<int>(max(min(top, 1.0e8f), -1.0e8f));
+            const int i0 = clamp_index(i, width);
+            const int i1 = clamp_index(i + 1, width);
+            const int j0 = clamp_index(j, height);
+            const int j1 = clamp_index(j + 1, height);
+            store(bilinear4(texel(i0, j0), texel(i1, j0), texel(i0, j1), texel(i1, j1), x - left,
+                            y - top),
+                  p.x, p.y);
+        });
     });
 }
 TALVOREN_REGISTER_KERNEL(kernel_gate_weave)
