@@ -15,6 +15,7 @@
 #include "platform/fnv1a64.h"
 #include "states/state.h"
 #include "tests/contexts/film_damage_ids.h"
+#include "tests/contexts/indexed_list.h"
 #include "tests/contexts/linked_plugin_fixture.h"
 
 // The film damage section's preset protocol, through a plug-in linked into the test that is the
@@ -59,13 +60,8 @@ states::FilmDamage heavy_damage() {
 }
 
 Expected<states::FilmDamageProfileList> preset_list() {
-    states::FilmDamageProfileList list;
-    list.default_id = "light";
-    list.profiles = {{"Light", "light", light_damage()}, {"Heavy", "heavy", heavy_damage()}};
-    for (std::size_t i = 0; i < list.profiles.size(); ++i) {
-        list.id_index[fnv1a64(list.profiles[i].id)] = i;
-    }
-    return list;
+    return indexed_list<states::FilmDamageProfileList>(
+        "light", {{"Light", "light", light_damage()}, {"Heavy", "heavy", heavy_damage()}});
 }
 
 class SectionInstance : public OFX::ImageEffect {

@@ -6,75 +6,40 @@
 #include "contexts/halation_context.h"
 #include "contexts/param_definitions.h"
 #include "ofxsupport/plugin_factory.h"
-#include "platform/fnv1a64.h"
+#include "tests/contexts/indexed_list.h"
 
 namespace talvoren::test {
 namespace {
 
-template <class List>
-List indexed(List list) {
-    for (std::size_t i = 0; i < list.profiles.size(); ++i) {
-        list.id_index[fnv1a64(list.profiles[i].id)] = i;
-    }
-    return list;
-}
+// A section whose context takes the test's preset list as its only extra argument.
+template <class Context, class List, List (*preset_list)(), const char* plugin_id,
+          std::uint32_t bits>
+struct ListedSection {
+    static constexpr const char* id = plugin_id;
+    static constexpr std::uint32_t features = bits;
 
-Expected<states::GrainProfileList> found_grain_list() {
-    return grain_preset_list();
-}
+    static Expected<List> found_list() { return preset_list(); }
+    static void describe(OFX::ImageEffectDescriptor& descriptor, OFX::PageParamDescriptor* page,
+                         OFX::ContextEnum context) {
+        Context(features, 0, nullptr, nullptr).describe(page, descriptor, context);
+    }
+    static std::unique_ptr<ofx::EffectContext> make(OFX::ImageEffect* effect) {
+        return std::make_unique<Context>(features, 0, nullptr, effect, &found_list);
+    }
+};
+
+using GrainSection = ListedSection<ofx::GrainContext, states::GrainProfileList, &grain_preset_list,
+                                   grain_presets_plugin_id, 0x100>;
+using FilmBreathSection =
+    ListedSection<ofx::FilmBreathContext, states::FilmBreathProfileList, &film_breath_preset_list,
+                  film_breath_presets_plugin_id, 0x4000>;
+using GateWeaveSection =
+    ListedSection<ofx::GateWeaveContext, states::GateWeaveProfileList, &gate_weave_preset_list,
+                  gate_weave_presets_plugin_id, 0x8000>;
 
 Expected<states::HalationProfileList> found_halation_list() {
     return halation_preset_list();
 }
-
-struct GrainSection {
-    static constexpr const char* id = grain_presets_plugin_id;
-    static constexpr std::uint32_t features = 0x100;
-
-    static void describe(OFX::ImageEffectDescriptor& descriptor, OFX::PageParamDescriptor* page,
-                         OFX::ContextEnum context) {
-        ofx::GrainContext(features, 0, nullptr, nullptr).describe(page, descriptor, context);
-    }
-    static std::unique_ptr<ofx::EffectContext> make(OFX::ImageEffect* effect) {
-        return std::make_unique<ofx::GrainContext>(features, 0, nullptr, effect, &found_grain_list);
-    }
-};
-
-Expected<states::FilmBreathProfileList> found_film_breath_list() {
-    return film_breath_preset_list();
-}
-
-struct FilmBreathSection {
-    static constexpr const char* id = film_breath_presets_plugin_id;
-    static constexpr std::uint32_t features = 0x4000;
-
-    static void describe(OFX::ImageEffectDescriptor& descriptor, OFX::PageParamDescriptor* page,
-                         OFX::ContextEnum context) {
-        ofx::FilmBreathContext(features, 0, nullptr, nullptr).describe(page, descriptor, context);
-    }
-    static std::unique_ptr<ofx::EffectContext> make(OFX::ImageEffect* effect) {
-        return std::make_unique<ofx::FilmBreathContext>(features, 0, nullptr, effect,
-                                                        &found_film_breath_list);
-    }
-};
-
-Expected<states::GateWeaveProfileList> found_gate_weave_list() {
-    return gate_weave_preset_list();
-}
-
-struct GateWeaveSection {
-    static constexpr const char* id = gate_weave_presets_plugin_id;
-    static constexpr std::uint32_t features = 0x8000;
-
-    static void describe(OFX::ImageEffectDescriptor& descriptor, OFX::PageParamDescriptor* page,
-                         OFX::ContextEnum context) {
-        ofx::GateWeaveContext(features, 0, nullptr, nullptr).describe(page, descriptor, context);
-    }
-    static std::unique_ptr<ofx::EffectContext> make(OFX::ImageEffect* effect) {
-        return std::make_unique<ofx::GateWeaveContext>(features, 0, nullptr, effect,
-                                                       &found_gate_weave_list);
-    }
-};
 
 template <bool without_defringe>
 struct HalationSection {
@@ -168,12 +133,9 @@ states::Grain coarse_grain() {
 }
 
 states::GrainProfileList grain_preset_list() {
-    states::GrainProfileList list;
-    list.default_id = "coarse";
-    list.profiles = {{"", "nameless", states::Grain{}},
-                     {"Fine", "fine", fine_grain()},
-                     {"Coarse", "coarse", coarse_grain()}};
-    return indexed(std::move(list));
+    return indexed_list<states::GrainProfileList>("coarse", {{"", "nameless", states::Grain{}},
+                                                             {"Fine", "fine", fine_grain()},
+                                                             {"Coarse", "coarse", coarse_grain()}});
 }
 
 states::Halation soft_halation() {
@@ -192,12 +154,10 @@ states::Halation strong_halation() {
 }
 
 states::HalationProfileList halation_preset_list() {
-    states::HalationProfileList list;
-    list.default_id = "strong";
-    list.profiles = {{"Nameless", "", states::Halation{}},
-                     {"Soft", "soft", soft_halation()},
-                     {"Strong", "strong", strong_halation()}};
-    return indexed(std::move(list));
+    return indexed_list<states::HalationProfileList>("strong",
+                                                     {{"Nameless", "", states::Halation{}},
+                                                      {"Soft", "soft", soft_halation()},
+                                                      {"Strong", "strong", strong_halation()}});
 }
 
 states::FilmBreath calm_breath() {
@@ -224,12 +184,10 @@ states::FilmBreath restless_breath() {
 }
 
 states::FilmBreathProfileList film_breath_preset_list() {
-    states::FilmBreathProfileList list;
-    list.default_id = "restless";
-    list.profiles = {{"", "nameless", states::FilmBreath{}},
+    return indexed_list<states::FilmBreathProfileList>(
+        "restless", {{"", "nameless", states::FilmBreath{}},
                      {"Calm", "calm", calm_breath()},
-                     {"Restless", "restless", restless_breath()}};
-    return indexed(std::move(list));
+                     {"Restless", "restless", restless_breath()}});
 }
 
 states::GateWeave steady_weave() {
@@ -266,12 +224,10 @@ states::GateWeave shaky_weave() {
 }
 
 states::GateWeaveProfileList gate_weave_preset_list() {
-    states::GateWeaveProfileList list;
-    list.default_id = "shaky";
-    list.profiles = {{"Nameless", "", states::GateWeave{}},
-                     {"Steady", "steady", steady_weave()},
-                     {"Shaky", "shaky", shaky_weave()}};
-    return indexed(std::move(list));
+    return indexed_list<states::GateWeaveProfileList>("shaky",
+                                                      {{"Nameless", "", states::GateWeave{}},
+                                                       {"Steady", "steady", steady_weave()},
+                                                       {"Shaky", "shaky", shaky_weave()}});
 }
 
 PresetsInstance::PresetsInstance(OfxImageEffectHandle handle, MakeContext make)

@@ -3,7 +3,7 @@
 #include "contexts/param_definitions.h"
 #include "ofxsupport/plugin_factory.h"
 #include "platform/error.h"
-#include "platform/fnv1a64.h"
+#include "tests/contexts/indexed_list.h"
 
 namespace talvoren::test {
 namespace {
@@ -103,14 +103,9 @@ Texture coarse_preset() {
 }
 
 TextureList preset_list() {
-    TextureList list;
-    list.default_id = "coarse";
-    list.profiles = {item("Nameless", "", Texture{}), item("Fine", "fine", fine_preset()),
-                     item("Coarse", "coarse", coarse_preset())};
-    for (std::size_t i = 0; i < list.profiles.size(); ++i) {
-        list.id_index[talvoren::fnv1a64(list.profiles[i].id)] = i;
-    }
-    return list;
+    return indexed_list<TextureList>(
+        "coarse", {item("Nameless", "", Texture{}), item("Fine", "fine", fine_preset()),
+                   item("Coarse", "coarse", coarse_preset())});
 }
 
 TextureInstance::TextureInstance(OfxImageEffectHandle handle, Selector::ListSource source)
