@@ -5,8 +5,7 @@
 
 #include "ofxhost/host.h"
 #include "ofxsupport/ofx_names.h"
-#include "tests/contexts/linked_plugin_fixture.h"
-#include "tests/contexts/presets_plugin.h"
+#include "tests/contexts/presets_fixture.h"
 
 // The film breath section's preset protocol, with a preset list the test writes.
 
@@ -15,7 +14,6 @@ namespace {
 using talvoren::State;
 using talvoren::states::FilmBreath;
 using talvoren::test::calm_breath;
-using talvoren::test::PresetsInstance;
 using talvoren::test::restless_breath;
 
 constexpr char selector[] = "filmBreathProfileSelector";
@@ -23,10 +21,7 @@ constexpr char period[] = "filmBreathPeriod";
 constexpr char impact[] = "filmBreathImpact";
 constexpr char enabled[] = "filmBreathEnabled";
 
-struct SliderField {
-    const char* name;
-    float& (*field)(FilmBreath&);
-};
+using SliderField = talvoren::test::SliderField<FilmBreath>;
 
 // The double sliders the selector drives and the field each lands in (Impact apart).
 const std::vector<SliderField> selector_sliders{
@@ -35,14 +30,8 @@ const std::vector<SliderField> selector_sliders{
     {"filmBreathColor", [](FilmBreath& b) -> float& { return b.color.impact.value; }},
 };
 
-class FilmBreathPresetsTest : public LinkedPluginFixture<PresetsInstance> {
-  protected:
-    FilmBreathPresetsTest() { plugin_id = talvoren::test::film_breath_presets_plugin_id; }
-
-    State render(double time, State incoming = State{}) {
-        return instance().render(std::move(incoming), time);
-    }
-};
+using FilmBreathPresetsTest =
+    talvoren::test::SectionPresetsTest<talvoren::test::film_breath_presets_plugin_id>;
 
 TEST_F(FilmBreathPresetsTest, TheDefaultPresetGivesEveryRowItsDefaultAndHidesTheRows) {
     const auto& p = param(selector).properties;

@@ -5,8 +5,7 @@
 
 #include "ofxhost/host.h"
 #include "ofxsupport/ofx_names.h"
-#include "tests/contexts/linked_plugin_fixture.h"
-#include "tests/contexts/presets_plugin.h"
+#include "tests/contexts/presets_fixture.h"
 
 // The gate weave section's preset protocol, with a preset list the test writes.
 
@@ -14,7 +13,6 @@ namespace {
 
 using talvoren::State;
 using talvoren::states::GateWeave;
-using talvoren::test::PresetsInstance;
 using talvoren::test::shaky_weave;
 using talvoren::test::steady_weave;
 
@@ -24,10 +22,7 @@ constexpr char keep_size[] = "gateWeaveKeepSize";
 constexpr char impact[] = "gateWeaveImpact";
 constexpr char enabled[] = "gateWeaveEnabled";
 
-struct SliderField {
-    const char* name;
-    float& (*field)(GateWeave&);
-};
+using SliderField = talvoren::test::SliderField<GateWeave>;
 
 // The double sliders the selector drives and the field each lands in (Impact apart).
 const std::vector<SliderField> selector_sliders{
@@ -36,14 +31,8 @@ const std::vector<SliderField> selector_sliders{
     {"gateWeaveRotate", [](GateWeave& w) -> float& { return w.rotate.impact.value; }},
 };
 
-class GateWeavePresetsTest : public LinkedPluginFixture<PresetsInstance> {
-  protected:
-    GateWeavePresetsTest() { plugin_id = talvoren::test::gate_weave_presets_plugin_id; }
-
-    State render(double time, State incoming = State{}) {
-        return instance().render(std::move(incoming), time);
-    }
-};
+using GateWeavePresetsTest =
+    talvoren::test::SectionPresetsTest<talvoren::test::gate_weave_presets_plugin_id>;
 
 TEST_F(GateWeavePresetsTest, TheDefaultPresetGivesEveryRowItsDefaultAndHidesTheRows) {
     const auto& p = param(selector).properties;

@@ -5,8 +5,7 @@
 
 #include "ofxhost/host.h"
 #include "ofxsupport/ofx_names.h"
-#include "tests/contexts/linked_plugin_fixture.h"
-#include "tests/contexts/presets_plugin.h"
+#include "tests/contexts/presets_fixture.h"
 
 // The grain section's preset protocol, with a preset list the test writes.
 
@@ -16,17 +15,13 @@ using talvoren::State;
 using talvoren::states::Grain;
 using talvoren::test::coarse_grain;
 using talvoren::test::fine_grain;
-using talvoren::test::PresetsInstance;
 
 constexpr char selector[] = "grainProfileSelector";
 constexpr char amount[] = "grainAmount";
 constexpr char film_type[] = "grainResolutionType";
 constexpr char mode[] = "grainTypeGenerator";
 
-struct SliderField {
-    const char* name;
-    float& (*field)(Grain&);
-};
+using SliderField = talvoren::test::SliderField<Grain>;
 
 // The sliders the selector drives and the field each lands in (Amount apart).
 const std::vector<SliderField> selector_sliders{
@@ -38,14 +33,8 @@ const std::vector<SliderField> selector_sliders{
     {"grainColorAmount", [](Grain& g) -> float& { return g.color.value; }},
 };
 
-class GrainPresetsTest : public LinkedPluginFixture<PresetsInstance> {
-  protected:
-    GrainPresetsTest() { plugin_id = talvoren::test::grain_presets_plugin_id; }
-
-    State render(double time, State incoming = State{}) {
-        return instance().render(std::move(incoming), time);
-    }
-};
+using GrainPresetsTest =
+    talvoren::test::SectionPresetsTest<talvoren::test::grain_presets_plugin_id>;
 
 TEST_F(GrainPresetsTest, TheDefaultPresetGivesEveryRowItsDefaultAndHidesTheSliders) {
     const auto& p = param(selector).properties;

@@ -5,8 +5,7 @@
 
 #include "ofxhost/host.h"
 #include "ofxsupport/ofx_names.h"
-#include "tests/contexts/linked_plugin_fixture.h"
-#include "tests/contexts/presets_plugin.h"
+#include "tests/contexts/presets_fixture.h"
 
 // The halation section's preset protocol, with a preset list the test writes.
 
@@ -14,7 +13,6 @@ namespace {
 
 using talvoren::State;
 using talvoren::states::Halation;
-using talvoren::test::PresetsInstance;
 using talvoren::test::soft_halation;
 using talvoren::test::strong_halation;
 
@@ -23,10 +21,7 @@ constexpr char amplify[] = "halationPower";
 constexpr char mask_mode[] = "halationMaskMode";
 constexpr char enabled[] = "halationEnabled";
 
-struct SliderField {
-    const char* name;
-    float& (*field)(Halation&);
-};
+using SliderField = talvoren::test::SliderField<Halation>;
 
 // The ten sliders and the field each lands in; all but Amplify follow the selector.
 const std::vector<SliderField> slider_fields{
@@ -46,14 +41,8 @@ bool follows_selector(const SliderField& s) {
     return s.name != std::string(amplify);
 }
 
-class HalationPresetsTest : public LinkedPluginFixture<PresetsInstance> {
-  protected:
-    HalationPresetsTest() { plugin_id = talvoren::test::halation_presets_plugin_id; }
-
-    State render(double time, State incoming = State{}) {
-        return instance().render(std::move(incoming), time);
-    }
-};
+using HalationPresetsTest =
+    talvoren::test::SectionPresetsTest<talvoren::test::halation_presets_plugin_id>;
 
 class WithoutDefringeTest : public HalationPresetsTest {
   protected:
