@@ -30,8 +30,8 @@ namespace {
 
 using test::Pixels;
 
-constexpr std::uint64_t width = 96;
-constexpr std::uint64_t height = 64;
+constexpr std::uint64_t width = 64;
+constexpr std::uint64_t height = 40;
 
 // The chain's own steps: each kernel a section launches as its last (or only) pass.
 const std::string transform = "kernel_stream_transform_ext";
