@@ -12,15 +12,14 @@ namespace {
 
 using states::FilmBreath;
 
-constexpr char group_name[] = "filmBreath";
-constexpr char group_text[] = "Film Breath";
-
 constexpr char selector_name[] = "filmBreathProfileSelector";
-constexpr char selector_label[] = "Profile";
-constexpr char selector_hint[] = "Choose Film Breath profile";
 
-constexpr char period_id[] = "filmBreathPeriod";
-constexpr char period_hint[] = "Breath Duration In Frames";
+constexpr PeriodicPresets<FilmBreath>::Texts texts{.group_name = "filmBreath",
+                                                   .group_text = "Film Breath",
+                                                   .selector_name = selector_name,
+                                                   .selector_hint = "Choose Film Breath profile",
+                                                   .period_id = "filmBreathPeriod",
+                                                   .period_hint = "Breath Duration In Frames"};
 
 constexpr char enabled_id[] = "filmBreathEnabled";
 constexpr char enabled_label[] = "Enabled";
@@ -58,24 +57,16 @@ FilmBreathContext::FilmBreathContext(std::uint32_t features, std::uint32_t defau
         return;
     }
     enabled = fetch_param<OFX::BooleanParam>(*effect, enabled_id);
-    presets.fetch(*effect, selector_name, period_id, sliders);
+    presets.fetch(*effect, texts, sliders);
     presets.rebuild();
     presets.update_sliders_visibility();
 }
 
 void FilmBreathContext::describe(OFX::PageParamDescriptor* page,
                                  OFX::ImageEffectDescriptor& descriptor, OFX::ContextEnum) {
-    OFX::GroupParamDescriptor* group =
-        define_group_param(descriptor, group_name, group_text, group_text, group_text, group_text);
-
-    OFX::StrChoiceParamDescriptor* selector = define_string_choice_param(
-        descriptor, selector_name, selector_label, selector_hint, page, group);
-    selector->setAnimates(false);
-
     const FilmBreath& breath = defaults().film_breath;
-    PeriodicPresets<FilmBreath>::define_period(descriptor, period_id, period_hint, breath.period,
-                                               page, group);
-    define_sliders(descriptor, sliders, breath, page, group);
+    OFX::GroupParamDescriptor* group =
+        PeriodicPresets<FilmBreath>::describe(descriptor, page, texts, breath, sliders);
     define_boolean_param(descriptor, enabled_id, enabled_label,
                          (default_enabled & film_breath_feature) != 0 || breath.enabled, page,
                          group);
@@ -102,13 +93,10 @@ State FilmBreathContext::changed_param(State state, const OFX::InstanceChangedAr
 
 State FilmBreathContext::update_state(State state, const double& time) {
     FilmBreath& breath = state.film_breath;
-    // A preset's record carries no available flag of its own.
-    const bool available = breath.available;
     presets.apply(breath, time);
     // The current value, not the value at the frame: a key on the switch has no per-frame
     // effect.
     breath.enabled = enabled && enabled->getValue();
-    breath.available = available;
     return pass_state(std::move(state));
 }
 

@@ -12,15 +12,14 @@ namespace {
 
 using states::GateWeave;
 
-constexpr char group_name[] = "gateWeave";
-constexpr char group_text[] = "Gate Weave";
-
 constexpr char selector_name[] = "gateWeaveProfileSelector";
-constexpr char selector_label[] = "Profile";
-constexpr char selector_hint[] = "Choose Gate Weave profile";
 
-constexpr char period_id[] = "gateWeavePeriod";
-constexpr char period_hint[] = "Gate Weave Duration In Frames";
+constexpr PeriodicPresets<GateWeave>::Texts texts{.group_name = "gateWeave",
+                                                  .group_text = "Gate Weave",
+                                                  .selector_name = selector_name,
+                                                  .selector_hint = "Choose Gate Weave profile",
+                                                  .period_id = "gateWeavePeriod",
+                                                  .period_hint = "Gate Weave Duration In Frames"};
 
 constexpr char keep_size_id[] = "gateWeaveKeepSize";
 constexpr char keep_size_label[] = "Auto Zoom";
@@ -63,7 +62,7 @@ GateWeaveContext::GateWeaveContext(std::uint32_t features, std::uint32_t default
     }
     enabled = fetch_param<OFX::BooleanParam>(*effect, enabled_id);
     keep_size = fetch_param<OFX::BooleanParam>(*effect, keep_size_id);
-    presets.fetch(*effect, selector_name, period_id, sliders);
+    presets.fetch(*effect, texts, sliders);
     if (const std::optional<GateWeave> default_preset = presets.rebuild()) {
         if (keep_size) {
             keep_size->setDefault(default_preset->auto_zoom);
@@ -74,17 +73,9 @@ GateWeaveContext::GateWeaveContext(std::uint32_t features, std::uint32_t default
 
 void GateWeaveContext::describe(OFX::PageParamDescriptor* page,
                                 OFX::ImageEffectDescriptor& descriptor, OFX::ContextEnum) {
-    OFX::GroupParamDescriptor* group =
-        define_group_param(descriptor, group_name, group_text, group_text, group_text, group_text);
-
-    OFX::StrChoiceParamDescriptor* selector = define_string_choice_param(
-        descriptor, selector_name, selector_label, selector_hint, page, group);
-    selector->setAnimates(false);
-
     const GateWeave& weave = defaults().gate_weave;
-    PeriodicPresets<GateWeave>::define_period(descriptor, period_id, period_hint, weave.period,
-                                              page, group);
-    define_sliders(descriptor, sliders, weave, page, group);
+    OFX::GroupParamDescriptor* group =
+        PeriodicPresets<GateWeave>::describe(descriptor, page, texts, weave, sliders);
 
     // Its short and long labels differ from its label.
     OFX::BooleanParamDescriptor* zoom = define_boolean_param(
@@ -121,8 +112,6 @@ State GateWeaveContext::changed_param(State state, const OFX::InstanceChangedArg
 
 State GateWeaveContext::update_state(State state, const double& time) {
     GateWeave& weave = state.gate_weave;
-    // A preset's record carries no available flag of its own.
-    const bool available = weave.available;
     const bool custom = presets.custom();
     presets.apply(weave, time);
     if (custom && keep_size) {
@@ -130,7 +119,6 @@ State GateWeaveContext::update_state(State state, const double& time) {
     }
     // The switch takes its current value: a key on it has no per-frame effect.
     weave.enabled = enabled && enabled->getValue();
-    weave.available = available;
     return pass_state(std::move(state));
 }
 

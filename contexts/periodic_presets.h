@@ -6,6 +6,7 @@
 
 #include "contexts/param_definitions.h"
 #include "contexts/param_fetch.h"
+#include "contexts/param_rows.h"
 #include "contexts/profile_selector.h"
 #include "ofxsupport/image_effect.h"
 #include "ofxsupport/param_instances.h"
@@ -25,17 +26,36 @@ class PeriodicPresets {
 
     PeriodicPresets(PresetLogTexts texts, ListSource source) : presets_(texts, source) {}
 
-    // The period's slider: 1..120 frames, evaluated on change.
-    static void define_period(OFX::ImageEffectDescriptor& descriptor, const char* id,
-                              const char* hint, std::int32_t default_value,
-                              OFX::PageParamDescriptor* page, OFX::GroupParamDescriptor* group) {
-        define_int_param(descriptor, id, "Period", hint, page, group, default_value, 1, 120, true);
+    // The ids and texts of the section's group, selector and period.
+    struct Texts {
+        const char* group_name;
+        const char* group_text;
+        const char* selector_name;
+        const char* selector_hint;
+        const char* period_id;
+        const char* period_hint;
+    };
+
+    // The section's group holding, in page order, the selector, the period (1..120 frames,
+    // evaluated on change) and the sliders; the caller adds its checkboxes to it.
+    static OFX::GroupParamDescriptor* describe(OFX::ImageEffectDescriptor& descriptor,
+                                               OFX::PageParamDescriptor* page, const Texts& texts,
+                                               const Record& defaults, SliderRows<Record> sliders) {
+        OFX::GroupParamDescriptor* group =
+            define_group_param(descriptor, texts.group_name, texts.group_text, texts.group_text,
+                               texts.group_text, texts.group_text);
+        OFX::StrChoiceParamDescriptor* selector = define_string_choice_param(
+            descriptor, texts.selector_name, "Profile", texts.selector_hint, page, group);
+        selector->setAnimates(false);
+        define_int_param(descriptor, texts.period_id, "Period", texts.period_hint, page, group,
+                         defaults.period, 1, 120, true);
+        define_sliders(descriptor, sliders, defaults, page, group);
+        return group;
     }
 
-    void fetch(OFX::ImageEffect& effect, const char* selector_id, const char* period_id,
-               SliderRows<Record> sliders) {
-        period_ = fetch_param<OFX::IntParam>(effect, period_id);
-        presets_.fetch(effect, selector_id, sliders);
+    void fetch(OFX::ImageEffect& effect, const Texts& texts, SliderRows<Record> sliders) {
+        period_ = fetch_param<OFX::IntParam>(effect, texts.period_id);
+        presets_.fetch(effect, texts.selector_name, sliders);
     }
 
     std::optional<Record> rebuild() {
@@ -68,13 +88,15 @@ class PeriodicPresets {
     bool custom() const { return presets_.value() == states::custom_preset_id; }
 
     // The record at render time (see ProfileSelector::apply); under "custom" with the period at
-    // `time`.
+    // `time`. The record keeps its available flag, which a preset's record does not carry.
     void apply(Record& record, double time) const {
+        const bool available = record.available;
         const bool from_rows = custom();
         presets_.apply(record, time);
         if (from_rows && period_) {
             record.period = period_->getValueAtTime(time);
         }
+        record.available = available;
     }
 
   private:
