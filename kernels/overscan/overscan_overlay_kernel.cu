@@ -1,4 +1,5 @@
 #include "kernels/device/pixel.h"
+#include "kernels/device/texel_reads.h"
 #include "talvoren/gpu/device_prelude.h"
 
 using talvoren::device::BlockFetch;
@@ -6,6 +7,7 @@ using talvoren::device::BlockRead;
 using talvoren::device::BlockStore;
 using talvoren::device::for_pixels_in;
 using talvoren::device::texture2d;
+using talvoren::device::with_texels;
 
 // The overlay laid over the source, its top-left corner at the offset rounded to the nearest
 // pixel (the host centres it): straight alpha, the overlay's alpha times the opacity, so an
@@ -25,22 +27,24 @@ extern "C" __global__ void kernel_talvoren_overscan_overlay(texture2d<float4> so
     const BlockFetch<> read_source(source, destination);
     const BlockRead read_overlay(overlay);
     const BlockStore store(destination);
-    for_pixels_in(destination, [&](int2 p) TALVOREN_INLINE_BODY {
-        const float4 under = read_source(p.x, p.y);
-        if (!overlay.contains(p.x - ox, p.y - oy)) {
-            store(under, p.x, p.y);
-            return;
-        }
-        const float4 top = read_overlay(p.x - ox, p.y - oy);
-        const float a = __saturatef(top.w * opacity);
-        if (a >= 1.0f) {
-            store(make_float4(top.x, top.y, top.z, 1.0f), p.x, p.y);
-            return;
-        }
-        const float keep = 1.0f - a;
-        store(make_float4(under.x * keep + top.x * a, under.y * keep + top.y * a,
-                          under.z * keep + top.z * a, a + under.w * keep),
-              p.x, p.y);
+    with_texels(read_overlay, [&](const auto& texel) TALVOREN_INLINE_BODY {
+        for_pixels_in(destination, [&](int2 p) TALVOREN_INLINE_BODY {
+            const float4 under = read_source(p.x, p.y);
+            if (!overlay.contains(p.x - ox, p.y - oy)) {
+                store(under, p.x, p.y);
+                return;
+            }
+            const float4 top = texel(p.x - ox, p.y - oy);
+            const float a = __saturatef(top.w * opacity);
+            if (a >= 1.0f) {
+                store(make_float4(top.x, top.y, top.z, 1.0f), p.x, p.y);
+                return;
+            }
+            const float keep = 1.0f - a;
+            store(make_float4(under.x * keep + top.x * a, under.y * keep + top.y * a,
+                              under.z * keep + top.z * a, a + under.w * keep),
+                  p.x, p.y);
+        });
     });
 }
 TALVOREN_REGISTER_KERNEL(kernel_talvoren_overscan_overlay)

@@ -5,6 +5,7 @@
 // top; when they differ the picture is read upside down, so that it stands upright on the
 // frame (a host's frame from the bottom under a decoded picture from the top).
 #include "kernels/device/pixel.h"
+#include "kernels/device/texel_reads.h"
 #include "talvoren/gpu/device_prelude.h"
 
 using talvoren::device::BlockFetch;
@@ -12,6 +13,7 @@ using talvoren::device::BlockRead;
 using talvoren::device::BlockStore;
 using talvoren::device::for_pixels_in;
 using talvoren::device::texture2d;
+using talvoren::device::with_texels;
 
 // 0 source; 1 destination; 2 picture (fitted); 3 opacity; 4 frame_from_top; 5 picture_from_top;
 // 6 offset (destination pixels). Grid: the destination.
@@ -27,20 +29,22 @@ extern "C" __global__ void kernel_overlay_image(texture2d<float4> source,
     const BlockFetch<> read_source(source, destination);
     const BlockRead read_picture(picture);
     const BlockStore store(destination);
-    for_pixels_in(destination, [&](int2 p) TALVOREN_INLINE_BODY {
-        const float4 under = read_source(p.x, p.y);
-        const int px = p.x - ox;
-        const int py = p.y - oy;
-        if (!picture.contains(px, py)) {
-            store(under, p.x, p.y);
-            return;
-        }
-        const float4 top = read_picture(px, flip ? last_row - py : py);
-        const float a = __saturatef(top.w * opacity);
-        const float keep = 1.0f - a;
-        store(make_float4(under.x * keep + top.x * a, under.y * keep + top.y * a,
-                          under.z * keep + top.z * a, a + under.w * keep),
-              p.x, p.y);
+    with_texels(read_picture, [&](const auto& texel) TALVOREN_INLINE_BODY {
+        for_pixels_in(destination, [&](int2 p) TALVOREN_INLINE_BODY {
+            const float4 under = read_source(p.x, p.y);
+            const int px = p.x - ox;
+            const int py = p.y - oy;
+            if (!picture.contains(px, py)) {
+                store(under, p.x, p.y);
+                return;
+            }
+            const float4 top = texel(px, flip ? last_row - py : py);
+            const float a = __saturatef(top.w * opacity);
+            const float keep = 1.0f - a;
+            store(make_float4(under.x * keep + top.x * a, under.y * keep + top.y * a,
+                              under.z * keep + top.z * a, a + under.w * keep),
+                  p.x, p.y);
+        });
     });
 }
 TALVOREN_REGISTER_KERNEL(kernel_overlay_image)
