@@ -1,7 +1,9 @@
 #include "kernels/damage/patch_kernel.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstddef>
 #include <exception>
 #include <limits>
 #include <random>
@@ -30,7 +32,13 @@ bool jittered(const PatchKernelOptions& options) {
 namespace impl {
 
 std::string patch_kernel_name(std::int32_t count) {
-    return "kernel_talvoren_patch0" + std::to_string(count) + "_overlay";
+    // Spelt out whole, so that the module check finds every name the chain launches.
+    static constexpr std::array<const char*, most_per_pass> names{
+        "kernel_talvoren_patch01_overlay", "kernel_talvoren_patch02_overlay",
+        "kernel_talvoren_patch03_overlay", "kernel_talvoren_patch04_overlay",
+        "kernel_talvoren_patch05_overlay", "kernel_talvoren_patch06_overlay",
+    };
+    return names.at(static_cast<std::size_t>(count - 1));
 }
 
 PatchKernelImpl::PatchKernelImpl(const states::PatchState& state,
