@@ -26,28 +26,19 @@ struct Decoded {
 // Decodes every element of the set on all hardware threads; the results keep set order. An
 // exception of the decoder (allocation) reaches the caller after the other elements are done.
 // Plain threads rather than OpenCV's pool: their start and join order the results for every
-// reader, the thread sanitizer included. The first element is decoded before any thread
-// starts, so the codec's lazily built decoder list is made once, on this thread, and the
-// threads' start orders it for them too.
+// reader, the thread sanitizer included.
 std::vector<Decoded> decode_all(const ImageBlobSet& images, const PatchImageDecoder& decode) {
     std::vector<Decoded> decoded(images.size());
     std::vector<std::exception_ptr> thrown(images.size());
-    auto decode_one = [&](std::size_t i) {
-        Decoded& d = decoded[i];
-        try {
-            d.error = decode(images[i], d.width, d.height, d.channels);
-        } catch (...) {
-            thrown[i] = std::current_exception();
-        }
-    };
-    if (images.size() == 0) {
-        return decoded;
-    }
-    decode_one(0);
-    std::atomic<std::size_t> next{1};
+    std::atomic<std::size_t> next{0};
     auto work = [&] {
         for (std::size_t i = next++; i < images.size(); i = next++) {
-            decode_one(i);
+            Decoded& d = decoded[i];
+            try {
+                d.error = decode(images[i], d.width, d.height, d.channels);
+            } catch (...) {
+                thrown[i] = std::current_exception();
+            }
         }
     };
     const std::size_t threads =

@@ -81,9 +81,20 @@ Error convert(cv::Mat& image, TextureDesc::PixelFormat format) {
     return Error();
 }
 
+// The codec builds its decoder list on first use behind a guard the thread sanitizer cannot
+// see; asking it once behind a guard of ours orders that list for every later decoding thread.
+void build_decoder_list_once() {
+    static const bool built = [] {
+        const std::vector<std::uint8_t> unknown(16, 0);
+        return cv::imdecode(unknown, cv::IMREAD_UNCHANGED).empty();
+    }();
+    static_cast<void>(built);
+}
+
 Error decode_into(const std::vector<std::uint8_t>& encoded, TextureDesc::PixelFormat format,
                   cv::Mat& image) {
     try {
+        build_decoder_list_once();
         image = cv::imdecode(encoded, cv::IMREAD_UNCHANGED);
         return convert(image, format);
     } catch (const cv::Exception& error) {
