@@ -66,6 +66,8 @@ struct Frame {
     const State& state;
     bool working_space;
     const Texture& mask;
+    // The film gate frames the picture: its record is on and the chain has the gate's step.
+    bool gate_frames;
 };
 
 // The film's tables need the frame brought into their cube: with the linear print medium while
@@ -305,7 +307,8 @@ void Base::build_print_stage(const State& state, const KernelArguments& argument
 }
 
 void Base::update(const State& state) {
-    const Frame frame{state, needs_working_space(state), mask};
+    const Frame frame{state, needs_working_space(state), mask,
+                      overscan_kernel != nullptr && state.overscan.enabled};
     // One row per kernel: the member, what it is fed and when it runs.
     static constexpr std::tuple rows{
         row<Feed::nothing>(
@@ -335,12 +338,11 @@ void Base::update(const State& state) {
                                   [](const Frame& f) { return f.state.halation_options.enabled; }),
         row<Feed::mask_and_state>(&Base::film_bloom,
                                   [](const Frame& f) { return f.state.bloom_options.enabled; }),
-        // The gate's step frames the picture itself; the vignette waits while it is on.
-        row<Feed::mask_and_state>(&Base::vignette,
-                                  [](const Frame& f) {
-                                      return f.state.vignette_options.enabled &&
-                                             !f.state.overscan.enabled;
-                                  }),
+        // The gate's step draws the vignette inside its frame; a gate the chain lacks draws
+        // nothing, so the vignette keeps its own step.
+        row<Feed::mask_and_state>(
+            &Base::vignette,
+            [](const Frame& f) { return f.state.vignette_options.enabled && !f.gate_frames; }),
         row<Feed::state>(&Base::film_print,
                          [](const Frame& f) {
                              return f.state.film_breath.enabled || f.state.print_options.enabled;

@@ -80,21 +80,22 @@ void Post::update(const State& state) {
         set_enabled(gate_weave_kernel, state.gate_weave.enabled);
     }
     const states::Output& output = state.output;
-    const auto enable_view = [this](const std::shared_ptr<Kernel>& kernel, bool enabled) {
-        set_enabled(kernel, enabled);
-        if (input_transform) {
-            set_enabled(input_transform, enabled);
-            set_enabled(output_transform, enabled);
-        }
-    };
+    bool view_on = false;
     if (false_colors_kernel) {
         false_colors_kernel->set_options({output.false_colors.scale_enabled});
-        enable_view(false_colors_kernel, output.false_colors.enabled);
+        set_enabled(false_colors_kernel, output.false_colors.enabled);
+        view_on = output.false_colors.enabled;
     }
     if (clipping_colors_kernel) {
         clipping_colors_kernel->set_options(
             {output.clipping_colors.low, output.clipping_colors.high});
-        enable_view(clipping_colors_kernel, output.clipping_colors.enabled);
+        set_enabled(clipping_colors_kernel, output.clipping_colors.enabled);
+        view_on = view_on || output.clipping_colors.enabled;
+    }
+    // Both views read the working space: the transforms run while either view does.
+    if (input_transform) {
+        set_enabled(input_transform, view_on);
+        set_enabled(output_transform, view_on);
     }
 }
 

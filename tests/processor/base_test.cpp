@@ -212,7 +212,7 @@ TEST_F(BaseVignetteTest, TheStepRunsWhenEnabledAndTheGateIsOff) {
         {"unavailable", [](State& s) { s.vignette_options.available = false; }, {}},
         {"film gate enabled, though unavailable here",
          [](State& s) { s.overscan.enabled = true; },
-         {}},
+         {vignette_kernel}},
         {"film gate available but off",
          [](State& s) { s.overscan.available = true; },
          {vignette_kernel}},

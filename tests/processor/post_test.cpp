@@ -87,7 +87,7 @@ TEST_F(PostTest, TheAvailableAndEnabledFlagsShapeTheChain) {
              s.output.clipping_colors.enabled = true;
          },
          {kFalseColor, kClipping}},
-        {"false colours on, clipping off: both transforms follow clipping",
+        {"false colours on, clipping off: between the transforms",
          [](State& s) {
              s.input.available = true;
              s.output.false_colors.available = true;
@@ -95,7 +95,14 @@ TEST_F(PostTest, TheAvailableAndEnabledFlagsShapeTheChain) {
              s.output.false_colors.scale_enabled = false;
              s.output.clipping_colors.available = true;
          },
-         {kFalseColor}},
+         {kTransform, kFalseColor, kTransform}},
+        {"both views off: no transforms",
+         [](State& s) {
+             s.input.available = true;
+             s.output.false_colors.available = true;
+             s.output.clipping_colors.available = true;
+         },
+         {}},
         {"clipping on: between the transforms",
          [](State& s) {
              s.input.available = true;
