@@ -1,6 +1,6 @@
 #include "kernels/device/block_prefetch.h"
 #include "kernels/device/pixel.h"
-#include "kernels/device/working_space.h"
+#include "kernels/device/vignette_rows.h"
 #include "talvoren/gpu/device_prelude.h"
 
 using talvoren::device::BlockFetch;
@@ -8,7 +8,8 @@ using talvoren::device::BlockStore;
 using talvoren::device::for_pixels_in;
 using talvoren::device::prefetch_pass;
 using talvoren::device::texture2d;
-using talvoren::device::working_from_linear;
+using talvoren::device::vignetted_block_rows;
+using talvoren::device::VignetteShape;
 
 // The vignette is an exposure change that grows from the centre outwards, as a lens's light
 // fall-off does, but shaped by the user rather than by the optics.
@@ -41,41 +42,20 @@ extern "C" __global__ void kernel_vignette(texture2d<float4> source, texture2d<f
                                            int /*reserved0*/, int /*reserved1*/, int /*reserved2*/,
                                            int /*reserved3*/, int source_width, float2 frame_low,
                                            float2 frame_high) {
-    // The frame in source pixels, for its aspect and diagonal.
-    const float2 span = make_float2(frame_high.x - frame_low.x, frame_high.y - frame_low.y);
-    const float frame_width = static_cast<float>(source_width) * span.x;
-    const float frame_height = static_cast<float>(source.height) * span.y;
-    const float half_diagonal =
-        0.5f * sqrtf(frame_width * frame_width + frame_height * frame_height);
-    const float stretch = exp2f(0.5f * ratio);
-    // From destination pixels to half diagonals along each axis, and the centre in destination
-    // pixels (measured from pixel centres, so a centred shape is exactly mirror symmetric).
-    const float dest_width = static_cast<float>(destination.width);
-    const float dest_height = static_cast<float>(destination.height);
-    const float scale_x = static_cast<float>(source_width) / dest_width / (stretch * half_diagonal);
-    const float scale_y = static_cast<float>(source.height) / dest_height * stretch / half_diagonal;
-    const float centre_x = (frame_low.x + centre.x * span.x) * dest_width;
-    const float centre_y = (frame_low.y + centre.y * span.y) * dest_height;
-    const float per_feather = 1.0f / (outer_edge - inner_edge);
-    // Stops of light as stops of working values (1 / 2.4), from the working space's own law.
-    const float working_stops = exposure * log2f(working_from_linear(2.0f));
-
+    const VignetteShape shape(centre, inner_edge, outer_edge, exposure, ratio, opacity,
+                              source_width, frame_low, frame_high, source, destination);
+    const auto vignetted = [&](const float4& in, float mix) TALVOREN_INLINE_BODY {
+        // Where the gain is exactly 1 the pixel is the source's, bit for bit.
+        return mix == 1.0f ? in : make_float4(in.x * mix, in.y * mix, in.z * mix, in.w);
+    };
+    if (vignetted_block_rows(source, destination, shape, vignetted)) {
+        return;
+    }
     prefetch_pass(destination, source);
     const BlockFetch<> read_source(source, destination);
     const BlockStore store(destination);
     for_pixels_in(destination, [&](int2 p) TALVOREN_INLINE_BODY {
-        const float4 in = read_source(p.x, p.y);
-        const float dx = (static_cast<float>(p.x) + 0.5f - centre_x) * scale_x;
-        const float dy = (static_cast<float>(p.y) + 0.5f - centre_y) * scale_y;
-        const float r = sqrtf(dx * dx + dy * dy);
-        const float t = __saturatef((r - inner_edge) * per_feather);
-        const float w = t * t * (3.0f - 2.0f * t);
-        const float mix = 1.0f + opacity * (exp2f(working_stops * w) - 1.0f);
-        if (mix == 1.0f) {
-            store(in, p.x, p.y);
-            return;
-        }
-        store(make_float4(in.x * mix, in.y * mix, in.z * mix, in.w), p.x, p.y);
+        store(vignetted(read_source(p.x, p.y), shape.mix(p.x, shape.across(p.y))), p.x, p.y);
     });
 }
 TALVOREN_REGISTER_KERNEL(kernel_vignette)
