@@ -15,9 +15,26 @@ GateWeaveKernel::GateWeaveKernel(const void* command_queue, const State& state,
 
 GateWeaveKernel::~GateWeaveKernel() = default;
 
+namespace {
+
+// A float source of the frame's extent other than the frame itself: the copy would equal it.
+bool reads_source_as_it_is(const Texture& source, const Texture& destination) {
+    return source != destination && source->get_memory() != destination->get_memory() &&
+           source->get_pixel_format() == TextureDesc::rgba32_float &&
+           source->get_type() == destination->get_type() && source->get_depth() == 1 &&
+           destination->get_depth() == 1 && source->get_width() == destination->get_width() &&
+           source->get_height() == destination->get_height();
+}
+
+}  // namespace
+
 void GateWeaveKernel::process() {
     require_textures("kernel_gate_weave", get_source(), get_destination());
     const Texture& destination = get_destination();
+    if (reads_source_as_it_is(get_source(), destination)) {
+        Kernel::process();
+        return;
+    }
     TextureDesc desc = destination->get_desc();
     desc.pixel_format = TextureDesc::rgba32_float;
     const Texture copy = desc.make(destination->get_command_queue());

@@ -11,6 +11,7 @@
 // bilinearly from the copy T between its texel centres, the edge texels repeated beyond them.
 // Scale 1 with no shift and no turn copies T bit for bit.
 #include "kernels/device/block_copy.h"
+#include "kernels/device/block_gather.h"
 #include "kernels/device/pixel.h"
 #include "kernels/device/texel_reads.h"
 #include "talvoren/gpu/device_prelude.h"
@@ -20,6 +21,7 @@ using talvoren::device::BlockRead;
 using talvoren::device::BlockStore;
 using talvoren::device::copied_block_rows;
 using talvoren::device::for_pixels_in;
+using talvoren::device::gathered_block_rows;
 using talvoren::device::texture2d;
 using talvoren::device::with_texels;
 
@@ -54,24 +56,34 @@ extern "C" __global__ void kernel_gate_weave(texture2d<float4> source,
     const float shift_y = translate_y * static_cast<float>(destination.height);
     const float c = cosf(angle);
     const float s = sinf(angle);
+    // The sampling point of pixel (px, py), in texels. Both take their values by copy, so that
+    // the cpu keeps them in registers.
+    const auto reach = [=](int px, int py) TALVOREN_INLINE_BODY {
+        const float dx = static_cast<float>(px) + 0.5f - cx - shift_x;
+        const float dy = static_cast<float>(py) + 0.5f - cy - shift_y;
+        return make_float2(cx + scale * (c * dx + s * dy) - 0.5f,
+                           cy + scale * (c * dy - s * dx) - 0.5f);
+    };
+    const auto weave = [=](int px, int py, const auto& texel) TALVOREN_INLINE_BODY {
+        const float2 point = reach(px, py);
+        const float left = floorf(point.x);
+        const float top = floorf(point.y);
+        // Far-off or non-finite points fall on the edge texels.
+        const int i = static_cast<int>(max(min(left, 1.0e8f), -1.0e8f));
+        const int j = static_cast<int>(max(min(top, 1.0e8f), -1.0e8f));
+        const int i0 = clamp_index(i, width);
+        const int i1 = clamp_index(i + 1, width);
+        const int j0 = clamp_index(j, height);
+        const int j1 = clamp_index(j + 1, height);
+        return bilinear4(texel(i0, j0), texel(i1, j0), texel(i0, j1), texel(i1, j1), point.x - left,
+                         point.y - top);
+    };
+    if (gathered_block_rows(source, destination, reach, weave)) {
+        return;
+    }
     with_texels(read, [&](const auto& texel) TALVOREN_INLINE_BODY {
         for_pixels_in(destination, [&](int2 p) TALVOREN_INLINE_BODY {
-            const float dx = static_cast<float>(p.x) + 0.5f - cx - shift_x;
-            const float dy = static_cast<float>(p.y) + 0.5f - cy - shift_y;
-            const float x = cx + scale * (c * dx + s * dy) - 0.5f;
-            const float y = cy + scale * (c * dy - s * dx) - 0.5f;
-            const float left = floorf(x);
-            const float top = floorf(y);
-            // Far-off or non-finite points fall on the edge texels.
-            const int i = static_cast<int>(max(min(left, 1.0e8f), -1.0e8f));
-            const int j = static_cast<int>(max(min(top, 1.0e8f), -1.0e8f));
-            const int i0 = clamp_index(i, width);
-            const int i1 = clamp_index(i + 1, width);
-            const int j0 = clamp_index(j, height);
-            const int j1 = clamp_index(j + 1, height);
-            store(bilinear4(texel(i0, j0), texel(i1, j0), texel(i0, j1), texel(i1, j1), x - left,
-                            y - top),
-                  p.x, p.y);
+            store(weave(p.x, p.y, texel), p.x, p.y);
         });
     });
 }

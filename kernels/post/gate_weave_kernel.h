@@ -10,7 +10,8 @@ namespace talvoren {
 
 // Shakes the frame as film weaves in the gate ("kernel_gate_weave"): this frame's scale, shifts
 // and angle, which the curve set wrote into the State's `gate_weave` record, bound as they stand.
-// The source is copied first, so source and destination may be one texture.
+// The source is copied to floats first, so source and destination may be one texture; a float
+// source other than the destination is read as it is.
 class GateWeaveKernel : public Kernel {
   public:
     struct Args {

@@ -4,6 +4,7 @@
 // is kept. `frame_from_top` and `picture_from_top` say whether each one's rows run from the
 // top; when they differ the picture is read upside down, so that it stands upright on the
 // frame (a host's frame from the bottom under a decoded picture from the top).
+#include "kernels/device/block_overlay.h"
 #include "kernels/device/pixel.h"
 #include "kernels/device/texel_reads.h"
 #include "talvoren/gpu/device_prelude.h"
@@ -12,6 +13,7 @@ using talvoren::device::BlockFetch;
 using talvoren::device::BlockRead;
 using talvoren::device::BlockStore;
 using talvoren::device::for_pixels_in;
+using talvoren::device::overlaid_block_rows;
 using talvoren::device::texture2d;
 using talvoren::device::with_texels;
 
@@ -26,6 +28,16 @@ extern "C" __global__ void kernel_overlay_image(texture2d<float4> source,
     const int oy = static_cast<int>(floorf(offset.y + 0.5f));
     const bool flip = frame_from_top != picture_from_top;
     const int last_row = static_cast<int>(picture.height) - 1;
+    // By copy, so that the cpu keeps the opacity in a register.
+    const auto over = [=](const float4& under, const float4& top) TALVOREN_INLINE_BODY {
+        const float a = __saturatef(top.w * opacity);
+        const float keep = 1.0f - a;
+        return make_float4(under.x * keep + top.x * a, under.y * keep + top.y * a,
+                           under.z * keep + top.z * a, a + under.w * keep);
+    };
+    if (overlaid_block_rows(source, destination, picture, ox, oy, flip, over)) {
+        return;
+    }
     const BlockFetch<> read_source(source, destination);
     const BlockRead read_picture(picture);
     const BlockStore store(destination);
@@ -38,12 +50,7 @@ extern "C" __global__ void kernel_overlay_image(texture2d<float4> source,
                 store(under, p.x, p.y);
                 return;
             }
-            const float4 top = texel(px, flip ? last_row - py : py);
-            const float a = __saturatef(top.w * opacity);
-            const float keep = 1.0f - a;
-            store(make_float4(under.x * keep + top.x * a, under.y * keep + top.y * a,
-                              under.z * keep + top.z * a, a + under.w * keep),
-                  p.x, p.y);
+            store(over(under, texel(px, flip ? last_row - py : py)), p.x, p.y);
         });
     });
 }

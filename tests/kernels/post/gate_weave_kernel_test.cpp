@@ -83,13 +83,17 @@ TEST_P(GateWeaveKernelTest, NoWeaveCopiesInAndOutOfPlace) {
 }
 
 TEST_P(GateWeaveKernelTest, MatchesTheReference) {
-    const test::Image source = test::varied(37, 23);
-    for (const float angle : {0.0f, 0.3f}) {
-        const test::Image expected = reference(source, 0.9f, 0.05f, -0.03f, angle);
-        EXPECT_TRUE(
-            test::images_match(expected, weave(source, 0.9f, 0.05f, -0.03f, angle), {1e-5, 1e-5}));
-        EXPECT_TRUE(test::images_match(expected, weave(source, 0.9f, 0.05f, -0.03f, angle, true),
-                                       {1e-5, 1e-5}));
+    // One block row and a frame of several blocks each way, a slight and a strong turn.
+    for (const test::Extent extent : {test::Extent{37, 23}, test::Extent{150, 70}}) {
+        const test::Image source = test::varied(extent.width, extent.height);
+        for (const float angle : {0.0f, 0.3f, 2.5f}) {
+            SCOPED_TRACE(::testing::Message() << test::extent_name(extent) << ", angle " << angle);
+            const test::Image expected = reference(source, 0.9f, 0.05f, -0.03f, angle);
+            EXPECT_TRUE(test::images_match(expected, weave(source, 0.9f, 0.05f, -0.03f, angle),
+                                           {1e-5, 1e-5}));
+            EXPECT_TRUE(test::images_match(
+                expected, weave(source, 0.9f, 0.05f, -0.03f, angle, true), {1e-5, 1e-5}));
+        }
     }
 }
 
@@ -139,19 +143,38 @@ INSTANTIATE_TEST_SUITE_P(Paths, GateWeaveKernelTest, test::both_paths, test::pat
 
 class GateWeaveBindingTest : public test::KernelTest {};
 
-TEST_F(GateWeaveBindingTest, CopiesThenBindsTheCurveValuesAsTheyStand) {
+struct CopyCase {
+    const char* name;
+    bool in_place;
+    TextureDesc::PixelFormat format;
+    std::vector<std::string> launches;
+};
+
+TEST_F(GateWeaveBindingTest, CopiesWhereTheSourceIsNotAFloatFrameOfItsOwnThenBindsTheCurveValues) {
     State state;
     state.gate_weave.scale = 0.0f;
     state.gate_weave.translate_x = 0.0f;
     state.gate_weave.translate_y = 0.0f;
     state.gate_weave.angle = 0.0f;
-    const Texture frame = test::blank(20, 20);
-    GateWeaveKernel(test::stream(), state, frame, frame, false, "").process();
-    EXPECT_EQ(test::recorded_launches(),
-              (std::vector<std::string>{"kernel_talvoren_pass 2x2", "kernel_gate_weave 2x2"}));
-    const auto launch = test::launches_of("kernel_gate_weave").at(0);
-    EXPECT_EQ(launch.argument<float>(GateWeaveKernel::Args::scale), 0.0f);
-    EXPECT_EQ(launch.argument<float>(GateWeaveKernel::Args::angle), 0.0f);
+    const std::vector<std::string> copied = {"kernel_talvoren_pass 2x2", "kernel_gate_weave 2x2"};
+    for (const CopyCase& c :
+         {CopyCase{"in place", true, TextureDesc::rgba32_float, copied},
+          CopyCase{"float source", false, TextureDesc::rgba32_float, {"kernel_gate_weave 2x2"}},
+          CopyCase{"half source", false, TextureDesc::rgba16_float, copied}}) {
+        SCOPED_TRACE(c.name);
+        cudacpu::testing::clear_launches();
+        TextureDesc desc;
+        desc.width = 20;
+        desc.height = 20;
+        desc.pixel_format = c.format;
+        const Texture source = desc.make(test::stream());
+        const Texture destination = c.in_place ? source : test::blank(20, 20);
+        GateWeaveKernel(test::stream(), state, source, destination, false, "").process();
+        EXPECT_EQ(test::recorded_launches(), c.launches);
+        const auto launch = test::launches_of("kernel_gate_weave").at(0);
+        EXPECT_EQ(launch.argument<float>(GateWeaveKernel::Args::scale), 0.0f);
+        EXPECT_EQ(launch.argument<float>(GateWeaveKernel::Args::angle), 0.0f);
+    }
 }
 
 }  // namespace

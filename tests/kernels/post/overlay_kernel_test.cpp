@@ -86,6 +86,28 @@ TEST_P(OverlayKernelTest, LaysThePictureOverTheSource) {
     }
 }
 
+TEST_P(OverlayKernelTest, APillarOverSeveralBlocksKeepsTheSourceBesideIt) {
+    // 3 x 4 over 150 x 40 fits 30 x 40 at (60, 0): a run in the middle of the rows, with the
+    // source's columns on either side, copied or kept in place.
+    const test::Image source = test::varied(150, 40);
+    const test::Image picture = test::random_image(3, 4, 0.0f, 1.0f, 5);
+    for (const bool in_place : {false, true}) {
+        for (const bool flip : {false, true}) {
+            SCOPED_TRACE(::testing::Message() << "in place " << in_place << ", flip " << flip);
+            const Texture input = test::upload(source);
+            const Texture destination =
+                in_place ? input : test::upload(test::random_image(150, 40, 0.0f, 1.0f, 6));
+            OverlayKernel kernel(test::stream(), input, destination, test::upload(picture),
+                                 {0.6f, flip, false}, 1, false, "");
+            ASSERT_EQ(kernel.get_offset()[0], 60.0f);
+            kernel.process();
+            const test::Image fitted = test::download(kernel.get_fitted());
+            EXPECT_TRUE(test::images_match(reference(source, fitted, 60, 0, 0.6f, flip),
+                                           test::download(destination), {1e-6, 1e-6}));
+        }
+    }
+}
+
 TEST_P(OverlayKernelTest, WithoutAPictureCopiesTheSourceOrDoesNothingInPlace) {
     const test::Image source = test::light_ramp({37, 23});
     const Texture destination = test::upload(test::random_image(37, 23, 0.0f, 1.0f, 4));
