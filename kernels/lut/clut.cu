@@ -20,27 +20,33 @@
 // its own texel of argument 0, which holds the grid value it stands for, looks that colour up in
 // the source by trilinear interpolation between the source's grid points (colours outside 0..1
 // clamp to its edges, NaN reads as 0) and writes the result.
+#include "kernels/device/block_rows.h"
 #include "kernels/device/cube_lookup.h"
+#include "kernels/device/cube_rows.h"
 #include "kernels/device/cube_texels.h"
 #include "kernels/device/pixel.h"
+#include "kernels/device/texel_reads.h"
 #include "talvoren/gpu/device_prelude.h"
 #include "talvoren/gpu/kernels/cuda/texture3d.h"
 
+using talvoren::device::block_rows;
 using talvoren::device::BlockRead;
 using talvoren::device::BlockStore;
 using talvoren::device::cell_lookup;
-using talvoren::device::convert_into;
 using talvoren::device::cube_axis;
 using talvoren::device::cube_cell;
 using talvoren::device::CubeAxis;
 using talvoren::device::CubeCell;
 using talvoren::device::CubeTexels;
+using talvoren::device::for_cube_texels;
 using talvoren::device::for_pixels_in;
 using talvoren::device::for_texels_in;
 using talvoren::device::lerp4;
 using talvoren::device::texture2d;
 using talvoren::device::texture3d;
 using talvoren::device::trilinear;
+using talvoren::device::with_texels;
+using talvoren::device::with_voxels;
 
 namespace {
 
@@ -62,6 +68,33 @@ __device__ inline unsigned long long level_of_side(unsigned long long side) {
     return level;
 }
 
+// The same for a 2D table's pixels, as for_pixels_in runs them.
+template <typename Body>
+__device__ __forceinline__ void for_square_texels(const texture2d<float4>& image,
+                                                  const Body& body) {
+    if (block_rows(image, [&](int x0, int y, int columns) TALVOREN_INLINE_BODY {
+            for (int x = x0; x < x0 + columns; ++x) {
+                body(make_int2(x, y));
+            }
+        })) {
+        return;
+    }
+    for_pixels_in(image, body);
+}
+
+// Into a cube: each texel the source at the colour argument 0 holds there (convert_into of
+// cube_texels.h, a row at a time on the cpu).
+template <typename Lookup>
+__device__ __forceinline__ void convert_rows(const texture3d<float4>& grid,
+                                             const texture3d<float4>& destination,
+                                             const Lookup& lookup) {
+    const CubeTexels read_grid(grid);
+    const CubeTexels store(destination);
+    for_cube_texels(destination, [&](int x, int y, int z) TALVOREN_INLINE_BODY {
+        store.write(lookup(read_grid.read(x, y, z)), x, y, z);
+    });
+}
+
 // Looks colour c up in a cube table (3D or "1D").
 template <typename Voxels>
 __device__ __forceinline__ float4 look_up(const texture3d<float4>& table, const Voxels& voxels,
@@ -75,7 +108,8 @@ __device__ __forceinline__ float4 look_up(const texture3d<float4>& table, const 
 }
 
 // Looks colour c up in a 2D table; entries past the image read its last row.
-__device__ __forceinline__ float4 look_up(const texture2d<float4>& table, const BlockRead& read,
+template <typename Texels>
+__device__ __forceinline__ float4 look_up(const texture2d<float4>& table, const Texels& read,
                                           const float4& c) {
     const unsigned long long side = table.width;
     const unsigned long long level = level_of_side(side);
@@ -103,19 +137,19 @@ __device__ __forceinline__ float4 look_up(const texture2d<float4>& table, const 
 
 // Into a 2D table, alike.
 template <typename Lookup>
-__device__ __forceinline__ void convert_into(const texture2d<float4>& grid,
+__device__ __forceinline__ void convert_rows(const texture2d<float4>& grid,
                                              const texture2d<float4>& destination,
                                              const Lookup& lookup) {
     const BlockRead read_grid(grid);
     const BlockStore store(destination);
-    for_pixels_in(destination, [&](int2 p) TALVOREN_INLINE_BODY {
+    for_square_texels(destination, [&](int2 p) TALVOREN_INLINE_BODY {
         store(lookup(read_grid(p.x, p.y)), p.x, p.y);
     });
 }
 
 __device__ __forceinline__ void make_cube(const texture3d<float4>& lut, float2 scale_offset) {
     const CubeTexels store(lut);
-    for_texels_in(lut, [&](int x, int y, int z) TALVOREN_INLINE_BODY {
+    for_cube_texels(lut, [&](int x, int y, int z) TALVOREN_INLINE_BODY {
         store.write(identity_texel(grid_value(x, lut.width), grid_value(y, lut.height),
                                    grid_value(z, lut.depth), scale_offset),
                     x, y, z);
@@ -143,7 +177,7 @@ extern "C" __global__ void kernel_make2DLut(texture2d<float4> lut, float2 scale_
         return;
     }
     const BlockStore store(lut);
-    for_pixels_in(lut, [&](int2 p) TALVOREN_INLINE_BODY {
+    for_square_texels(lut, [&](int2 p) TALVOREN_INLINE_BODY {
         const unsigned long long i = static_cast<unsigned long long>(p.y) * lut.width + p.x;
         const int r = static_cast<int>(i % n);
         const int g = static_cast<int>(i / n % n);
@@ -161,17 +195,23 @@ namespace {
 template <typename Destination>
 __device__ __forceinline__ void from_cube(const Destination& grid, const Destination& destination,
                                           const texture3d<float4>& source) {
-    const CubeTexels voxels(source);
-    convert_into(grid, destination,
-                 [&](const float4& c) TALVOREN_INLINE_BODY { return look_up(source, voxels, c); });
+    const CubeTexels table(source);
+    with_voxels(table, [&](const auto& voxels) TALVOREN_INLINE_BODY {
+        convert_rows(grid, destination, [&](const float4& c) TALVOREN_INLINE_BODY {
+            return look_up(source, voxels, c);
+        });
+    });
 }
 
 template <typename Destination>
 __device__ __forceinline__ void from_square(const Destination& grid, const Destination& destination,
                                             const texture2d<float4>& source) {
-    const BlockRead read(source);
-    convert_into(grid, destination,
-                 [&](const float4& c) TALVOREN_INLINE_BODY { return look_up(source, read, c); });
+    const BlockRead table(source);
+    with_texels(table, [&](const auto& read) TALVOREN_INLINE_BODY {
+        convert_rows(grid, destination, [&](const float4& c) TALVOREN_INLINE_BODY {
+            return look_up(source, read, c);
+        });
+    });
 }
 
 }  // namespace

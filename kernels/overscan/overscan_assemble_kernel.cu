@@ -1,6 +1,8 @@
+#include "kernels/device/block_rows.h"
 #include "kernels/device/pixel.h"
 #include "talvoren/gpu/device_prelude.h"
 
+using talvoren::device::block_rows;
 using talvoren::device::BlockRead;
 using talvoren::device::BlockStore;
 using talvoren::device::for_pixels_in;
@@ -75,28 +77,37 @@ extern "C" __global__ void kernel_talvoren_overscan(texture2d<float4> /*source*/
     const BlockRead read_first(first_perforation), read_second(second_perforation);
     const BlockStore store_frame(destination);
     const BlockStore store_mask(mask);
-    for_pixels_in(destination, [&](int2 p) TALVOREN_INLINE_BODY {
+    const auto pixel = [&](int x, int y) TALVOREN_INLINE_BODY {
         float4 gate = make_float4(0.0f, 0.0f, 0.0f, 0.0f);
-        if (p.x < left_width) {
-            gate = piece_at(left, read_left, p.x, p.y);
-        } else if (p.x >= right_start) {
-            gate = piece_at(right, read_right, p.x - right_start, p.y);
-        } else if (p.y < top_height) {
-            gate = piece_at(top, read_top, p.x - left_width, p.y);
-        } else if (p.y >= bottom_start) {
-            gate = piece_at(bottom, read_bottom, p.x - left_width, p.y - bottom_start);
+        if (x < left_width) {
+            gate = piece_at(left, read_left, x, y);
+        } else if (x >= right_start) {
+            gate = piece_at(right, read_right, x - right_start, y);
+        } else if (y < top_height) {
+            gate = piece_at(top, read_top, x - left_width, y);
+        } else if (y >= bottom_start) {
+            gate = piece_at(bottom, read_bottom, x - left_width, y - bottom_start);
         }
         gate.w *= gate_opacity;
         float4 layer = over(make_float4(0.0f, 0.0f, 0.0f, 0.0f), gate, 1.0f);
-        if (first_opacity > 0.0f && first_perforation.contains(p.x, p.y)) {
-            layer = over(layer, read_first(p.x, p.y), first_opacity);
+        if (first_opacity > 0.0f && first_perforation.contains(x, y)) {
+            layer = over(layer, read_first(x, y), first_opacity);
         }
-        if (second_opacity > 0.0f && second_perforation.contains(p.x - second_start, p.y)) {
-            layer = over(layer, read_second(p.x - second_start, p.y), second_opacity);
+        if (second_opacity > 0.0f && second_perforation.contains(x - second_start, y)) {
+            layer = over(layer, read_second(x - second_start, y), second_opacity);
         }
-        store_frame(make_float4(layer.x * gain, layer.y * gain, layer.z * gain, layer.w), p.x, p.y);
+        store_frame(make_float4(layer.x * gain, layer.y * gain, layer.z * gain, layer.w), x, y);
         const float open = 1.0f - layer.w;
-        store_mask(make_float4(open, open, open, 1.0f), p.x, p.y);
-    });
+        store_mask(make_float4(open, open, open, 1.0f), x, y);
+    };
+    // On the cpu a block's rows in one call, without a thread's index per pixel.
+    if (block_rows(destination, [&](int x0, int y, int columns) TALVOREN_INLINE_BODY {
+            for (int x = x0; x < x0 + columns; ++x) {
+                pixel(x, y);
+            }
+        })) {
+        return;
+    }
+    for_pixels_in(destination, [&](int2 p) TALVOREN_INLINE_BODY { pixel(p.x, p.y); });
 }
 TALVOREN_REGISTER_KERNEL(kernel_talvoren_overscan)

@@ -1,3 +1,4 @@
+#include "kernels/device/block_layover.h"
 #include "kernels/device/pixel.h"
 #include "kernels/device/texel_reads.h"
 #include "talvoren/gpu/device_prelude.h"
@@ -6,6 +7,7 @@ using talvoren::device::BlockFetch;
 using talvoren::device::BlockRead;
 using talvoren::device::BlockStore;
 using talvoren::device::for_pixels_in;
+using talvoren::device::laid_over_block_rows;
 using talvoren::device::texture2d;
 using talvoren::device::with_texels;
 
@@ -14,6 +16,21 @@ using talvoren::device::with_texels;
 // opaque overlay at opacity 1 replaces the source. Elsewhere the source at the same place (its
 // texel when it has the destination's size, else sampled at the pixel's normalised centre).
 // Source and destination may be one texture.
+
+namespace {
+
+// `top` over `under` at `opacity`, straight alpha.
+__device__ __forceinline__ float4 lay_over(const float4& under, const float4& top, float opacity) {
+    const float a = __saturatef(top.w * opacity);
+    if (a >= 1.0f) {
+        return make_float4(top.x, top.y, top.z, 1.0f);
+    }
+    const float keep = 1.0f - a;
+    return make_float4(under.x * keep + top.x * a, under.y * keep + top.y * a,
+                       under.z * keep + top.z * a, a + under.w * keep);
+}
+
+}  // namespace
 
 // 0 source; 1 destination; 2 overlay; 3 opacity (0..1); 4 first, 5 second (reserved, false);
 // 6 offset (destination pixels). Grid: the destination.
@@ -24,6 +41,11 @@ extern "C" __global__ void kernel_talvoren_overscan_overlay(texture2d<float4> so
                                                             bool /*second*/, float2 offset) {
     const int ox = static_cast<int>(floorf(offset.x + 0.5f));
     const int oy = static_cast<int>(floorf(offset.y + 0.5f));
+    if (laid_over_block_rows(source, destination, overlay, make_int2(ox, oy),
+                             [&](const float4& under, const float4& top)
+                                 TALVOREN_INLINE_BODY { return lay_over(under, top, opacity); })) {
+        return;
+    }
     const BlockFetch<> read_source(source, destination);
     const BlockRead read_overlay(overlay);
     const BlockStore store(destination);
@@ -34,16 +56,7 @@ extern "C" __global__ void kernel_talvoren_overscan_overlay(texture2d<float4> so
                 store(under, p.x, p.y);
                 return;
             }
-            const float4 top = texel(p.x - ox, p.y - oy);
-            const float a = __saturatef(top.w * opacity);
-            if (a >= 1.0f) {
-                store(make_float4(top.x, top.y, top.z, 1.0f), p.x, p.y);
-                return;
-            }
-            const float keep = 1.0f - a;
-            store(make_float4(under.x * keep + top.x * a, under.y * keep + top.y * a,
-                              under.z * keep + top.z * a, a + under.w * keep),
-                  p.x, p.y);
+            store(lay_over(under, texel(p.x - ox, p.y - oy), opacity), p.x, p.y);
         });
     });
 }
