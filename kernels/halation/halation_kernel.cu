@@ -33,33 +33,47 @@
 //     blue compensation 0 the frame never darkens; opacity 0 or a black frame leave the
 //     source bit for bit. The mask view writes the layer alone, with the source's alpha.
 
+#include <type_traits>
+
+#include "kernels/device/block_layers.h"
 #include "kernels/device/block_prefetch.h"
+#include "kernels/device/lanes.h"
 #include "kernels/device/pixel.h"
 
 using talvoren::device::BlockFetch;
 using talvoren::device::BlockStore;
+using talvoren::device::Channels;
+using talvoren::device::channels;
+using talvoren::device::constant;
 using talvoren::device::for_pixels_in;
 using talvoren::device::gain;
-using talvoren::device::light;
-using talvoren::device::luminance;
+using talvoren::device::layer;
+using talvoren::device::light_of;
+using talvoren::device::luminance_of;
+using talvoren::device::min_of;
 using talvoren::device::prefetch_pass;
+using talvoren::device::quad_block_rows;
+using talvoren::device::saturate_of;
+using talvoren::device::texel_of;
 using talvoren::device::texture2d;
 
 namespace {
 
 // 0 at or below low, 1 at or above high, smooth between; a step at low when high is not above
-// low. NaN levels give 0.
-__device__ inline float highlight_weight(float y, float low, float high) {
+// low. NaN levels give 0. For one pixel (T float) or four in vector lanes alike.
+template <typename T>
+__device__ __forceinline__ T highlight_weight(const T& y, float low, float high) {
     if (!(high > low)) {
-        return y >= low ? 1.0f : 0.0f;
+        return y >= constant<T>(low) ? constant<T>(1.0f) : constant<T>(0.0f);
     }
-    const float t = __saturatef((y - low) / (high - low));
+    const T t = saturate_of((y - low) / (high - low));
     return t * t * (3.0f - 2.0f * t);
 }
 
 // Adds a layer that is at least 0; where nothing is added the source stays bit for bit.
-__device__ inline float add_light(float source, float added) {
-    return added > 0.0f ? source + added : source;
+template <typename T>
+__device__ __forceinline__ T add_light(const T& source, const T& added) {
+    return added > constant<T>(0.0f) ? source + added : source;
 }
 
 }  // namespace
@@ -70,11 +84,18 @@ extern "C" __global__ void kernel_halation_mask(texture2d<float4> source,
                                                 texture2d<float4> destination, float low,
                                                 float high) {
     prefetch_pass(destination, source);
+    const auto weight = [&](const auto& texel) TALVOREN_INLINE_BODY {
+        using T = std::remove_cvref_t<decltype(texel.x)>;
+        const T w = highlight_weight(luminance_of(light_of(texel)), low, high);
+        return Channels<T>{w, w, w, constant<T>(1.0f)};
+    };
+    if (quad_block_rows(destination, weight, layer<true>(source))) {
+        return;
+    }
     const BlockFetch<true> read_source(source, destination);
     const BlockStore store(destination);
     for_pixels_in(destination, [&](int2 p) TALVOREN_INLINE_BODY {
-        const float w = highlight_weight(luminance(light(read_source(p.x, p.y))), low, high);
-        store(make_float4(w, w, w, 1.0f), p.x, p.y);
+        store(texel_of(weight(channels(read_source(p.x, p.y)))), p.x, p.y);
     });
 }
 TALVOREN_REGISTER_KERNEL(kernel_halation_mask)
@@ -85,12 +106,19 @@ extern "C" __global__ void kernel_halation_contrast(texture2d<float4> source,
                                                     texture2d<float4> destination, float low,
                                                     float high) {
     prefetch_pass(destination, source);
+    const auto scattering = [&](const auto& texel) TALVOREN_INLINE_BODY {
+        using T = std::remove_cvref_t<decltype(texel.x)>;
+        const Channels<T> s = light_of(texel);
+        const T w = highlight_weight(luminance_of(s), low, high);
+        return Channels<T>{s.x * w, s.y * w, s.z * w, constant<T>(1.0f)};
+    };
+    if (quad_block_rows(destination, scattering, layer(source))) {
+        return;
+    }
     const BlockFetch<> read_source(source, destination);
     const BlockStore store(destination);
     for_pixels_in(destination, [&](int2 p) TALVOREN_INLINE_BODY {
-        const float4 s = light(read_source(p.x, p.y));
-        const float w = highlight_weight(luminance(s), low, high);
-        store(make_float4(s.x * w, s.y * w, s.z * w, 1.0f), p.x, p.y);
+        store(texel_of(scattering(channels(read_source(p.x, p.y)))), p.x, p.y);
     });
 }
 TALVOREN_REGISTER_KERNEL(kernel_halation_contrast)
@@ -112,37 +140,49 @@ extern "C" __global__ void kernel_halation_layer(
     float threshold, float low, float high, float global_diffusion, float inverse_power,
     float blue_compensation, float power, texture2d<float4> overscan_mask) {
     prefetch_pass(destination, source, halation_source, halation_glow, halation_mask);
+    const float amplify = gain(power + 1.0f) * gain(1.0f / inverse_power);
+    const float green_share = 0.5f * __saturatef((power + 1.0f) / 3.0f);
+    const float through = 1.0f / (1.0f + gain(global_diffusion));
+    const float compensation = __saturatef(blue_compensation);
+    const auto halated = [&](const auto& s, const auto& smoothed, const auto& glow, const auto& m,
+                             const auto& gate_texel) TALVOREN_INLINE_BODY {
+        using T = std::remove_cvref_t<decltype(s.x)>;
+        const Channels<T> g = light_of(glow);
+        const T red = g.x * saturate_of(m.x);
+        const T green = min_of(g.y * saturate_of(m.y), red);
+
+        // A NaN source luminance saturates to 0: nothing held.
+        const T core = highlight_weight(luminance_of(light_of(smoothed)), low, high);
+        const T hold = core * saturate_of(luminance_of(light_of(s)) / threshold);
+        const T gate = saturate_of(luminance_of(gate_texel));
+        const T weight = gain(opacity) * (1.0f - hold * through) * gate * amplify;
+        const T lr = light_of(red * weight);
+        const T lg = light_of(green * green_share * weight);
+        if (mask_view) {
+            return Channels<T>{lr, lg, constant<T>(0.0f), s.w};
+        }
+        T b = s.z;
+        if (compensation > 0.0f) {
+            b = lr > constant<T>(0.0f) ? s.z * (1.0f - compensation * saturate_of(lr)) : s.z;
+        }
+        return Channels<T>{add_light(s.x, lr), add_light(s.y, lg), b, s.w};
+    };
+    if (quad_block_rows(destination, halated, layer(source), layer<true>(halation_source),
+                        layer<true>(halation_glow), layer<true>(halation_mask),
+                        layer(overscan_mask))) {
+        return;
+    }
     const BlockFetch<> read_source(source, destination);
     const BlockFetch<true> read_smoothed(halation_source, destination);
     const BlockFetch<true> read_glow(halation_glow, destination);
     const BlockFetch<true> read_mask(halation_mask, destination);
     const BlockFetch<> gate_mask(overscan_mask, destination);
     const BlockStore store(destination);
-    const float amplify = gain(power + 1.0f) * gain(1.0f / inverse_power);
-    const float green_share = 0.5f * __saturatef((power + 1.0f) / 3.0f);
-    const float through = 1.0f / (1.0f + gain(global_diffusion));
-    const float compensation = __saturatef(blue_compensation);
     for_pixels_in(destination, [&](int2 p) TALVOREN_INLINE_BODY {
-        const float4 s = read_source(p.x, p.y);
-        const float4 g = light(read_glow(p.x, p.y));
-        const float4 m = read_mask(p.x, p.y);
-        const float red = g.x * __saturatef(m.x);
-        const float green = min(g.y * __saturatef(m.y), red);
-
-        // A NaN source luminance saturates to 0: nothing held.
-        const float core = highlight_weight(luminance(light(read_smoothed(p.x, p.y))), low, high);
-        const float hold = core * __saturatef(luminance(light(s)) / threshold);
-        const float gate = __saturatef(luminance(gate_mask(p.x, p.y)));
-        const float weight = gain(opacity) * (1.0f - hold * through) * gate * amplify;
-        const float lr = light(red * weight);
-        const float lg = light(green * green_share * weight);
-        if (mask_view) {
-            store(make_float4(lr, lg, 0.0f, s.w), p.x, p.y);
-            return;
-        }
-        const float b =
-            lr > 0.0f && compensation > 0.0f ? s.z * (1.0f - compensation * __saturatef(lr)) : s.z;
-        store(make_float4(add_light(s.x, lr), add_light(s.y, lg), b, s.w), p.x, p.y);
+        store(texel_of(halated(channels(read_source(p.x, p.y)), channels(read_smoothed(p.x, p.y)),
+                               channels(read_glow(p.x, p.y)), channels(read_mask(p.x, p.y)),
+                               channels(gate_mask(p.x, p.y)))),
+              p.x, p.y);
     });
 }
 TALVOREN_REGISTER_KERNEL(kernel_halation_layer)
