@@ -113,8 +113,8 @@ __device__ inline bool quad_block_rows(const texture2d<float4>& destination, con
     }
     const int x0 = static_cast<int>(out.x0);
     const int y0 = static_cast<int>(out.y0);
-    std::tuple<detail::LayerTexels<Filtered>...> reads{
-        detail::LayerTexels<Filtered>(layers.texture)...};
+    // Made in place: a filtered layer's samples are some 17 KB.
+    std::tuple<detail::LayerTexels<Filtered>...> reads(layers.texture...);
     const bool ready = std::apply(
         [&](auto&... read) { return (... && read.prepare(destination, x0, y0)); }, reads);
     if (!ready) {
