@@ -10,6 +10,10 @@
 
 #include "kernels/device/cube_texels.h"
 
+#if !defined(__CUDACC__) && defined(__AVX__)
+#include <immintrin.h>
+#endif
+
 namespace talvoren::device {
 
 // The grid cell below a channel and the weight of the cell's upper point.
@@ -86,6 +90,52 @@ __device__ __forceinline__ float4 cell_lookup(const Voxels& table, const CubeCel
         return lerp4(table.read(x.low, yi, zi), table.read(x.high, yi, zi), x.weight);
     });
 }
+
+#if !defined(__CUDACC__) && defined(__AVX__)
+namespace detail {
+
+__device__ __forceinline__ __m256 lerp8(__m256 a, __m256 b, float t) {
+    return _mm256_add_ps(a, _mm256_mul_ps(_mm256_sub_ps(b, a), _mm256_set1_ps(t)));
+}
+
+// The voxel at `low` in the lower half, the one at `high` in the upper.
+__device__ __forceinline__ __m256 voxel_pair(const unsigned char* low, const unsigned char* high) {
+    return _mm256_insertf128_ps(
+        _mm256_castps128_ps256(_mm_loadu_ps(reinterpret_cast<const float*>(low))),
+        _mm_loadu_ps(reinterpret_cast<const float*>(high)), 1);
+}
+
+}  // namespace detail
+
+// cell_lookup of a float cube straight from memory, with 8-float vectors: the two blue planes
+// side by side, so that each step of trilinear weighs two pairs in one instruction, each lane
+// through lerp4's arithmetic in trilinear's order, for the same bits.
+__device__ __forceinline__ float4 cell_lookup(const FloatVoxels& table, const CubeCell& cell) {
+    const unsigned char* const red_low =
+        table.texels + static_cast<std::size_t>(cell.x.low) * sizeof(float4);
+    const std::size_t to_red_high =
+        static_cast<std::size_t>(cell.x.high - cell.x.low) * sizeof(float4);
+    const std::size_t blue_low = static_cast<std::size_t>(cell.z.low) * table.slice_bytes;
+    const std::size_t blue_high = static_cast<std::size_t>(cell.z.high) * table.slice_bytes;
+    const unsigned char* const green_low =
+        red_low + static_cast<std::size_t>(cell.y.low) * table.row_bytes;
+    const unsigned char* const green_high =
+        red_low + static_cast<std::size_t>(cell.y.high) * table.row_bytes;
+    // [across(y, z.low), across(y, z.high)] for y = the green below and above.
+    const auto across = [&](const unsigned char* green) TALVOREN_INLINE_BODY {
+        return detail::lerp8(
+            detail::voxel_pair(green + blue_low, green + blue_high),
+            detail::voxel_pair(green + blue_low + to_red_high, green + blue_high + to_red_high),
+            cell.x.weight);
+    };
+    // [low, high] of trilinear.
+    const __m256 down = detail::lerp8(across(green_low), across(green_high), cell.y.weight);
+    const __m128 low = _mm256_castps256_ps128(down);
+    const __m128 high = _mm256_extractf128_ps(down, 1);
+    return __builtin_bit_cast(
+        float4, _mm_add_ps(low, _mm_mul_ps(_mm_sub_ps(high, low), _mm_set1_ps(cell.z.weight))));
+}
+#endif
 
 // The colour of `in` through a table of `size` points per axis, with `in`'s alpha.
 template <typename Voxels>

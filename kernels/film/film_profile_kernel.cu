@@ -29,9 +29,11 @@
 #include "kernels/device/cube_texels.h"
 #include "kernels/device/highlight_shoulder.h"
 #include "kernels/device/pixel.h"
+#include "kernels/device/profile_steps.h"
 #include "talvoren/gpu/device_prelude.h"
 #include "talvoren/gpu/kernels/cuda/texture3d.h"
 
+using talvoren::device::as_the_cube_reads;
 using talvoren::device::cell_lookup;
 using talvoren::device::copied_block_rows;
 using talvoren::device::cube_cell;
@@ -42,8 +44,10 @@ using talvoren::device::is_lookup_cube;
 using talvoren::device::lerp4;
 using talvoren::device::map_pixels;
 using talvoren::device::prefetch_pass;
+using talvoren::device::stretched;
 using talvoren::device::texture2d;
 using talvoren::device::texture3d;
+using talvoren::device::weighed_keeping_alpha;
 using talvoren::device::with_voxels;
 
 namespace {
@@ -52,11 +56,6 @@ namespace {
 constexpr float shoulder_width = 0.25f;
 // A span of a channel's look below which paper compensation leaves it alone.
 constexpr float smallest_paper_span = 1e-6f;
-
-__device__ inline float as_the_cube_reads(float v) {
-    // NaN is not above 0 and reads as 0.
-    return isfinite(v) ? v : (v > 0.0f ? 1.0f : 0.0f);
-}
 
 // Normal look and development table mixed (step 3 of the model); Voxels: CubeTexels or a
 // reader with_voxels gives. Tables of one size share the cell of a colour.
@@ -81,11 +80,19 @@ struct Look {
     }
 };
 
-// Paper compensation of one channel.
-__device__ inline float off_paper(float v, float black, float white) {
-    const float span = white - black;
-    return span > smallest_paper_span ? (v - black) / span : v;
-}
+// Paper compensation (step 4) and the profile amount (step 5) of a look for colour c, with c's
+// alpha.
+struct Finish {
+    float4 black;
+    float4 white;
+    bool paper;
+    float amount;
+
+    __device__ __forceinline__ float4 operator()(const float4& look, const float4& c) const {
+        const float4 out = paper ? stretched(look, black, white, smallest_paper_span) : look;
+        return weighed_keeping_alpha(out, amount, c, 1.0f - amount);
+    }
+};
 
 }  // namespace
 
@@ -125,24 +132,17 @@ extern "C" __global__ void kernel_talvoren_film_profile(
                 black = look.at(make_float4(0.0f, 0.0f, 0.0f, 0.0f));
                 white = look.at(make_float4(1.0f, 1.0f, 1.0f, 0.0f));
             }
-            const bool paper = compensate_paper;
-            const float rest = 1.0f - amount;
+            const Finish finish{black, white, compensate_paper, amount};
+            const bool shoulder = knee < 1.0f;
             map_pixels(
                 destination,
                 [=](const float4& in) TALVOREN_INLINE_BODY {
                     if (copies) {
                         return in;
                     }
-                    const float4 c = make_float4(as_the_cube_reads(in.x), as_the_cube_reads(in.y),
-                                                 as_the_cube_reads(in.z), in.w);
-                    float4 out = look.at(highlight_shoulder(c, knee, 1.0f));
-                    if (paper) {
-                        out = make_float4(off_paper(out.x, black.x, white.x),
-                                          off_paper(out.y, black.y, white.y),
-                                          off_paper(out.z, black.z, white.z), out.w);
-                    }
-                    return make_float4(out.x * amount + c.x * rest, out.y * amount + c.y * rest,
-                                       out.z * amount + c.z * rest, in.w);
+                    const float4 c = as_the_cube_reads(in);
+                    // At a knee of 1 the shoulder only clips above 1, as the cube's face does.
+                    return finish(look.at(shoulder ? highlight_shoulder(c, knee, 1.0f) : c), c);
                 },
                 source);
         });
