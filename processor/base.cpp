@@ -391,6 +391,13 @@ void Base::update(const State& state) {
     std::apply([&](const auto&... each) { (apply_row(*this, each, frame), ...); }, rows);
 }
 
+void Base::process(bool emplace) {
+    if (overscan_kernel) {
+        overscan_kernel->prepare_mask(get_source());
+    }
+    Filter::process(emplace);
+}
+
 void Base::set_mask(const Texture& mask_texture) {
     mask = mask_texture;
 }

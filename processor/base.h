@@ -54,6 +54,11 @@ class Base : public Filter {
     // The mask texture the kernels get while the overscan gate is off.
     void set_mask(const Texture& mask);
 
+    // The film gate publishes the frame's mask first, so that the steps before it (the
+    // halation, the bloom or their mixer) shape the frame by its own gate; then the chain runs.
+    using Filter::process;
+    void process(bool emplace) override;
+
   private:
     struct KernelArguments;
     void build_input_stage(const State& state, const KernelArguments& arguments);

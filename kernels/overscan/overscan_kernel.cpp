@@ -16,10 +16,19 @@ namespace talvoren {
 
 namespace impl {
 
+// A frame's gate, made before the frame is drawn: the texture the picture is placed into, the
+// gate layer's frame and the mask in the input's geometry.
+struct PreparedGate {
+    Texture placed;
+    Texture frame;
+    Texture mask;
+};
+
 struct OverscanKernelImpl {
     OverscanKernel* owner = nullptr;
     State state;
     std::optional<OverscanRegion> region;
+    std::optional<PreparedGate> prepared;
 };
 
 }  // namespace impl
@@ -57,6 +66,74 @@ void turn_back_into(const void* queue, const Texture& source, const Texture& des
     });
 }
 
+// The part of a full-frame canvas a partial picture covers.
+Texture cropped_to(const Texture& canvas, const OverscanRegion& region) {
+    const float right = 1.0f - region.width - region.x;
+    const float bottom = 1.0f - region.height - region.y;
+    return TextureHolder::Crop(canvas, region.x, right, region.y, bottom);
+}
+
+// The full frame a partial picture of `picture` is placed into.
+TextureDesc canvas_desc(TextureDesc picture, const std::optional<OverscanRegion>& region) {
+    if (region) {
+        picture.width =
+            static_cast<std::uint64_t>(static_cast<float>(picture.width) / region->width);
+        picture.height =
+            static_cast<std::uint64_t>(static_cast<float>(picture.height) / region->height);
+    }
+    return picture;
+}
+
+// Steps 11 to 13 on the mask's side: the gate layer for a placed picture of `placed` (after the
+// turn), its frame cropped to the picture and its mask in the input's geometry `input`. Nothing
+// when the gate cache has no usable layer.
+std::optional<impl::PreparedGate> make_gate(
+    const void* queue, const Texture& placed, const TextureDesc& input,
+    const std::shared_ptr<const OverscanBundleDefinition>& definition,
+    const states::Overscan& overscan, bool turned, const std::optional<OverscanRegion>& region) {
+    const std::shared_ptr<OverscanAssembler::GateLayer> layer =
+        OverscanAssembler(placed, definition, overscan).assemble();
+    if (!layer || !layer->frame || !layer->mask) {
+        return std::nullopt;
+    }
+    Texture frame = layer->frame;
+    Texture mask = layer->mask;
+    const std::uint64_t ww = placed->get_width();
+    const std::uint64_t wh = placed->get_height();
+    const float fw = static_cast<float>(frame->get_width());
+    const float fh = static_cast<float>(frame->get_height());
+    const bool wider = fw > static_cast<float>(ww);
+    const bool taller = fh > static_cast<float>(wh);
+    if (wider || taller) {
+        const float side = wider ? (fw - static_cast<float>(ww)) / fw * 0.5f : 0.0f;
+        const float edge = taller ? (fh - static_cast<float>(wh)) / fh * 0.5f : 0.0f;
+        frame = TextureHolder::Crop(frame, side, side, edge, edge);
+        mask = TextureHolder::Crop(mask, side, side, edge, edge);
+    }
+    // The mask into a texture that starts white, so that whatever the gate layer misses lets the
+    // effects through.
+    OverscanOverlayKernel overlay(queue, nullptr, nullptr, nullptr, {1.0f, false, false}, false,
+                                  "");
+    Texture k = filled(queue, placed->get_desc(), 1.0f);
+    overlay.set_source(k);
+    overlay.set_destination(k);
+    overlay.set_overlay(mask);
+    overlay.process();
+    if (turned) {
+        const Texture turned_mask = TextureHolder::Make(queue, input);
+        turn_back_into(queue, k, turned_mask, false, "");
+        k = turned_mask;
+    }
+    if (region) {
+        k = cropped_to(k, *region);
+    }
+    return impl::PreparedGate{placed, frame, k};
+}
+
+bool same_extent(const TextureDesc& a, const TextureDesc& b) {
+    return a.width == b.width && a.height == b.height && a.pixel_format == b.pixel_format;
+}
+
 }  // namespace
 
 float overscan_centre_share(float c, float a, const states::RangedValue& scale) {
@@ -85,6 +162,39 @@ void OverscanKernel::set_region(std::optional<OverscanRegion> region) {
     impl_->region = region;
 }
 
+void OverscanKernel::prepare_mask(const Texture& picture) {
+    impl_->prepared.reset();
+    const states::Overscan& overscan = impl_->state.overscan;
+    if (!picture || !overscan.enabled) {
+        return;
+    }
+    const std::shared_ptr<const OverscanBundleDefinition> definition =
+        GateRepository::instance().get(fnv1a64(overscan.id));
+    if (!definition) {
+        return;
+    }
+    const void* queue = get_command_queue();
+    const std::optional<OverscanRegion> region = impl_->region;
+    const TextureDesc input = canvas_desc(picture->get_desc(), region);
+    const bool turned = overscan.film_orientation == 1;
+    TextureDesc placed = input;
+    if (turned) {
+        std::swap(placed.width, placed.height);
+    }
+    impl_->prepared = make_gate(queue, TextureHolder::Make(queue, placed), input, definition,
+                                overscan, turned, region);
+    if (impl_->prepared) {
+        publish(impl_->prepared->mask);
+    }
+}
+
+void OverscanKernel::publish(const Texture& mask) {
+    set_overscan_mask(mask);
+    for (const auto& listener : get_overscan_mask_listeners()) {
+        listener();
+    }
+}
+
 void OverscanKernel::fall_back() {
     if (impl_->state.vignette_options.enabled) {
         VignetteKernel(get_command_queue(), impl_->state, get_source(), get_destination(),
@@ -103,13 +213,15 @@ void OverscanKernel::process() {
     if (!s || !get_destination()) {
         throw std::runtime_error("OverscanKernel needs a source and a destination");
     }
-    TextureDesc d = s->get_desc();
     const std::optional<OverscanRegion> region = impl_->region;
+    const TextureDesc d = canvas_desc(s->get_desc(), region);
+    // A gate made for this frame before it came (prepare_mask) is drawn now; the gate's picks
+    // are made once per frame.
+    std::optional<impl::PreparedGate> prepared = std::move(impl_->prepared);
+    impl_->prepared.reset();
 
     // 2. A partial picture goes into a clear full-frame canvas at its place.
     if (region) {
-        d.width = static_cast<std::uint64_t>(static_cast<float>(s->get_width()) / region->width);
-        d.height = static_cast<std::uint64_t>(static_cast<float>(s->get_height()) / region->height);
         const Texture canvas = filled(queue, d, 0.0f);
         ViewportOverlayKernel(
             queue, canvas, canvas, s,
@@ -137,7 +249,10 @@ void OverscanKernel::process() {
     if (turned) {
         s = TextureHolder::Rotate90(s, 1);
     }
-    const Texture w = TextureHolder::Make(queue, s->get_desc());
+    if (prepared && !same_extent(prepared->placed->get_desc(), s->get_desc())) {
+        prepared.reset();
+    }
+    const Texture w = prepared ? prepared->placed : TextureHolder::Make(queue, s->get_desc());
     const math::float2 opening = definition->geometry.size();
     const auto gw = static_cast<std::uint64_t>(opening.x());
     const auto gh = static_cast<std::uint64_t>(opening.y());
@@ -178,62 +293,36 @@ void OverscanKernel::process() {
         VignetteKernel(queue, framed, w, w, wait, library).process();
     }
 
-    // 11.
-    const std::shared_ptr<OverscanAssembler::GateLayer> layer =
-        OverscanAssembler(w, definition, overscan).assemble();
-    if (!layer || !layer->frame || !layer->mask) {
+    // 11, and the mask of 12 and 13.
+    if (!prepared) {
+        prepared = make_gate(queue, w, d, definition, overscan, turned, region);
+    }
+    if (!prepared) {
         fall_back();
         return;
     }
-    Texture frame = layer->frame;
-    Texture mask = layer->mask;
-    const float fw = static_cast<float>(frame->get_width());
-    const float fh = static_cast<float>(frame->get_height());
-    const bool wider = fw > static_cast<float>(ww);
-    const bool taller = fh > static_cast<float>(wh);
-    if (wider || taller) {
-        const float side = wider ? (fw - static_cast<float>(ww)) / fw * 0.5f : 0.0f;
-        const float edge = taller ? (fh - static_cast<float>(wh)) / fh * 0.5f : 0.0f;
-        frame = TextureHolder::Crop(frame, side, side, edge, edge);
-        mask = TextureHolder::Crop(mask, side, side, edge, edge);
-    }
 
-    // 12. The gate over the picture, and the mask into a texture that starts white, so that
-    // whatever the gate layer misses lets the effects through.
+    // 12. The gate over the picture.
     OverscanOverlayKernel overlay(queue, nullptr, nullptr, nullptr, {1.0f, false, false}, false,
                                   "");
     Texture o =
         (!turned && !region) ? get_destination() : TextureHolder::Make(queue, s->get_desc());
     overlay.set_source(w);
     overlay.set_destination(o);
-    overlay.set_overlay(frame);
-    overlay.process();
-    Texture k = filled(queue, o->get_desc(), 1.0f);
-    overlay.set_source(k);
-    overlay.set_destination(k);
-    overlay.set_overlay(mask);
+    overlay.set_overlay(prepared->frame);
     overlay.process();
 
     // 13. Back to the input's geometry.
     if (turned) {
         const Texture turned_frame = region ? TextureHolder::Make(queue, d) : get_destination();
         turn_back_into(queue, o, turned_frame, false, "");
-        const Texture turned_mask = TextureHolder::Make(queue, d);
-        turn_back_into(queue, k, turned_mask, false, "");
         o = turned_frame;
-        k = turned_mask;
     }
     if (region) {
-        const float right = 1.0f - region->width - region->x;
-        const float bottom = 1.0f - region->height - region->y;
-        o = TextureHolder::Crop(o, region->x, right, region->y, bottom);
-        k = TextureHolder::Crop(k, region->x, right, region->y, bottom);
+        o = cropped_to(o, *region);
         ViewportOverlayKernel(queue, o, get_destination(), o, {0.0f, 0.0f}, false, "").process();
     }
-    set_overscan_mask(k);
-    for (const auto& listener : get_overscan_mask_listeners()) {
-        listener();
-    }
+    publish(prepared->mask);
 }
 
 }  // namespace talvoren

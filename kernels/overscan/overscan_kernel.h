@@ -39,12 +39,20 @@ class OverscanKernel : public PassKernel, public OverscanMask {
     // result cropped back; none (the default) works on the picture as it is.
     void set_region(std::optional<OverscanRegion> region);
 
+    // Makes the gate of the next frame, a picture like `picture`, and publishes its mask before
+    // that frame is drawn, so that kernels running before the gate shape the same frame by it.
+    // The next process() draws that gate (its picks are made once per frame) and publishes the
+    // mask again. Nothing is made or published while the gate is off or unknown.
+    void prepare_mask(const Texture& picture);
+
     using PassKernel::process;
     void process() override;
 
   private:
     // Step 14: the vignette or a copy, nothing published.
     void fall_back();
+    // Stores the frame's mask and calls every listener.
+    void publish(const Texture& mask);
 
     std::shared_ptr<impl::OverscanKernelImpl> impl_;
 };

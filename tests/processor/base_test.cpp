@@ -300,7 +300,8 @@ TEST_F(BaseGrainTest, UpdateSwitchesBetweenTheModelsAndHandsOnTheFramesState) {
 }
 
 // The film gate: made before the kernels its mask shapes, run after the bloom and the vignette
-// and before the grain; the kernels before it get the frame's mask only after they have run.
+// and before the grain; it publishes the frame's mask before the chain runs, so the kernels
+// before it get the mask of the frame they process.
 
 class BaseOverscanTest : public BaseTest {
   protected:
@@ -326,35 +327,76 @@ State overscan_state() {
     return state;
 }
 
+// The gate over the picture, and its mask over white.
+const std::string gate_overlay_step = "kernel_talvoren_overscan_overlay";
+
 TEST_F(BaseOverscanTest, TheGateRunsBetweenTheBloomAndTheGrainAndFramesTheVignette) {
+    const std::set<std::string> of_interest{bloom_step, vignette_kernel, overscan_step,
+                                            gate_overlay_step, film_grain_step};
     render(overscan_state());
-    EXPECT_EQ(
-        steps_among({bloom_step, vignette_kernel, overscan_step, film_grain_step}),
-        (std::vector<std::string>{bloom_step, vignette_kernel, overscan_step, film_grain_step}));
+    // The gate is assembled and its mask drawn before the chain; the picture is framed in the
+    // gate's own step.
+    EXPECT_EQ(steps_among(of_interest),
+              (std::vector<std::string>{overscan_step, gate_overlay_step, bloom_step,
+                                        vignette_kernel, gate_overlay_step, film_grain_step}));
     // Off: the vignette runs as its own step and the gate copies.
     State off = overscan_state();
     off.overscan.enabled = false;
     render(off);
-    EXPECT_EQ(steps_among({bloom_step, vignette_kernel, overscan_step, film_grain_step}),
+    EXPECT_EQ(steps_among(of_interest),
               (std::vector<std::string>{bloom_step, vignette_kernel, film_grain_step}));
 }
 
-TEST_F(BaseOverscanTest, TheBloomBeforeTheGateBindsItsFallbackThenTheGatesMask) {
-    const State state = overscan_state();
-    auto base = std::make_shared<Base>(test::chain_queue(), state,
-                                       make_texture(width, height, test::ramp(width, height)),
-                                       make_texture(width, height), false, "");
-    base->set_mask(make_texture(width, height));
-    base->update(state);
+// Each of the steps before the gate reads the gate's mask of the frame it processes, from the
+// first frame on.
+TEST_F(BaseOverscanTest, TheStepsBeforeTheGateBindTheGatesMaskOfTheSameFrame) {
+    struct MaskCase {
+        const char* label;
+        void (*prepare)(State&);
+        std::string step;
+        std::size_t mask_argument;
+    };
+    const MaskCase cases[] = {
+        {"bloom", [](State&) {}, bloom_step, 8},  // the glow blend's gate mask
+        {"halation",
+         [](State& s) {
+             s.bloom_options.available = false;
+             s.halation_options.available = true;
+             s.halation_options.enabled = true;
+         },
+         halation_step, HalationKernel::LayerArgs::overscan_mask},
+        {"mixer: its bloom",
+         [](State& s) {
+             s.halation_options.available = true;
+             s.halation_options.enabled = true;
+         },
+         bloom_step, 8},
+        {"mixer: its halation",
+         [](State& s) {
+             s.halation_options.available = true;
+             s.halation_options.enabled = true;
+         },
+         halation_step, HalationKernel::LayerArgs::overscan_mask},
+    };
     using Record = device::texture2d<float4>;
-    const std::size_t mask_argument = 8;  // the glow blend's gate mask
-    std::vector<std::uint64_t> mask_widths;
-    for (int frame = 0; frame < 2; ++frame) {
-        cudacpu::testing::clear_launches();
-        base->process();
-        mask_widths.push_back(only_launch_of(bloom_step).argument<Record>(mask_argument).width);
+    for (const MaskCase& c : cases) {
+        SCOPED_TRACE(c.label);
+        State state = overscan_state();
+        c.prepare(state);
+        auto base = std::make_shared<Base>(test::chain_queue(), state,
+                                           make_texture(width, height, test::ramp(width, height)),
+                                           make_texture(width, height), false, "");
+        base->set_mask(make_texture(width, height));
+        base->update(state);
+        std::vector<std::uint64_t> mask_widths;
+        for (int frame = 0; frame < 2; ++frame) {
+            cudacpu::testing::clear_launches();
+            base->process();
+            mask_widths.push_back(only_launch_of(c.step).argument<Record>(c.mask_argument).width);
+        }
+        // Without the gate's mask the step reads a white 1 x 1 one.
+        EXPECT_EQ(mask_widths, (std::vector<std::uint64_t>{width, width}));
     }
-    EXPECT_EQ(mask_widths, (std::vector<std::uint64_t>{1, width}));
 }
 
 // The camera steps: the source boost and the camera profile come after the input transform

@@ -44,7 +44,8 @@ const std::string halation = "kernel_halation_layer";
 const std::string bloom = "kernel_glowBlender";
 const std::string mixer = "kernel_halation_bloom_mixer";
 const std::string vignette = "kernel_vignette";
-const std::string gate = "kernel_talvoren_overscan";
+const std::string gate_made = "kernel_talvoren_overscan";  // the gate assembled, before the chain
+const std::string gate = "kernel_talvoren_overscan_overlay";  // its mask, then the picture framed
 const std::string film_grain = "kernel_film_grain_resampler";
 const std::string scan_grain = "kernel_scan_grain";
 const std::string print = "kernel_film_print";
@@ -64,9 +65,10 @@ bool is_damage(const std::string& name) {
 
 std::vector<std::string> steps() {
     static const std::set<std::string> markers{
-        transform, boost,    camera,     defringe,   balance,    compression,   halation,  bloom,
-        mixer,     vignette, gate,       film_grain, scan_grain, print,         normalize, profile,
-        expand,    head,     saturation, blend,      weave,      false_colours, clipping};
+        transform,  boost,      camera, defringe,  balance,       compression,
+        halation,   bloom,      mixer,  vignette,  gate_made,     gate,
+        film_grain, scan_grain, print,  normalize, profile,       expand,
+        head,       saturation, blend,  weave,     false_colours, clipping};
     std::vector<std::string> names = test::launched();
     std::erase_if(
         names, [](const std::string& name) { return !markers.contains(name) && !is_damage(name); });
@@ -78,16 +80,25 @@ std::vector<std::string> steps() {
     return names;
 }
 
-// The chain tables' order with every section on: the film gate draws the vignette inside its
-// own step, just before its mask.
+// The chain tables' order with every section on: the film gate is made and its mask drawn
+// before the chain, so that the steps before it get the frame's mask; it draws the vignette
+// inside its own step, just before the picture is framed.
 std::vector<std::string> chain_order(std::int32_t grain_type) {
-    return {transform,  boost,         camera,   defringe,
-            balance,    compression,   halation, bloom,
-            mixer,      vignette,      gate,     grain_type == 0 ? film_grain : scan_grain,
-            print,      normalize,     profile,  profile,
-            transform,  expand,        head,     "damage",
-            saturation, transform,     blend,    weave,
-            transform,  false_colours, clipping, transform};
+    return {gate_made,  gate,
+            transform,  boost,
+            camera,     defringe,
+            balance,    compression,
+            halation,   bloom,
+            mixer,      vignette,
+            gate,       grain_type == 0 ? film_grain : scan_grain,
+            print,      normalize,
+            profile,    profile,
+            transform,  expand,
+            head,       "damage",
+            saturation, transform,
+            blend,      weave,
+            transform,  false_colours,
+            clipping,   transform};
 }
 
 class WholeChainTest : public test::ChainTest, public ::testing::WithParamInterface<bool> {
@@ -232,7 +243,8 @@ TEST_P(WholeChainTest, TheGateOffGivesTheVignetteItsOwnStep) {
     state.overscan.enabled = false;
     const Pixels frame = render(state);
     std::vector<std::string> expected = chain_order(0);
-    expected.erase(std::ranges::find(expected, gate));
+    std::erase_if(expected,
+                  [](const std::string& name) { return name == gate_made || name == gate; });
     EXPECT_EQ(steps(), expected);
     State without = state;
     without.overscan.available = false;

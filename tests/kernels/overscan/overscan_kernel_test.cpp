@@ -142,6 +142,50 @@ TEST_P(OverscanKernelTest, AHorizontalFilmTurnsBackAndARegionIsFramedInItsCanvas
     }
 }
 
+// A gate made ahead of its frame publishes the mask the frame is then drawn with: the same
+// frame and mask as a frame drawn without it, the gate's picks made once.
+TEST_P(OverscanKernelTest, AGateMadeAheadIsTheOneTheFrameIsDrawnWith) {
+    state.overscan.enabled = true;
+    const test::Image source = test::varied(64, 36);
+    for (const int orientation : {0, 1}) {
+        for (const bool region : {false, true}) {
+            SCOPED_TRACE(std::to_string(orientation) + (region ? " region" : ""));
+            state.overscan.film_orientation = orientation;
+            const auto draw = [&](bool ahead) {
+                gates_cache_instance()->reset();
+                reseed_gate_choice_engine(23);
+                const Texture picture = test::upload(source);
+                const Texture destination = test::blank(64, 36);
+                OverscanKernel kernel(test::stream(), state, picture, destination, false, "");
+                if (region) {
+                    kernel.set_region(OverscanRegion{0.25f, 0.25f, 0.5f, 0.5f});
+                }
+                int published = 0;
+                kernel.add_overscan_mask_listener([&] { ++published; });
+                cudacpu::testing::clear_launches();
+                if (ahead) {
+                    kernel.prepare_mask(picture);
+                    EXPECT_EQ(published, 1);
+                }
+                const test::Image early =
+                    ahead ? test::download(kernel.get_overscan_mask()) : test::Image(0, 0);
+                kernel.process();
+                EXPECT_EQ(published, ahead ? 2 : 1);
+                EXPECT_EQ(test::launches_of("kernel_talvoren_overscan").size(), 1u);
+                const test::Image mask = test::download(kernel.get_overscan_mask());
+                if (ahead) {
+                    EXPECT_TRUE(test::images_match(early, mask, {.absolute = 0.0}));
+                }
+                return std::pair{test::download(destination), mask};
+            };
+            const auto [frame, mask] = draw(false);
+            const auto [frame_ahead, mask_ahead] = draw(true);
+            EXPECT_TRUE(test::images_match(frame, frame_ahead, {.absolute = 0.0}));
+            EXPECT_TRUE(test::images_match(mask, mask_ahead, {.absolute = 0.0}));
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Paths, OverscanKernelTest, test::both_paths, test::path_test_name);
 
 }  // namespace
