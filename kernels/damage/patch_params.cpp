@@ -12,7 +12,7 @@
 
 namespace talvoren {
 
-namespace {
+namespace impl {
 
 // Uniform in [low, high): a double draw can round up to `high` as a float, which stays out.
 class UniformBelow {
@@ -42,7 +42,22 @@ struct PatchEngines {
     std::uniform_int_distribution<int> mirror{0, 3};
 };
 
+}  // namespace impl
+
+namespace {
+
+using impl::PatchEngines;
+
+// The calling thread's own engines while a ThreadPatchEngines lives on it.
+PatchEngines*& thread_engines() {
+    thread_local PatchEngines* own = nullptr;
+    return own;
+}
+
 PatchEngines& engines() {
+    if (PatchEngines* own = thread_engines()) {
+        return *own;
+    }
     static PatchEngines instance;
     return instance;
 }
@@ -125,8 +140,9 @@ void fit_patch_params(PatchParams& record, std::uint64_t reference_size, std::ui
     record.scale.y *= factor;
 }
 
-void reseed_patch_engines(std::uint64_t patch_seed, std::uint64_t count_seed) {
-    PatchEngines& e = engines();
+namespace {
+
+void reseed(PatchEngines& e, std::uint64_t patch_seed, std::uint64_t count_seed) {
     const std::lock_guard<std::mutex> lock(e.mutex);
     e.patch.seed(patch_seed);
     e.count.seed(count_seed);
@@ -136,6 +152,22 @@ void reseed_patch_engines(std::uint64_t patch_seed, std::uint64_t count_seed) {
     e.warp.reset();
     e.rotation.reset();
     e.mirror.reset();
+}
+
+}  // namespace
+
+void reseed_patch_engines(std::uint64_t patch_seed, std::uint64_t count_seed) {
+    reseed(engines(), patch_seed, count_seed);
+}
+
+ThreadPatchEngines::ThreadPatchEngines(std::uint64_t patch_seed, std::uint64_t count_seed)
+    : own_(std::make_unique<impl::PatchEngines>()), previous_(thread_engines()) {
+    reseed(*own_, patch_seed, count_seed);
+    thread_engines() = own_.get();
+}
+
+ThreadPatchEngines::~ThreadPatchEngines() {
+    thread_engines() = previous_;
 }
 
 namespace impl {

@@ -69,6 +69,25 @@ void fit_patch_params(PatchParams& record, std::uint64_t reference_size, std::ui
 void reseed_patch_engines(std::uint64_t patch_seed, std::uint64_t count_seed);
 
 namespace impl {
+struct PatchEngines;
+}
+
+// Test hook: while one lives, the draws of the thread that made it come from engines of its own,
+// seeded as reseed_patch_engines does, so renders on several threads at once each repeat their
+// patches. The process-wide engines serve every other thread.
+class ThreadPatchEngines {
+  public:
+    ThreadPatchEngines(std::uint64_t patch_seed, std::uint64_t count_seed);
+    ThreadPatchEngines(const ThreadPatchEngines&) = delete;
+    ThreadPatchEngines& operator=(const ThreadPatchEngines&) = delete;
+    ~ThreadPatchEngines();
+
+  private:
+    std::unique_ptr<impl::PatchEngines> own_;
+    impl::PatchEngines* previous_;
+};
+
+namespace impl {
 
 // What keeps image choices and records of each patch slot while film damage is frozen. It only
 // grows: an entry, once stored, is returned for its key until unload. The key is the tuple of

@@ -5,9 +5,22 @@
 
 namespace talvoren {
 
+namespace {
+
+// The calling thread's own seeds while a ThreadSeeds lives on it.
+GrainSeeds*& thread_seeds() {
+    thread_local GrainSeeds* own = nullptr;
+    return own;
+}
+
+}  // namespace
+
 GrainSeeds::GrainSeeds() : engine_(std::random_device{}()) {}
 
 float GrainSeeds::draw() {
+    if (GrainSeeds* own = thread_seeds(); own && own != this) {
+        return own->draw();
+    }
     double unit = 0.0;
     {
         std::lock_guard guard(lock_);
@@ -21,6 +34,16 @@ void GrainSeeds::reseed(std::uint32_t seed) {
     std::lock_guard guard(lock_);
     engine_.seed(seed);
     unit_.reset();
+}
+
+GrainSeeds::ThreadSeeds::ThreadSeeds(std::uint32_t seed)
+    : own_(std::make_unique<GrainSeeds>()), previous_(thread_seeds()) {
+    own_->reseed(seed);
+    thread_seeds() = own_.get();
+}
+
+GrainSeeds::ThreadSeeds::~ThreadSeeds() {
+    thread_seeds() = previous_;
 }
 
 }  // namespace talvoren

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <random>
 
@@ -18,6 +19,21 @@ class GrainSeeds {
     float draw();
     // Restarts the sequence from `seed`, so a test can repeat a pattern.
     void reseed(std::uint32_t seed);
+
+    // Test hook: while one lives, every grain draw of the thread that made it comes from seeds
+    // of its own started at `seed`, so renders on several threads at once each repeat their
+    // patterns. The process-wide seeds serve every other thread.
+    class ThreadSeeds {
+      public:
+        explicit ThreadSeeds(std::uint32_t seed);
+        ThreadSeeds(const ThreadSeeds&) = delete;
+        ThreadSeeds& operator=(const ThreadSeeds&) = delete;
+        ~ThreadSeeds();
+
+      private:
+        std::unique_ptr<GrainSeeds> own_;
+        GrainSeeds* previous_;
+    };
 
   private:
     std::mutex lock_;

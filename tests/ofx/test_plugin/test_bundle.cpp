@@ -44,6 +44,7 @@ TestBundle::TestBundle(ofxhost::Host& host) {
     refresh_state_ = find_entry<decltype(refresh_state_)>(binary, "TalvorenTestRefreshState");
     set_apps_folder_ = find_entry<decltype(set_apps_folder_)>(binary, "TalvorenTestSetAppsFolder");
     set_input_flag_ = find_entry<decltype(set_input_flag_)>(binary, "TalvorenTestSetInputFlag");
+    seed_thread_ = find_entry<decltype(seed_thread_)>(binary, "TalvorenTestSeedThread");
     dlclose(binary);
     // The factory lives as long as the process: a mask an earlier test picked would stay.
     set_features(talvoren::ofx::plugin_features, talvoren::ofx::plugin_second_features);
@@ -51,6 +52,15 @@ TestBundle::TestBundle(ofxhost::Host& host) {
 
 void TestBundle::set_input_flag(bool value) {
     set_input_flag_(value);
+}
+
+void TestBundle::seed_thread(std::uint32_t grain_seed, std::uint64_t patch_seed,
+                             std::uint64_t count_seed) {
+    seed_thread_(true, grain_seed, patch_seed, count_seed);
+}
+
+void TestBundle::unseed_thread() {
+    seed_thread_(false, 0, 0, 0);
 }
 
 void TestBundle::set_features(std::uint32_t features, std::uint32_t second_features) {

@@ -63,6 +63,10 @@ class TestBundle {
     // Lets the input colour-space lists of instances created from now on offer the camera
     // source; the plug-in's load clears it.
     void set_input_flag(bool value);
+    // The grain and film damage of the calling thread's renders drawn from seeds of its own
+    // (TalvorenTestSeedThread), so that its frames repeat while other threads render too.
+    void seed_thread(std::uint32_t grain_seed, std::uint64_t patch_seed, std::uint64_t count_seed);
+    void unseed_thread();
 
   private:
     ofxhost::Plugin* plugin_;
@@ -72,4 +76,5 @@ class TestBundle {
     decltype(&TalvorenTestRefreshState) refresh_state_;
     decltype(&TalvorenTestSetAppsFolder) set_apps_folder_;
     decltype(&TalvorenTestSetInputFlag) set_input_flag_;
+    decltype(&TalvorenTestSeedThread) seed_thread_;
 };

@@ -1,8 +1,11 @@
 #include "tests/ofx/test_plugin/test_entries.h"
 
+#include <memory>
 #include <string>
 
 #include "assets/plugin_options.h"
+#include "kernels/damage/patch_params.h"
+#include "kernels/grain/grain_seeds.h"
 #include "ofx/factory.h"
 #include "ofx/interaction.h"
 #include "ofx/plugin_identity.h"
@@ -91,6 +94,20 @@ __attribute__((visibility("default"))) bool TalvorenTestSetAppsFolder(void* inst
 
 __attribute__((visibility("default"))) void TalvorenTestSetInputFlag(bool value) {
     talvoren::plugin_options::set_input_flag(value);
+}
+
+__attribute__((visibility("default"))) void TalvorenTestSeedThread(bool own,
+                                                                   std::uint32_t grain_seed,
+                                                                   std::uint64_t patch_seed,
+                                                                   std::uint64_t count_seed) {
+    thread_local std::unique_ptr<talvoren::GrainSeeds::ThreadSeeds> grain;
+    thread_local std::unique_ptr<talvoren::ThreadPatchEngines> damage;
+    damage.reset();
+    grain.reset();
+    if (own) {
+        grain = std::make_unique<talvoren::GrainSeeds::ThreadSeeds>(grain_seed);
+        damage = std::make_unique<talvoren::ThreadPatchEngines>(patch_seed, count_seed);
+    }
 }
 
 }  // extern "C"

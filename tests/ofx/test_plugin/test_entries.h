@@ -36,4 +36,10 @@ bool TalvorenTestSetAppsFolder(void* instance, const char* folder);
 // source; the load action clears it.
 void TalvorenTestSetInputFlag(bool value);
 
+// With `own` set, the calling thread's grain and film-damage draws come from engines of its
+// own, started at the seeds, until the next call from that thread; without, from the
+// process-wide ones again.
+void TalvorenTestSeedThread(bool own, std::uint32_t grain_seed, std::uint64_t patch_seed,
+                            std::uint64_t count_seed);
+
 }  // extern "C"
