@@ -55,18 +55,7 @@ INSTANTIATE_TEST_SUITE_P(SecondMasks, BlurEnabledDefaultTest,
                          ::testing::Values(std::pair{0x40000000u, 1}, std::pair{0x40000800u, 0}));
 
 TEST_F(BlurContextTest, EveryParameterLandsInItsFieldAtRender) {
-    const FieldRow rows[] = {
-        {gang, std::vector<int>{0}, 0.0, [](const State& s) -> double { return s.blur.gang; }},
-        {red, std::vector<double>{10.0}, 10.0,
-         [](const State& s) -> double { return s.blur.red_radius.value; }},
-        {green, std::vector<double>{20.0}, 20.0,
-         [](const State& s) -> double { return s.blur.green_radius.value; }},
-        {blue, std::vector<double>{30.0}, 30.0,
-         [](const State& s) -> double { return s.blur.blue_radius.value; }},
-        {enabled, std::vector<int>{1}, 1.0,
-         [](const State& s) -> double { return s.blur.enabled; }},
-        {legacy, std::vector<int>{1}, 1.0, [](const State& s) -> double { return s.blur.legacy; }},
-    };
+    const std::span<const FieldRow> rows = section_fields::blur();
     expect_fields_at_render(rows);
 }
 

@@ -35,12 +35,7 @@ TEST_F(ColorCheckerContextTest, DescribesTheChartChoiceAndEnabledInAnOpenGroup) 
 }
 
 TEST_F(ColorCheckerContextTest, EveryParameterLandsInItsFieldAtRender) {
-    const FieldRow rows[] = {
-        {selector, std::vector<int>{2}, 2.0,
-         [](const State& s) -> double { return s.color_checker.chart; }},
-        {enabled, std::vector<int>{1}, 1.0,
-         [](const State& s) -> double { return s.color_checker.enabled; }},
-    };
+    const std::span<const FieldRow> rows = section_fields::color_checker();
     expect_fields_at_render(rows);
 }
 

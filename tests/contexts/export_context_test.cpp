@@ -39,12 +39,7 @@ TEST_F(ExportContextTest, DescribesTheExportSettingsAndButtonInAClosedGroup) {
 }
 
 TEST_F(ExportContextTest, EveryParameterLandsInItsFieldAtRender) {
-    const FieldRow ticked[] = {
-        {disable_input, std::vector<int>{1}, 0.0,
-         [](const State& s) -> double { return s.export_options.enabled.camera_profile; }},
-        {size, std::vector<int>{1}, 1.0,
-         [](const State& s) -> double { return s.export_options.options.resolution; }},
-    };
+    const std::span<const FieldRow> ticked = section_fields::export_ticked();
     expect_fields_at_render(ticked);
     const FieldRow unticked[] = {
         {disable_input, std::vector<int>{0}, 1.0,

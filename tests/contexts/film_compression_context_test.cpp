@@ -49,18 +49,7 @@ TEST_F(FilmCompressionEnabledByDefaultTest, EnabledStillDefaultsToTheRecord) {
 }
 
 TEST_F(FilmCompressionContextTest, EveryParameterLandsInItsFieldAtRender) {
-    const FieldRow rows[] = {
-        {"compressionLevel", std::vector<double>{12.5}, 12.5,
-         [](const State& s) -> double { return s.film_compression.impact.value; }},
-        {"compressionWhitePoint", std::vector<double>{77.5}, 77.5,
-         [](const State& s) -> double { return s.film_compression.white_point.value; }},
-        {"compressionToneRange", std::vector<double>{44.5}, 44.5,
-         [](const State& s) -> double { return s.film_compression.range.value; }},
-        {"compressionPreserveSaturation", std::vector<double>{66.5}, 66.5,
-         [](const State& s) -> double { return s.film_compression.color_density.value; }},
-        {enabled, std::vector<int>{1}, 1.0,
-         [](const State& s) -> double { return s.film_compression.enabled; }},
-    };
+    const std::span<const FieldRow> rows = section_fields::film_compression();
     expect_fields_at_render(rows);
 }
 

@@ -57,16 +57,7 @@ TEST_F(FilmExpandBesideBlurTest, TakesItsOwnGroupAndLeavesBlurGroupToTheBlur) {
 
 TEST_F(FilmExpandContextTest, EveryParameterLandsInItsFieldAtRender) {
     previous_state().expand.value.impact = 0.25f;
-    const FieldRow rows[] = {
-        {"blackPoint", std::vector<double>{-5.0}, -5.0,
-         [](const State& s) -> double { return s.expand.blacks.value; }},
-        {"whitePoint", std::vector<double>{110.0}, 110.0,
-         [](const State& s) -> double { return s.expand.whites.value; }},
-        {color_mode, std::vector<int>{1}, 1.0,
-         [](const State& s) -> double { return s.expand.value.mode; }},
-        {enabled, std::vector<int>{0}, 0.0,
-         [](const State& s) -> double { return s.expand.enabled; }},
-    };
+    const std::span<const FieldRow> rows = section_fields::film_expand();
     expect_fields_at_render(rows);
     // Whatever the State held, the expansion applies in full.
     EXPECT_EQ(render(0.0).expand.value.impact, 1.0f);

@@ -159,48 +159,7 @@ TEST_F(FilmPrintTest, AnEmptyDatabaseOffersTheBuiltInMedia) {
 }
 
 TEST_F(FilmPrintTest, EachParameterLandsInItsFieldAtRender) {
-    using F = FieldRow;
-    using D = std::vector<double>;
-    using B = std::vector<int>;
-    const FieldRow rows[] = {
-        F{"printCorrectionExposure", D{1.25}, 1.25,
-          [](const State& s) -> double { return s.print_options.exposure; }},
-        F{iso, D{-0.75}, -0.75,
-          [](const State& s) -> double { return s.print_options.print_media.iso_index; }},
-        F{"printCorrectionContrast", D{-20}, -20,
-          [](const State& s) -> double { return s.print_options.tonal_contrast.value; }},
-        F{"printCorrectionColorDensity", D{30}, 30,
-          [](const State& s) -> double { return s.print_options.color_density.value; }},
-        F{"printCorrectionSaturation", D{55}, 55,
-          [](const State& s) -> double { return s.print_options.saturation.value; }},
-        F{"printCorrectionFilmEmulation", B{1}, 1,
-          [](const State& s) -> double { return s.print_options.print_film_emulation; }},
-        F{"slideColorHeadYellow", D{11}, 11,
-          [](const State& s) -> double { return s.print_options.color_head.yellow.value; }},
-        F{"slideColorHeadMagenta", D{-12}, -12,
-          [](const State& s) -> double { return s.print_options.color_head.magenta.value; }},
-        F{"slideColorHeadCyan", D{13}, 13,
-          [](const State& s) -> double { return s.print_options.color_head.cyan.value; }},
-        F{"colorHeadShadowsHue", D{21}, 21,
-          [](const State& s) -> double { return s.print_options.toning.shadows.value; }},
-        F{"colorHeadMidtonesHue", D{-22}, -22,
-          [](const State& s) -> double { return s.print_options.toning.midtones.value; }},
-        F{"colorHeadHighlightsHue", D{23}, 23,
-          [](const State& s) -> double { return s.print_options.toning.highlights.value; }},
-        F{"colorHeadPreserveExposure", D{44}, 44,
-          [](const State& s) -> double {
-              return s.print_options.color_head.preserve_exposure.value;
-          }},
-        F{"colorHeadImpact", D{66}, 66,
-          [](const State& s) -> double {
-              return s.print_options.color_head.blending.opacity.value;
-          }},
-        // One checkbox drives both the colour head and the split toning.
-        F{"colorHeadEnabled", B{1}, 1,
-          [](const State& s) -> double { return s.print_options.color_head.enabled; }},
-        F{"colorHeadEnabled", B{1}, 1,
-          [](const State& s) -> double { return s.print_options.toning.enabled; }},
-    };
+    const std::span<const FieldRow> rows = section_fields::film_print();
     expect_fields_at_render(rows);
 
     set_bool("printCorrectionEnabled", false);

@@ -112,23 +112,7 @@ TEST_F(FilmProfileTest, DisableClearsTheFilmAndDeveloperFlags) {
 }
 
 TEST_F(FilmProfileTest, EachParameterLandsInItsFieldAtRender) {
-    using F = FieldRow;
-    using D = std::vector<double>;
-    using B = std::vector<int>;
-    const FieldRow rows[] = {
-        F{"indexISO", D{1.5}, 1.5, [](const State& s) -> double { return s.film.iso_index; }},
-        F{"profileEnabled", B{0}, 0, [](const State& s) -> double { return s.film.enabled; }},
-        F{"developerContrastGain", D{12.5}, 12.5,
-          [](const State& s) -> double { return s.input.developer.contrast.value; }},
-        F{"developerContrastBase", D{-7.5}, -7.5,
-          [](const State& s) -> double { return s.input.developer.midtone_point.value; }},
-        F{"developerContrastColor", D{40}, 40,
-          [](const State& s) -> double { return s.input.developer.color_contrast.value; }},
-        F{"developerColorBoost", D{-30}, -30,
-          [](const State& s) -> double { return s.input.developer.color_boost.value; }},
-        F{"developerEnabled", B{1}, 1,
-          [](const State& s) -> double { return s.input.developer.enabled; }},
-    };
+    const std::span<const FieldRow> rows = section_fields::film_profile();
     expect_fields_at_render(rows);
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "processor/stream_input_plugin.h"
 #include "states/state.h"
 #include "tests/contexts/contexts_fixture.h"
+#include "tests/contexts/section_table.h"
 #include "tests/src/camera/profile_rows.h"
 
 namespace {
@@ -45,16 +47,13 @@ class InputContextTest : public ContextsFixture {};
 
 TEST_F(InputContextTest, DefringeSlidersAndCheckboxLandInTheStateAtRender) {
     const talvoren::states::CAReduction before = current_state().input.ca_reduction;
-    set_double("cameraCAReductionAmount", 21.0);
-    set_double("cameraCAReductionDetails", 0.0);
-    set_bool("inputEnabled", true);
+    const std::span<const FieldRow> rows = section_fields::defringe();
+    for (const FieldRow& row : rows) {
+        ASSERT_NO_FATAL_FAILURE(edit(row.name, row.value, 0.0));
+    }
     // Changes alone leave the State alone; the render reads the parameters.
     EXPECT_EQ(current_state().input.ca_reduction, before);
-
-    const State rendered = render(0.0);
-    EXPECT_EQ(rendered.input.ca_reduction.amount.value, 21.0f);
-    EXPECT_EQ(rendered.input.ca_reduction.details.value, 0.0f);
-    EXPECT_TRUE(rendered.input.ca_reduction.enabled);
+    expect_fields(rows, render(0.0));
 }
 
 TEST_F(InputContextTest, WithoutTheSourceChoiceTheSpaceIsTheListsDefaultAtEveryRender) {
@@ -78,13 +77,11 @@ class CameraInputContextTest : public ContextsFixture {
 };
 
 TEST_F(CameraInputContextTest, CompensationsLandInTheStateAtRender) {
-    set_double("cameraExposureComp", 1.0);
-    set_double("inputTemperature", -40.0);
-    set_double("inputTint", 15.0);
-    const State rendered = render(0.0);
-    EXPECT_EQ(rendered.input.camera.exposure.compensation, 0.25f);
-    EXPECT_EQ(rendered.input.wb.temperature.value, -40.0f);
-    EXPECT_EQ(rendered.input.wb.tint.value, 15.0f);
+    const std::span<const FieldRow> rows = section_fields::camera_input();
+    for (const FieldRow& row : rows) {
+        ASSERT_NO_FATAL_FAILURE(edit(row.name, row.value, 0.0));
+    }
+    expect_fields(rows, render(0.0));
     EXPECT_EQ(param("cameraExposureComp").properties.get_int(kOfxParamPropSecret), 0);
 }
 

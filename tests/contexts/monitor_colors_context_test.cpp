@@ -59,12 +59,7 @@ TEST_F(MonitorColorsContextTest, EachCheckboxLandsInItsViewAtRender) {
     };
     expect_fields_at_render(false_colors_on);
     // The clipping view turns the false colours off on its way in.
-    const FieldRow clipping_on[] = {
-        {clipping, std::vector<int>{1}, 1.0,
-         [](const State& s) -> double { return s.output.clipping_colors.enabled; }},
-        {clipping, std::vector<int>{1}, 0.0,
-         [](const State& s) -> double { return s.output.false_colors.enabled; }},
-    };
+    const std::span<const FieldRow> clipping_on = section_fields::monitor_clipping();
     expect_fields_at_render(clipping_on);
 }
 

@@ -30,10 +30,7 @@ TEST_F(OutputContextTest, DescribesTheTotalImpactInAClosedGroup) {
 }
 
 TEST_F(OutputContextTest, TheImpactLandsInTheOpacityAtTheFrameTime) {
-    const FieldRow rows[] = {
-        {"outputImpact", std::vector<double>{42.0}, 42.0,
-         [](const State& s) -> double { return s.output.opacity.value; }},
-    };
+    const std::span<const FieldRow> rows = section_fields::output();
     expect_fields_at_render(rows);
 
     ofxhost::Param& impact = param("outputImpact");

@@ -6,7 +6,7 @@
 #include "ofxhost/frame_render.h"
 #include "ofxsupport/ofx_names.h"
 #include "states/state.h"
-#include "tests/contexts/contexts_fixture.h"
+#include "tests/contexts/section_fixture.h"
 
 namespace {
 
@@ -35,7 +35,7 @@ const Strings gate_ids = {"film_gates_super_8mm_133",
                           "film_gates_ultra_panavision_65mm_276"};
 
 // The plug-in with the overscan section as well.
-class OverscanContextTest : public ContextsFixture {
+class OverscanContextTest : public SectionFixture {
   protected:
     OverscanContextTest() {
         described_features = with_overscan;
@@ -88,23 +88,7 @@ TEST_F(OverscanContextTest, AGateChangeResetsTheShapeAndIsStoredAtOnce) {
 }
 
 TEST_F(OverscanContextTest, EveryParameterLandsInItsFieldAtRender) {
-    choose(perforation, 2);
-    choose(orientation, 1);
-    set_double(exposure, 0.5);
-    set_double(scale, 40.0);
-    set_double(defocus, 12.5);
-    set_bool(static_gate, false);
-    set_bool(flip, true);
-    set_bool(enabled, true);
-    const talvoren::states::Overscan o = render(0.0).overscan;
-    EXPECT_EQ(o.perforation_mode, 2);
-    EXPECT_EQ(o.film_orientation, 1);
-    EXPECT_EQ(o.exposure, 0.5f);
-    EXPECT_EQ(o.scale.value, 40.0f);
-    EXPECT_EQ(o.gate_defocus.value, 12.5f);
-    EXPECT_FALSE(o.static_gate);
-    EXPECT_TRUE(o.flip);
-    EXPECT_TRUE(o.enabled);
+    expect_fields_at_render(section_fields::overscan());
     set_bool(enabled, false);
     EXPECT_FALSE(current_state().overscan.enabled);
 }

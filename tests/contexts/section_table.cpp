@@ -139,3 +139,228 @@ void expect_fields(std::span<const FieldRow> rows, const talvoren::State& state)
         EXPECT_EQ(row.field(state), row.expected) << row.name;
     }
 }
+
+namespace section_fields {
+namespace {
+
+using talvoren::State;
+using F = FieldRow;
+using D = std::vector<double>;
+using B = std::vector<int>;
+
+}  // namespace
+
+std::span<const FieldRow> defringe() {
+    static const FieldRow rows[] = {
+        F{"cameraCAReductionAmount", D{21.0}, 21.0,
+          [](const State& s) -> double { return s.input.ca_reduction.amount.value; }},
+        F{"cameraCAReductionDetails", D{0.0}, 0.0,
+          [](const State& s) -> double { return s.input.ca_reduction.details.value; }},
+        F{"inputEnabled", B{1}, 1, [](const State& s) -> double { return s.input.enabled; }},
+        F{"inputEnabled", B{1}, 1,
+          [](const State& s) -> double { return s.input.ca_reduction.enabled; }},
+    };
+    return rows;
+}
+
+std::span<const FieldRow> camera_input() {
+    static const FieldRow rows[] = {
+        // In steps of 1 / delim (4) of the slider's unit.
+        F{"cameraExposureComp", D{1.0}, 0.25,
+          [](const State& s) -> double { return s.input.camera.exposure.compensation; }},
+        F{"inputTemperature", D{-40.0}, -40.0,
+          [](const State& s) -> double { return s.input.wb.temperature.value; }},
+        F{"inputTint", D{15.0}, 15.0,
+          [](const State& s) -> double { return s.input.wb.tint.value; }},
+    };
+    return rows;
+}
+
+std::span<const FieldRow> film_compression() {
+    static const FieldRow rows[] = {
+        F{"compressionLevel", D{12.5}, 12.5,
+          [](const State& s) -> double { return s.film_compression.impact.value; }},
+        F{"compressionWhitePoint", D{77.5}, 77.5,
+          [](const State& s) -> double { return s.film_compression.white_point.value; }},
+        F{"compressionToneRange", D{44.5}, 44.5,
+          [](const State& s) -> double { return s.film_compression.range.value; }},
+        F{"compressionPreserveSaturation", D{66.5}, 66.5,
+          [](const State& s) -> double { return s.film_compression.color_density.value; }},
+        F{"filmCompressionGroupEnabled", B{1}, 1.0,
+          [](const State& s) -> double { return s.film_compression.enabled; }},
+    };
+    return rows;
+}
+
+std::span<const FieldRow> film_expand() {
+    static const FieldRow rows[] = {
+        F{"blackPoint", D{-5.0}, -5.0,
+          [](const State& s) -> double { return s.expand.blacks.value; }},
+        F{"whitePoint", D{110.0}, 110.0,
+          [](const State& s) -> double { return s.expand.whites.value; }},
+        F{"colorMode", B{1}, 1.0, [](const State& s) -> double { return s.expand.value.mode; }},
+        F{"expandEnabled", B{0}, 0.0, [](const State& s) -> double { return s.expand.enabled; }},
+    };
+    return rows;
+}
+
+std::span<const FieldRow> film_print() {
+    static const FieldRow rows[] = {
+        F{"printCorrectionExposure", D{1.25}, 1.25,
+          [](const State& s) -> double { return s.print_options.exposure; }},
+        F{"printIndexISO", D{-0.75}, -0.75,
+          [](const State& s) -> double { return s.print_options.print_media.iso_index; }},
+        F{"printCorrectionContrast", D{-20}, -20,
+          [](const State& s) -> double { return s.print_options.tonal_contrast.value; }},
+        F{"printCorrectionColorDensity", D{30}, 30,
+          [](const State& s) -> double { return s.print_options.color_density.value; }},
+        F{"printCorrectionSaturation", D{55}, 55,
+          [](const State& s) -> double { return s.print_options.saturation.value; }},
+        F{"printCorrectionFilmEmulation", B{1}, 1,
+          [](const State& s) -> double { return s.print_options.print_film_emulation; }},
+        F{"slideColorHeadYellow", D{11}, 11,
+          [](const State& s) -> double { return s.print_options.color_head.yellow.value; }},
+        F{"slideColorHeadMagenta", D{-12}, -12,
+          [](const State& s) -> double { return s.print_options.color_head.magenta.value; }},
+        F{"slideColorHeadCyan", D{13}, 13,
+          [](const State& s) -> double { return s.print_options.color_head.cyan.value; }},
+        F{"colorHeadShadowsHue", D{21}, 21,
+          [](const State& s) -> double { return s.print_options.toning.shadows.value; }},
+        F{"colorHeadMidtonesHue", D{-22}, -22,
+          [](const State& s) -> double { return s.print_options.toning.midtones.value; }},
+        F{"colorHeadHighlightsHue", D{23}, 23,
+          [](const State& s) -> double { return s.print_options.toning.highlights.value; }},
+        F{"colorHeadPreserveExposure", D{44}, 44,
+          [](const State& s) -> double {
+              return s.print_options.color_head.preserve_exposure.value;
+          }},
+        F{"colorHeadImpact", D{66}, 66,
+          [](const State& s) -> double {
+              return s.print_options.color_head.blending.opacity.value;
+          }},
+        // One checkbox drives both the colour head and the split toning.
+        F{"colorHeadEnabled", B{1}, 1,
+          [](const State& s) -> double { return s.print_options.color_head.enabled; }},
+        F{"colorHeadEnabled", B{1}, 1,
+          [](const State& s) -> double { return s.print_options.toning.enabled; }},
+    };
+    return rows;
+}
+
+std::span<const FieldRow> film_profile() {
+    static const FieldRow rows[] = {
+        F{"indexISO", D{1.5}, 1.5, [](const State& s) -> double { return s.film.iso_index; }},
+        F{"profileEnabled", B{0}, 0, [](const State& s) -> double { return s.film.enabled; }},
+        F{"developerContrastGain", D{12.5}, 12.5,
+          [](const State& s) -> double { return s.input.developer.contrast.value; }},
+        F{"developerContrastBase", D{-7.5}, -7.5,
+          [](const State& s) -> double { return s.input.developer.midtone_point.value; }},
+        F{"developerContrastColor", D{40}, 40,
+          [](const State& s) -> double { return s.input.developer.color_contrast.value; }},
+        F{"developerColorBoost", D{-30}, -30,
+          [](const State& s) -> double { return s.input.developer.color_boost.value; }},
+        F{"developerEnabled", B{1}, 1,
+          [](const State& s) -> double { return s.input.developer.enabled; }},
+    };
+    return rows;
+}
+
+std::span<const FieldRow> output() {
+    static const FieldRow rows[] = {
+        F{"outputImpact", D{42.0}, 42.0,
+          [](const State& s) -> double { return s.output.opacity.value; }},
+    };
+    return rows;
+}
+
+std::span<const FieldRow> monitor_clipping() {
+    static const FieldRow rows[] = {
+        F{"clippingColorsEnabled", B{1}, 1.0,
+          [](const State& s) -> double { return s.output.clipping_colors.enabled; }},
+        F{"clippingColorsEnabled", B{1}, 0.0,
+          [](const State& s) -> double { return s.output.false_colors.enabled; }},
+    };
+    return rows;
+}
+
+std::span<const FieldRow> blur() {
+    static const FieldRow rows[] = {
+        F{"blurGang", B{0}, 0.0, [](const State& s) -> double { return s.blur.gang; }},
+        F{"blurRRadius", D{10.0}, 10.0,
+          [](const State& s) -> double { return s.blur.red_radius.value; }},
+        F{"blurGRadius", D{20.0}, 20.0,
+          [](const State& s) -> double { return s.blur.green_radius.value; }},
+        F{"blurBRadius", D{30.0}, 30.0,
+          [](const State& s) -> double { return s.blur.blue_radius.value; }},
+        F{"blurEnabled", B{1}, 1.0, [](const State& s) -> double { return s.blur.enabled; }},
+        F{"blurLegacy", B{1}, 1.0, [](const State& s) -> double { return s.blur.legacy; }},
+    };
+    return rows;
+}
+
+std::span<const FieldRow> color_checker() {
+    static const FieldRow rows[] = {
+        F{"cc_Selector", B{2}, 2.0, [](const State& s) -> double { return s.color_checker.chart; }},
+        F{"cc_Enabled", B{1}, 1.0,
+          [](const State& s) -> double { return s.color_checker.enabled; }},
+    };
+    return rows;
+}
+
+std::span<const FieldRow> export_ticked() {
+    static const FieldRow rows[] = {
+        // Ticked, the input transform is left out of the export.
+        F{"exportDisableInputTransform", B{1}, 0.0,
+          [](const State& s) -> double { return s.export_options.enabled.camera_profile; }},
+        F{"sizeSelector", B{1}, 1.0,
+          [](const State& s) -> double { return s.export_options.options.resolution; }},
+    };
+    return rows;
+}
+
+std::span<const FieldRow> vignette() {
+    static const FieldRow rows[] = {
+        F{"vignetteExposure", D{1.25}, 1.25,
+          [](const State& s) -> double { return s.vignette_options.exposure.value; }},
+        F{"vignetteGradientSize", D{33.0}, 33.0,
+          [](const State& s) -> double { return s.vignette_options.gradient.inner.value; }},
+        F{"vignetteGradientFeather", D{44.0}, 44.0,
+          [](const State& s) -> double { return s.vignette_options.gradient.outer.value; }},
+        F{"vignetteRatio", D{-20.0}, -20.0,
+          [](const State& s) -> double { return s.vignette_options.ratio.value; }},
+        F{"vignettePosition", D{0.25, -0.75}, 0.25,
+          [](const State& s) -> double { return s.vignette_options.position.coord.x; }},
+        F{"vignettePosition", D{0.25, -0.75}, -0.75,
+          [](const State& s) -> double { return s.vignette_options.position.coord.y; }},
+        F{"vignettePositionInteraction", B{1}, 1.0,
+          [](const State& s) -> double { return s.vignette_options.position.in_progress; }},
+        F{"vignetteMaskMode", B{1}, 1.0,
+          [](const State& s) -> double { return s.vignette_options.mask_view.mode; }},
+        F{"vignetteEnabled", B{1}, 1.0,
+          [](const State& s) -> double { return s.vignette_options.enabled; }},
+    };
+    return rows;
+}
+
+std::span<const FieldRow> overscan() {
+    static const FieldRow rows[] = {
+        F{"overscanPerforationType", B{2}, 2.0,
+          [](const State& s) -> double { return s.overscan.perforation_mode; }},
+        F{"overscanOrientation", B{1}, 1.0,
+          [](const State& s) -> double { return s.overscan.film_orientation; }},
+        F{"overscanExposure", D{0.5}, 0.5,
+          [](const State& s) -> double { return s.overscan.exposure; }},
+        F{"overscanScale", D{40.0}, 40.0,
+          [](const State& s) -> double { return s.overscan.scale.value; }},
+        F{"overscanGateDefocus", D{12.5}, 12.5,
+          [](const State& s) -> double { return s.overscan.gate_defocus.value; }},
+        F{"overscanGateChangingOn", B{0}, 0.0,
+          [](const State& s) -> double { return s.overscan.static_gate; }},
+        F{"overscanFlip", B{1}, 1.0, [](const State& s) -> double { return s.overscan.flip; }},
+        F{"overscanEnabled", B{1}, 1.0,
+          [](const State& s) -> double { return s.overscan.enabled; }},
+    };
+    return rows;
+}
+
+}  // namespace section_fields

@@ -87,3 +87,24 @@ struct FieldRow {
 
 // Checks each row's field in `state`.
 void expect_fields(std::span<const FieldRow> rows, const talvoren::State& state);
+
+// Each section's parameters, each with a value of its own, and the fields they land in at
+// render: the section's test edits its rows alone, the whole plug-in's test every section's
+// together, so no two sections' rows set one parameter.
+namespace section_fields {
+std::span<const FieldRow> defringe();
+std::span<const FieldRow> camera_input();
+std::span<const FieldRow> film_compression();
+std::span<const FieldRow> film_expand();
+std::span<const FieldRow> film_print();
+std::span<const FieldRow> film_profile();
+std::span<const FieldRow> output();
+// The clipping view on, which turns the false colours off.
+std::span<const FieldRow> monitor_clipping();
+std::span<const FieldRow> blur();
+std::span<const FieldRow> color_checker();
+// The export's checkbox and size ticked.
+std::span<const FieldRow> export_ticked();
+std::span<const FieldRow> vignette();
+std::span<const FieldRow> overscan();
+}  // namespace section_fields

@@ -8,7 +8,7 @@
 #include "ofxhost/frame_render.h"
 #include "ofxsupport/ofx_names.h"
 #include "states/state.h"
-#include "tests/contexts/contexts_fixture.h"
+#include "tests/contexts/section_fixture.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ constexpr char enabled[] = "vignetteEnabled";
 
 // The plug-in with the vignette section as well; `host_handles` says whether the host draws its
 // own handle for 2D positions.
-class VignetteContextTest : public ContextsFixture {
+class VignetteContextTest : public SectionFixture {
   protected:
     VignetteContextTest() {
         described_features = with_vignette;
@@ -105,27 +105,14 @@ TEST_F(VignetteWithHostHandleTest, TheCentreAsksForTheHostsHandle) {
 }
 
 TEST_F(VignetteContextTest, EveryParameterLandsInItsFieldAtRender) {
-    set_double(exposure, 1.25);
-    set_double(size, 33.0);
-    set_double(feather, 44.0);
-    set_double(ratio, -20.0);
-    ASSERT_EQ(ofxhost::user_edit(*plugin, effect(), position, std::vector<double>{0.2, -0.7}, 0.0),
-              kOfxStatOK);
-    set_bool(interaction, true);
-    set_bool(mask_mode, true);
-    set_bool(enabled, true);
+    const std::span<const FieldRow> rows = section_fields::vignette();
+    for (const FieldRow& row : rows) {
+        ASSERT_NO_FATAL_FAILURE(edit(row.name, row.value, 0.0));
+    }
     previous_state().vignette_options.opacity.value = 70.0f;
-
-    const Vignette v = render(0.0).vignette_options;
-    EXPECT_EQ(v.exposure.value, 1.25f);
-    EXPECT_EQ(v.gradient.inner.value, 33.0f);
-    EXPECT_EQ(v.gradient.outer.value, 44.0f);
-    EXPECT_EQ(v.ratio.value, -20.0f);
-    EXPECT_EQ(v.position.coord.x, 0.2f);
-    EXPECT_EQ(v.position.coord.y, -0.7f);
-    EXPECT_TRUE(v.position.in_progress);
-    EXPECT_TRUE(v.mask_view.mode);
-    EXPECT_TRUE(v.enabled);
+    const State rendered = render(0.0);
+    expect_fields(rows, rendered);
+    const Vignette& v = rendered.vignette_options;
     // No parameter sets the opacity: it keeps the State's value.
     EXPECT_EQ(v.opacity.value, 70.0f);
     EXPECT_TRUE(v.available);

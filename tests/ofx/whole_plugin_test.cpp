@@ -124,28 +124,23 @@ TEST_F(WholePluginTest, EverySectionIsAvailable) {
     }
 }
 
-// One parameter of each section, each to a value of its own, lands in its field together.
-TEST_F(WholePluginTest, EachSectionsParameterLandsInItsFieldAtRender) {
-    const FieldRow rows[] = {
-        {"compressionLevel", std::vector<double>{11.0}, 11.0,
-         [](const State& s) -> double { return s.film_compression.impact.value; }},
-        {"blackPoint", std::vector<double>{3.0}, 3.0,
-         [](const State& s) -> double { return s.expand.blacks.value; }},
-        {"outputImpact", std::vector<double>{55.0}, 55.0,
-         [](const State& s) -> double { return s.output.opacity.value; }},
-        {"clippingColorsEnabled", std::vector<int>{1}, 1.0,
-         [](const State& s) -> double { return s.output.clipping_colors.enabled; }},
-        {"blurBRadius", std::vector<double>{9.0}, 9.0,
-         [](const State& s) -> double { return s.blur.blue_radius.value; }},
-        {"cc_Enabled", std::vector<int>{1}, 1.0,
-         [](const State& s) -> double { return s.color_checker.enabled; }},
-        {"exportDisableInputTransform", std::vector<int>{1}, 0.0,
-         [](const State& s) -> double { return s.export_options.enabled.camera_profile; }},
+// Every section's parameters, each to a value of its own, land in their fields together: the
+// sections' own tables, edited one section after another through the whole plug-in. The film
+// gate comes last, on its own: in portrait it turns the vignette's centre a quarter.
+TEST_F(WholePluginTest, EachSectionsParametersLandInTheirFieldsAtRender) {
+    namespace fields = section_fields;
+    const std::span<const FieldRow> tables[] = {
+        fields::defringe(),      fields::camera_input(),     fields::film_compression(),
+        fields::film_expand(),   fields::film_print(),       fields::film_profile(),
+        fields::output(),        fields::monitor_clipping(), fields::blur(),
+        fields::color_checker(), fields::export_ticked(),    fields::vignette(),
     };
-    for (const FieldRow& row : rows) {
-        ASSERT_NO_FATAL_FAILURE(edit(row.name, row.value, 0.0));
+    std::vector<FieldRow> rows;
+    for (const std::span<const FieldRow> table : tables) {
+        rows.insert(rows.end(), table.begin(), table.end());
     }
-    expect_fields(rows, render(0.0));
+    expect_fields_at_render(rows);
+    expect_fields_at_render(fields::overscan());
 }
 
 TEST_F(WholePluginTest, DisableAllToolsSwitchesEverySectionOff) {
@@ -171,8 +166,8 @@ TEST_F(WholePluginTest, ARenderChangesTheFrame) {
 }
 
 // Eight instances with values of their own render at once, many times, each frame the one the
-// same instance renders alone. The grain and the damage draw a new pattern for every render, so
-// they stay off here.
+// same instance renders alone. The grain and the damage draw new patterns for every render: each
+// render here draws them from its own thread's seeds, started alike every time.
 TEST_F(WholePluginTest, EightInstancesRenderAtOnceAsEachDoesAlone) {
     constexpr int count = 8;
     constexpr int rounds = 3;
@@ -186,7 +181,12 @@ TEST_F(WholePluginTest, EightInstancesRenderAtOnceAsEachDoesAlone) {
                 << name;
         };
         set("inputEnabled", std::vector<int>{1});
-        set("grainEnabled", std::vector<int>{0});
+        set("grainEnabled", std::vector<int>{1});
+        set("grainAmount", std::vector<double>{20.0 + 8.0 * i});
+        set("filmDamageEnabled", std::vector<int>{1});
+        set("filmDamageAmountJitter", std::vector<int>{0});
+        set("filmDamageGroupDust_enabled", std::vector<int>{1});
+        set("filmDamageGroupDust_amount", std::vector<int>{4 + i});
         set("compressionLevel", std::vector<double>{10.0 + 5.0 * i});
         set("blackPoint", std::vector<double>{-2.0 + i});
         set("outputImpact", std::vector<double>{40.0 + 7.0 * i});
@@ -197,20 +197,29 @@ TEST_F(WholePluginTest, EightInstancesRenderAtOnceAsEachDoesAlone) {
     for (std::size_t i = 0; i < source.pixels.size(); ++i) {
         source.pixels[i] = (i % 4 == 3) ? 1.0f : static_cast<float>(i % 97) / 24.0f;
     }
+    const auto render_seeded = [&](ofxhost::Instance& instance) {
+        bundle.seed_thread(7, 11, 13);
+        ofxhost::FrameResult result = ofxhost::render_frame(instance, source);
+        bundle.unseed_thread();
+        return result;
+    };
     std::vector<ofxhost::FramePixels> alone;
     for (const auto& instance : instances) {
-        const ofxhost::FrameResult result = ofxhost::render_frame(*instance, source);
+        const ofxhost::FrameResult result = render_seeded(*instance);
         ASSERT_FALSE(result.failed()) << result.error_text();
         alone.push_back(result.output.pixels);
     }
     EXPECT_NE(alone[0], alone[1]);
+    // The seeds repeat the frame; the process-wide ones draw another.
+    EXPECT_EQ(render_seeded(*instances[0]).output.pixels, alone[0]);
+    EXPECT_NE(ofxhost::render_frame(*instances[0], source).output.pixels, alone[0]);
 
     std::vector<int> mismatches(count, 0);
     std::vector<std::thread> threads;
     for (int i = 0; i < count; ++i) {
         threads.emplace_back([&, i] {
             for (int round = 0; round < rounds; ++round) {
-                const ofxhost::FrameResult result = ofxhost::render_frame(*instances[i], source);
+                const ofxhost::FrameResult result = render_seeded(*instances[i]);
                 if (result.failed() || result.output.pixels != alone[i]) {
                     ++mismatches[i];
                 }
