@@ -10,6 +10,7 @@
 #include "bench/support/frames.h"
 #include "bench/support/texture_copy.h"
 #include "kernels/grain/film_grain_kernel.h"
+#include "kernels/grain/film_grain_resampler.h"
 #include "kernels/grain/grain_softening.h"
 #include "kernels/grain/scan_grain_kernel.h"
 #include "src/platforms/cuda/texture_holder.h"
@@ -39,6 +40,26 @@ void BM_GrainSoftening(benchmark::State& state) {
     run_frames(state, [&] { soften_for_grain(kernel, 0, radius, source, destination); });
 }
 
+// The film grain's own passes alone: the grain texture at the film's size, then laid over the
+// frame in place.
+void BM_GrainGenerator(benchmark::State& state) {
+    const Texture source = hdr_frame(state);
+    const FilmGrainKernel kernel(stream(), default_state(), source, blank_like(source), false, "");
+    const Texture grain = TextureHolder::Make(stream(), kernel.grain_desc());
+    FilmGrainGenerator generator(stream(), kernel.get_options(), source, grain, false, "");
+    run_frames(state, [&] { generator.process(); });
+}
+
+void BM_GrainResampler(benchmark::State& state) {
+    const Texture frame = hdr_frame(state);
+    const FilmGrainKernel kernel(stream(), default_state(), frame, frame, false, "");
+    const Texture grain = TextureHolder::Make(stream(), kernel.grain_desc());
+    FilmGrainGenerator(stream(), kernel.get_options(), frame, grain, true, "").process();
+    impl::FilmGrainKernelImpl resampler(stream(), default_state(), false, frame, frame, grain,
+                                        nullptr, false, "");
+    run_frames(state, [&] { resampler.process(); });
+}
+
 void BM_ScanGrain(benchmark::State& state) {
     const Texture source = hdr_frame(state);
     const Texture destination = blank_like(source);
@@ -51,6 +72,8 @@ void BM_ScanGrain(benchmark::State& state) {
 BENCHMARK(BM_TextureCopy)->Apply(at_frame_sizes);
 BENCHMARK(BM_FilmGrain)->Apply(at_frame_sizes);
 BENCHMARK(BM_GrainSoftening)->Apply(at_frame_sizes);
+BENCHMARK(BM_GrainGenerator)->Apply(at_frame_sizes);
+BENCHMARK(BM_GrainResampler)->Apply(at_frame_sizes);
 BENCHMARK(BM_ScanGrain)->Apply(at_frame_sizes);
 
 }  // namespace

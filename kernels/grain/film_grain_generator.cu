@@ -20,16 +20,18 @@
 // The _8bit twin writes the grain coded into 0..255 over +-4.
 
 #include "kernels/device/block_prefetch.h"
+#include "kernels/device/half_rows.h"
 #include "kernels/device/pixel.h"
 #include "kernels/grain/grain_noise.cuh"
 
 using talvoren::device::BlockStore;
 using talvoren::device::for_pixels_in;
 using talvoren::device::prefetch_pass;
+using talvoren::device::RowStore;
 using talvoren::device::texture2d;
 using talvoren::device::grain::encode;
 using talvoren::device::grain::grain_at;
-using talvoren::device::grain::grain_by_rows;
+using talvoren::device::grain::grain_rows;
 using talvoren::device::grain::make_pattern;
 using talvoren::device::grain::Pattern;
 
@@ -59,10 +61,12 @@ extern "C" __global__ void kernel_film_grain_generator(texture2d<float4>,
         pattern_of(octaves, cluster_size, scale, clustered, color, rotation, random);
     prefetch_pass(destination);
     const BlockStore store(destination);
-    // On the cpu the block's first thread may draw the whole block a row at a time.
-    if (grain_by_rows(destination, pattern, [&](int x, int y, const float3& g) {
-            store(make_float4(g.x, g.y, g.z, 0.0f), x, y);
-        })) {
+    // On the cpu the block's first thread may draw the whole block a row at a time, and write a
+    // half texture's row at once.
+    const RowStore store_row(destination);
+    if (grain_rows(destination, pattern,
+                   [&](int x0, int y, int columns, const float* gx, const float* gy,
+                       const float* gz) { store_row(x0, y, columns, gx, gy, gz, 0.0f); })) {
         return;
     }
     for_pixels_in(destination, [&](int2 p) TALVOREN_INLINE_BODY {

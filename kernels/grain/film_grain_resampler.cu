@@ -15,16 +15,21 @@
 //
 // The _8bit twin reads a grain texture coded into 0..255 (point-sampled).
 
+#include <type_traits>
+
 #include "kernels/device/block_prefetch.h"
 #include "kernels/device/pixel.h"
+#include "kernels/device/sampled_rows.h"
 #include "kernels/grain/grain_noise.cuh"
 
 using talvoren::device::BlockFetch;
 using talvoren::device::BlockRead;
 using talvoren::device::BlockStore;
 using talvoren::device::for_pixels_in;
+using talvoren::device::half_sampled_rows;
 using talvoren::device::luminance;
 using talvoren::device::prefetch_pass;
+using talvoren::device::prefetch_sampled_rows;
 using talvoren::device::texture2d;
 using talvoren::device::grain::amplitude_at;
 using talvoren::device::grain::decode;
@@ -57,9 +62,25 @@ __device__ inline void lay_grain(const texture2d<float4>& source,
                                  float shadows, float midtones, float highlights,
                                  const texture2d<float4>& overscan_mask) {
     prefetch_pass(destination, source);
+    const auto position = [&](int x, int y) TALVOREN_INLINE_BODY {
+        return grain_position(destination, x, y, size);
+    };
+    prefetch_sampled_rows(grain, destination, position);
     const BlockRead read_frame(source);
     const BlockFetch<> gate_mask(overscan_mask, destination);
     const BlockStore store(destination);
+    if constexpr (std::is_same_v<GrainTexel, float4>) {
+        if (half_sampled_rows(grain, destination, position,
+                              [&](int x, int y, const float4& g) TALVOREN_INLINE_BODY {
+                                  const float4 s = read_frame(x, y);
+                                  const float gate = __saturatef(luminance(gate_mask(x, y)));
+                                  const float a =
+                                      gate * amplitude_at(s, amount, shadows, midtones, highlights);
+                                  store(lay(s, grain_colour(g), a), x, y);
+                              })) {
+            return;
+        }
+    }
     for_pixels_in(destination, [&](int2 p) TALVOREN_INLINE_BODY {
         const float4 s = read_frame(p.x, p.y);
         const float gate = __saturatef(luminance(gate_mask(p.x, p.y)));

@@ -222,22 +222,33 @@ __device__ inline void grain_row(const Pattern& p, int x0, int y, int count, flo
     }
 }
 
-// The grain of the thread's block a row at a time where block_rows takes it (the cpu): body(x,
-// y, grain) for each of the block's pixels inside `destination`; false where the per-pixel code
-// must run.
-template <typename Body>
-__device__ inline bool grain_by_rows(const texture2d<float4>& destination, const Pattern& p,
-                                     const Body& body) {
+// The grain of the thread's block a row at a time where block_rows takes it (the cpu):
+// row(x0, y, columns, gx, gy, gz) for each of the block's rows inside `destination`, the grain of
+// pixel (x0 + i, y) a channel to an array; false where the per-pixel code must run.
+template <typename Row>
+__device__ inline bool grain_rows(const texture2d<float4>& destination, const Pattern& p,
+                                  const Row& row) {
     constexpr int widest = widest_block_row;
     return block_rows(destination, [&](int x0, int y, int columns) {
         float gx[widest];
         float gy[widest];
         float gz[widest];
         grain_row<widest>(p, x0, y, columns, gx, gy, gz);
-        for (int i = 0; i < columns; ++i) {
-            body(x0 + i, y, make_float3(gx[i], gy[i], gz[i]));
-        }
+        row(x0, y, columns, gx, gy, gz);
     });
+}
+
+// The same with body(x, y, grain) for each of the block's pixels inside `destination`.
+template <typename Body>
+__device__ inline bool grain_by_rows(const texture2d<float4>& destination, const Pattern& p,
+                                     const Body& body) {
+    return grain_rows(
+        destination, p,
+        [&](int x0, int y, int columns, const float* gx, const float* gy, const float* gz) {
+            for (int i = 0; i < columns; ++i) {
+                body(x0 + i, y, make_float3(gx[i], gy[i], gz[i]));
+            }
+        });
 }
 
 __device__ inline float smooth01(float t) {
@@ -260,12 +271,17 @@ __device__ inline float tone_level(float y, float shadows, float midtones, float
 // The grain laid on a pixel: each colour channel plus amplitude x grain; alpha kept. Where the
 // amplitude is 0 (or NaN) the pixel is kept bit for bit. A non-finite channel stays what it
 // was, since only finite grain is added to it.
+// Where the grain itself is NaN the sum is that NaN, whichever operand a compiler puts first.
+__device__ __forceinline__ float add_grain(float channel, float grain) {
+    return isnan(grain) ? grain : channel + grain;
+}
+
 __device__ inline float4 lay(const float4& pixel, const float3& g, float amplitude) {
     if (!(amplitude > 0.0f)) {
         return pixel;
     }
-    return make_float4(pixel.x + amplitude * g.x, pixel.y + amplitude * g.y,
-                       pixel.z + amplitude * g.z, pixel.w);
+    return make_float4(add_grain(pixel.x, amplitude * g.x), add_grain(pixel.y, amplitude * g.y),
+                       add_grain(pixel.z, amplitude * g.z), pixel.w);
 }
 
 // The amplitude at a pixel: strength x the amount's level x its tone range's level.

@@ -184,17 +184,21 @@ TEST_F(FilmGrainGeneratorPathsTest, BothPathsAgreeBitForBit) {
     turned.rotation = 2.5f;
     std::vector<test::Extent> extents(test::odd_extents.begin(), test::odd_extents.end());
     extents.push_back({150, 40});  // several blocks each way, the last ones partial
-    for (const Options& options : {defaults(), unclustered, turned}) {
-        for (const test::Extent& extent : extents) {
-            const test::PathImages images = test::render_both_paths([&] {
-                FilmGrainGenerator::reseed(11);
-                const Texture grain = test::blank(extent.width, extent.height);
-                FilmGrainGenerator(test::stream(), options, test::blank(4, 4), grain, true, "")
-                    .process();
-                return test::download(grain);
-            });
-            EXPECT_TRUE(test::images_match(images.block, images.per_pixel, test::bit_exact))
-                << test::extent_name(extent) << " octaves " << options.octaves;
+    // Float and half texels, as the film grain's texture has.
+    for (const auto format : {TextureDesc::rgba32_float, TextureDesc::rgba16_float}) {
+        for (const Options& options : {defaults(), unclustered, turned}) {
+            for (const test::Extent& extent : extents) {
+                const test::PathImages images = test::render_both_paths([&] {
+                    FilmGrainGenerator::reseed(11);
+                    const Texture grain = test::blank(extent.width, extent.height, format);
+                    FilmGrainGenerator(test::stream(), options, test::blank(4, 4), grain, true, "")
+                        .process();
+                    return test::download(grain);
+                });
+                EXPECT_TRUE(test::images_match(images.block, images.per_pixel, test::bit_exact))
+                    << test::extent_name(extent) << " octaves " << options.octaves << " format "
+                    << format;
+            }
         }
     }
 }

@@ -178,20 +178,39 @@ INSTANTIATE_TEST_SUITE_P(
 
 class FilmGrainResamplerPathsTest : public test::KernelTest {};
 
+struct GrainCase {
+    const char* name;
+    test::Extent extent;
+    TextureDesc::PixelFormat format;
+    float scale;  // the record's Size value
+};
+
 TEST_F(FilmGrainResamplerPathsTest, BothPathsAgreeBitForBit) {
     const test::Image frame = frame_with_non_finite_rows();
-    const Texture grain = test::upload(test::random_image(19, 11, -2.0f, 2.0f, 3));
     const Texture mask = test::upload(gate_mask());
-    State state;
-    state.grain_options.scale.value = 30.0f;  // magnified: the grain is filtered
-    const test::PathImages images = test::render_both_paths([&] {
-        const Texture destination = test::upload(frame);
-        FilmGrainKernelImpl(test::stream(), state, false, destination, destination, grain, mask,
-                            true, "")
-            .process();
-        return test::download(destination);
-    });
-    EXPECT_TRUE(test::images_match(images.block, images.per_pixel, test::bit_exact));
+    // Magnified (the grain filtered between few texels, reads past its edges) and, as the film
+    // grain draws it, larger than the frame; float and half storage.
+    const GrainCase cases[] = {
+        {"magnified float", {19, 11}, TextureDesc::rgba32_float, 30.0f},
+        {"magnified half", {19, 11}, TextureDesc::rgba16_float, 30.0f},
+        {"film size half", {107, 67}, TextureDesc::rgba16_float, 1.0f},
+        {"film size float", {107, 67}, TextureDesc::rgba32_float, 1.0f},
+    };
+    for (const GrainCase& c : cases) {
+        test::Image texels = test::random_image(c.extent.width, c.extent.height, -2.0f, 2.0f, 3);
+        test::put_non_finite_rows(texels, c.extent.height / 2);
+        const Texture grain = test::upload(texels, c.format);
+        State state;
+        state.grain_options.scale.value = c.scale;
+        const test::PathImages images = test::render_both_paths([&] {
+            const Texture destination = test::upload(frame);
+            FilmGrainKernelImpl(test::stream(), state, false, destination, destination, grain, mask,
+                                true, "")
+                .process();
+            return test::download(destination);
+        });
+        EXPECT_TRUE(test::images_match(images.block, images.per_pixel, test::bit_exact)) << c.name;
+    }
 }
 
 // Its own mask is a white texel with the frame's description: full coverage.
