@@ -33,51 +33,72 @@
 //     The mask view writes the added layer alone.
 
 #include "kernels/bloom/glow_presence.cuh"
-#include "kernels/device/block_blend.h"
+#include "kernels/device/block_layers.h"
+#include "kernels/device/block_prefetch.h"
+#include "kernels/device/lanes.h"
 #include "kernels/device/pixel.h"
 
-using talvoren::device::blended_block_rows;
 using talvoren::device::BlockFetch;
 using talvoren::device::BlockStore;
+using talvoren::device::channels;
+using talvoren::device::Channels;
+using talvoren::device::constant;
 using talvoren::device::for_pixels_in;
 using talvoren::device::gain;
+using talvoren::device::layer;
 using talvoren::device::light;
+using talvoren::device::light_of;
 using talvoren::device::luminance;
+using talvoren::device::luminance_of;
+using talvoren::device::prefetch_pass;
 using talvoren::device::presence;
+using talvoren::device::quad_block_rows;
+using talvoren::device::saturate_of;
 using talvoren::device::scale3;
+using talvoren::device::texel_of;
 using talvoren::device::texture2d;
 
 namespace {
 
 // Adds a layer that is at least 0; where nothing is added the source stays bit for bit.
-__device__ inline float add_light(float source, float added) {
-    return added > 0.0f ? source + added : source;
+template <typename T>
+__device__ __forceinline__ T add_light(const T& source, const T& added) {
+    return added > constant<T>(0.0f) ? source + added : source;
+}
+
+// max(v, 0): NaN 0.
+template <typename T>
+__device__ __forceinline__ T at_least_zero(const T& v) {
+    return v > constant<T>(0.0f) ? v : constant<T>(0.0f);
 }
 
 // One pixel of the finished frame from the frame's texel s, the blurred glow, the unblurred glow
-// and the gate mask's texel; the settings as the kernel takes them in, saturated once.
+// and the gate mask's texel, as Channels of one pixel or (on the cpu's block path) of four; the
+// settings as the kernel takes them in, saturated once.
 struct GlowBlend {
     bool mask_view;
     float lights_mask_level;  // saturated
     float impact;             // as a gain
     float chroma;             // the saturation as a gain
 
-    __device__ __forceinline__ float4 operator()(const float4& s, const float4& blurred,
-                                                 const float4& glow,
-                                                 const float4& gate_texel) const {
-        const float4 b = light(blurred);
-        const float y = luminance(b);
+    template <typename T>
+    __device__ __forceinline__ Channels<T> operator()(const Channels<T>& s,
+                                                      const Channels<T>& blurred,
+                                                      const Channels<T>& glow,
+                                                      const Channels<T>& gate_texel) const {
+        const Channels<T> b = light_of(blurred);
+        const T y = luminance_of(b);
         // A NaN source luminance saturates to 0: nothing held.
-        const float held = lights_mask_level * __saturatef(luminance(s)) * presence(glow);
-        const float gate = __saturatef(luminance(gate_texel));
-        const float weight = (1.0f - held) * impact * gate;
-        const float r = max(y + chroma * (b.x - y), 0.0f) * weight;
-        const float g = max(y + chroma * (b.y - y), 0.0f) * weight;
-        const float bl = max(y + chroma * (b.z - y), 0.0f) * weight;
+        const T held = lights_mask_level * saturate_of(luminance_of(s)) * presence(glow);
+        const T gate = saturate_of(luminance_of(gate_texel));
+        const T weight = (1.0f - held) * impact * gate;
+        const T r = at_least_zero(y + chroma * (b.x - y)) * weight;
+        const T g = at_least_zero(y + chroma * (b.y - y)) * weight;
+        const T bl = at_least_zero(y + chroma * (b.z - y)) * weight;
         if (mask_view) {
-            return make_float4(r, g, bl, s.w);
+            return {r, g, bl, s.w};
         }
-        return make_float4(add_light(s.x, r), add_light(s.y, g), add_light(s.z, bl), s.w);
+        return {add_light(s.x, r), add_light(s.y, g), add_light(s.z, bl), s.w};
     }
 };
 
@@ -114,7 +135,9 @@ extern "C" __global__ void kernel_glowBlender(texture2d<float4> source,
                                               float saturation, texture2d<float4> overscan_mask) {
     const GlowBlend blend{mask_view, __saturatef(lights_mask_level), gain(impact),
                           gain(saturation)};
-    if (blended_block_rows(destination, frame, source, glow, overscan_mask, blend)) {
+    prefetch_pass(destination, frame);
+    if (quad_block_rows(destination, blend, layer(frame), layer<true>(source), layer<true>(glow),
+                        layer(overscan_mask))) {
         return;
     }
     const BlockFetch<true> blurred(source, destination);
@@ -123,8 +146,8 @@ extern "C" __global__ void kernel_glowBlender(texture2d<float4> source,
     const BlockFetch<> read_frame(frame, destination);
     const BlockStore store(destination);
     for_pixels_in(destination, [&](int2 p) TALVOREN_INLINE_BODY {
-        store(blend(read_frame(p.x, p.y), blurred(p.x, p.y), unblurred(p.x, p.y),
-                    gate_mask(p.x, p.y)),
+        store(texel_of(blend(channels(read_frame(p.x, p.y)), channels(blurred(p.x, p.y)),
+                             channels(unblurred(p.x, p.y)), channels(gate_mask(p.x, p.y)))),
               p.x, p.y);
     });
 }

@@ -1,9 +1,15 @@
-#include "kernels/device/pixel.h"
 #include "talvoren/gpu/device_prelude.h"
 
+#include "kernels/device/block_average.h"
+#include "kernels/device/pixel.h"
+
+using talvoren::device::averaged_block_rows;
 using talvoren::device::BlockFetch;
 using talvoren::device::BlockRead;
 using talvoren::device::BlockStore;
+using talvoren::device::footprint;
+using talvoren::device::Footprint;
+using talvoren::device::footprint_scale;
 using talvoren::device::for_pixels_in;
 using talvoren::device::mirror_index;
 using talvoren::device::same_extent;
@@ -105,6 +111,9 @@ TALVOREN_REGISTER_KERNEL(kernel_smooth_bicubic)
 // block).
 extern "C" __global__ void kernel_box_average(texture2d<float4> source,
                                               texture2d<float4> destination) {
+    if (averaged_block_rows(source, destination)) {
+        return;
+    }
     const BlockRead texels_of_source(source);
     const BlockStore store(destination);
     for_pixels_in(destination, [&](int2 p) TALVOREN_INLINE_BODY {
@@ -117,29 +126,15 @@ extern "C" __global__ void kernel_box_average(texture2d<float4> source,
             store(make_float4(sum.x * 1.0f, sum.y * 1.0f, sum.z * 1.0f, sum.w * 1.0f), x, y);
             return;
         }
-        const float scale_x =
-            static_cast<float>(source.width) / static_cast<float>(destination.width);
-        const float scale_y =
-            static_cast<float>(source.height) / static_cast<float>(destination.height);
-        const float left = static_cast<float>(x) * scale_x;
-        const float right = left + scale_x;
-        const float top = static_cast<float>(y) * scale_y;
-        const float bottom = top + scale_y;
-        const int last_column = static_cast<int>(source.width) - 1;
-        const int last_row = static_cast<int>(source.height) - 1;
-        const int first_i = min(static_cast<int>(floorf(left)), last_column);
-        const int end_i = min(static_cast<int>(ceilf(right)), last_column + 1);
-        const int first_j = min(static_cast<int>(floorf(top)), last_row);
-        const int end_j = min(static_cast<int>(ceilf(bottom)), last_row + 1);
+        const float2 scale = footprint_scale(source, destination);
+        const Footprint across = footprint(x, scale.x, static_cast<int>(source.width));
+        const Footprint down = footprint(y, scale.y, static_cast<int>(source.height));
         float4 sum = make_float4(0.0f, 0.0f, 0.0f, 0.0f);
         float total = 0.0f;
-        for (int j = first_j; j < end_j; ++j) {
-            const float cover_y =
-                min(bottom, static_cast<float>(j + 1)) - max(top, static_cast<float>(j));
-            for (int i = first_i; i < end_i; ++i) {
-                const float cover_x =
-                    min(right, static_cast<float>(i + 1)) - max(left, static_cast<float>(i));
-                const float weight = cover_x * cover_y;
+        for (int j = down.first; j < down.end; ++j) {
+            const float cover_y = down.cover(j);
+            for (int i = across.first; i < across.end; ++i) {
+                const float weight = across.cover(i) * cover_y;
                 sum = add_weighted(sum, texels_of_source(i, j), weight);
                 total += weight;
             }

@@ -153,6 +153,7 @@ struct ResampleCase {
     int mode;
     std::uint64_t width, height;
     TextureDesc::PixelFormat format;
+    std::uint64_t source_width = 8, source_height = 6;
 };
 
 class ResampleKernelTest : public test::KernelTest,
@@ -162,7 +163,9 @@ class ResampleKernelTest : public test::KernelTest,
 // arithmetic of the per-pixel ones.
 TEST_P(ResampleKernelTest, MatchesTheReference) {
     const ResampleCase& c = GetParam();
-    const Image source{8, 6, test::ramp(8, 6)};
+    const Image source{
+        c.source_width, c.source_height,
+        test::ramp(static_cast<int>(c.source_width), static_cast<int>(c.source_height))};
     const test::PathImages results = test::render_both_paths([&] {
         const Texture output = test::blank(static_cast<int>(c.width), static_cast<int>(c.height));
         ResampleKernel(test::stream(), test::upload(source.texels, c.format), output, c.mode, false,
@@ -172,8 +175,10 @@ TEST_P(ResampleKernelTest, MatchesTheReference) {
     });
 
     const double magnitude = largest_magnitude(source.texels);
-    // Float arithmetic over at most 16 weighted taps.
-    double tolerance = 64 * FLT_EPSILON * magnitude;
+    // Float arithmetic over 16 weighted taps, or a box's footprint of more.
+    const double footprint = std::ceil(static_cast<double>(c.source_width) / c.width + 1) *
+                             std::ceil(static_cast<double>(c.source_height) / c.height + 1);
+    double tolerance = 4 * std::max(16.0, footprint) * FLT_EPSILON * magnitude;
     if (c.format == TextureDesc::rgba16_float) {
         tolerance += magnitude * 0x1p-11;  // texels rounded to half
     } else if (c.mode == ResampleKernel::bilinear) {
@@ -216,7 +221,15 @@ INSTANTIATE_TEST_SUITE_P(
         ResampleCase{"box_fractional", ResampleKernel::box_average, 3, 4,
                      TextureDesc::rgba32_float},
         ResampleCase{"box_up", ResampleKernel::box_average, 11, 7, TextureDesc::rgba32_float},
-        ResampleCase{"box_same", ResampleKernel::box_average, 8, 6, TextureDesc::rgba32_float}),
+        ResampleCase{"box_same", ResampleKernel::box_average, 8, 6, TextureDesc::rgba32_float},
+        ResampleCase{"box_half_stored_down", ResampleKernel::box_average, 3, 4,
+                     TextureDesc::rgba16_float},
+        // Several blocks, the last ones partly past the frame, of fractional footprints.
+        ResampleCase{"box_blocks", ResampleKernel::box_average, 37, 41, TextureDesc::rgba32_float,
+                     100, 90},
+        // Footprints of more than eight texels across.
+        ResampleCase{"box_wide_footprints", ResampleKernel::box_average, 9, 5,
+                     TextureDesc::rgba32_float, 100, 90}),
     [](const testing::TestParamInfo<ResampleCase>& info) { return std::string(info.param.name); });
 
 class ResampleKernelModeTest : public test::KernelTest {};
