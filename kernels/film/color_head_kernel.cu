@@ -15,14 +15,19 @@
 //   0 leaves the pixel as it is.
 // Filters and toning all at zero, or opacity 0, copy the source; a pixel with a channel that is
 // not finite stays as it is. Alpha is kept.
-#include "kernels/device/block_map.h"
+#include "kernels/device/block_fours.h"
 #include "kernels/device/block_pass.h"
 #include "kernels/device/pixel.h"
+#include "kernels/device/series_exp2.h"
 #include "talvoren/gpu/device_prelude.h"
 
+using talvoren::device::Channels;
 using talvoren::device::copy_pixels;
 using talvoren::device::luminance;
-using talvoren::device::map_pixels;
+using talvoren::device::map_channels;
+using talvoren::device::series_exp2;
+using talvoren::device::series_log2;
+using talvoren::device::splat;
 using talvoren::device::texture2d;
 
 namespace {
@@ -33,8 +38,24 @@ constexpr float filter_density = 0.3f;
 constexpr float toning_density = 0.25f;
 constexpr int preserve_density_mode = 2;
 
-__device__ __forceinline__ float code_gain(float density) {
-    return exp2f(-density * code_stops_per_density);
+// The head's maths is written once over F (block_fours.h): selects rather than branches on what
+// differs from pixel to pixel.
+template <typename F>
+__device__ __forceinline__ F code_gain(const F& density) {
+    return series_exp2(-density * code_stops_per_density);
+}
+
+template <typename F>
+__device__ __forceinline__ F saturated(const F& x) {
+    const F one = splat<F>(1.0f);
+    const F zero{};
+    return x >= one ? one : (x > zero ? x : zero);  // NaN 0, as __saturatef
+}
+
+// Rec. 709 luminance, as luminance() weighs it.
+template <typename F>
+__device__ __forceinline__ F luma(const F& r, const F& g, const F& b) {
+    return 0.2126f * r + 0.7152f * g + 0.0722f * b;
 }
 
 struct Head {
@@ -46,33 +67,51 @@ struct Head {
     float preserve;
     float opacity;
 
-    __device__ __forceinline__ float4 operator()(const float4& in, const float4& mask) const {
-        const float weight = opacity * __saturatef(luminance(mask));
-        if (!(weight > 0.0f) || !isfinite(in.x) || !isfinite(in.y) || !isfinite(in.z)) {
-            return in;
-        }
-        const float y = luminance(in);
-        float3 gain = filter;
+    // r, g, b through the head, weighed by the gate mask's luminance `coverage` there.
+    template <typename F>
+    __device__ __forceinline__ void apply(F& r, F& g, F& b, const F& coverage) const {
+        const F zero{};
+        const F one = splat<F>(1.0f);
+        const F weight = opacity * saturated(coverage);
+        const F y = luma(r, g, b);
+        F gain_r = splat<F>(filter.x);
+        const F gain_g = splat<F>(filter.y);
+        F gain_b = splat<F>(filter.z);
         if (toned) {
-            const float q = __saturatef(y);
-            const float t = shadows * (1.0f - q) * (1.0f - q) + midtones * 2.0f * q * (1.0f - q) +
-                            highlights * q * q;
-            const float warm = code_gain(-toning_density * t);
-            gain.x *= warm;
-            gain.z /= warm;
+            const F q = saturated(y);
+            const F t = shadows * (one - q) * (one - q) + midtones * 2.0f * q * (one - q) +
+                        highlights * q * q;
+            const F warm = code_gain(-toning_density * t);
+            gain_r = gain_r * warm;
+            gain_b = gain_b / warm;
         }
-        float4 out = make_float4(in.x * gain.x, in.y * gain.y, in.z * gain.z, in.w);
-        const float y_out = luminance(out);
-        if (preserve > 0.0f && y > 0.0f && y_out > 0.0f) {
-            const float ratio = y / y_out;
+        F out_r = r * gain_r;
+        F out_g = g * gain_g;
+        F out_b = b * gain_b;
+        if (preserve > 0.0f) {
+            const F y_out = luma(out_r, out_g, out_b);
+            const F ratio = y / y_out;
             // ratio^p through exp2 and log2, which cost a fraction of a general power.
-            const float scale = preserve == 1.0f ? ratio : exp2f(preserve * log2f(ratio));
-            out.x *= scale;
-            out.y *= scale;
-            out.z *= scale;
+            const F power = preserve == 1.0f ? ratio : series_exp2(preserve * series_log2(ratio));
+            // Where either luminance is not above 0 the result is not scaled (times 1 exactly).
+            const F scale = ((y > zero) & (y_out > zero)) ? power : one;
+            out_r = out_r * scale;
+            out_g = out_g * scale;
+            out_b = out_b * scale;
         }
-        return make_float4(in.x + (out.x - in.x) * weight, in.y + (out.y - in.y) * weight,
-                           in.z + (out.z - in.z) * weight, in.w);
+        // A pixel with a channel that is not finite, or not covered, stays as it is.
+        const auto mixes = (weight > zero) & (r - r == zero) & (g - g == zero) & (b - b == zero);
+        r = mixes ? r + (out_r - r) * weight : r;
+        g = mixes ? g + (out_g - g) * weight : g;
+        b = mixes ? b + (out_b - b) * weight : b;
+    }
+
+    template <typename F>
+    __device__ __forceinline__ Channels<F> operator()(const Channels<F>& in,
+                                                      const F& coverage) const {
+        Channels<F> out = in;
+        apply(out.r, out.g, out.b, coverage);
+        return out;
     }
 };
 
@@ -88,8 +127,10 @@ extern "C" __global__ void kernel_color_head(texture2d<float4> source,
                                              float preserve_exposure, float shadows, float midtones,
                                              float highlights, float opacity, int density_mode) {
     const float density = filter_density * filter_scale;
-    float3 filter = make_float3(code_gain(cyan * density), code_gain(magenta * density),
-                                code_gain(yellow * density));
+    // Once a launch: the device's own exp2.
+    const auto filter_gain = [](float d) { return exp2f(-d * code_stops_per_density); };
+    float3 filter = make_float3(filter_gain(cyan * density), filter_gain(magenta * density),
+                                filter_gain(yellow * density));
     if (density_mode == preserve_density_mode) {
         const float mean = cbrtf(filter.x * filter.y * filter.z);
         filter = make_float3(filter.x / mean, filter.y / mean, filter.z / mean);
@@ -110,15 +151,18 @@ extern "C" __global__ void kernel_color_head(texture2d<float4> source,
                     __saturatef(opacity)};
     // A one-texel mask (the one made without a gate) covers every pixel alike: read once.
     if (overscan_mask.width == 1 && overscan_mask.height == 1) {
-        const float4 mask = overscan_mask.read(0, 0);
-        map_pixels(
-            destination, [&](const float4& in) TALVOREN_INLINE_BODY { return head(in, mask); },
+        const float coverage = luminance(overscan_mask.read(0, 0));
+        map_channels(
+            destination,
+            [&](const auto& in)
+                TALVOREN_INLINE_BODY { return head(in, splat<decltype(in.r)>(coverage)); },
             source);
         return;
     }
-    map_pixels(
+    map_channels(
         destination,
-        [&](const float4& in, const float4& mask) TALVOREN_INLINE_BODY { return head(in, mask); },
+        [&](const auto& in, const auto& mask)
+            TALVOREN_INLINE_BODY { return head(in, luma(mask.r, mask.g, mask.b)); },
         source, overscan_mask);
 }
 TALVOREN_REGISTER_KERNEL(kernel_color_head)

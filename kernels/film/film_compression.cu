@@ -22,6 +22,7 @@
 #include "talvoren/gpu/device_prelude.h"
 
 using talvoren::device::highlight_shoulder;
+using talvoren::device::lerp4;
 using talvoren::device::luminance;
 using talvoren::device::map_pixels;
 using talvoren::device::texture2d;
@@ -48,13 +49,11 @@ __device__ __forceinline__ float4 compressed(const float4& in, const Shoulder& s
     // divided as 1 / 1).
     const float zero_luma = luma == 0.0f ? 1.0f : 0.0f;
     const float scale = (alone.w + zero_luma) / (luma + zero_luma);
-    const auto channel = [&](float v, float own) TALVOREN_INLINE_BODY {
-        const float kept_colour = v * scale;
-        const float target = own + (kept_colour - own) * density;
-        return has_luma ? v + (target - v) * impact : own;
-    };
-    return make_float4(channel(in.x, alone.x), channel(in.y, alone.y), channel(in.z, alone.z),
-                       in.w);
+    // Channel by channel as lerp4 weighs them (four lanes at once on the cpu); alpha is kept.
+    const float4 kept_colour = make_float4(in.x * scale, in.y * scale, in.z * scale, in.w * scale);
+    const float4 target = lerp4(alone, kept_colour, density);
+    const float4 out = has_luma ? lerp4(in, target, impact) : alone;
+    return make_float4(out.x, out.y, out.z, in.w);
 }
 
 }  // namespace

@@ -20,9 +20,8 @@
 // continuous at the cube's faces. Each channel becomes source + (print - source) s; a channel
 // that is not finite keeps its value, and s = 0 (or not a number) copies the source. Alpha is
 // kept.
-#include "kernels/device/block_map.h"
+#include "kernels/device/block_cube_map.h"
 #include "kernels/device/block_pass.h"
-#include "kernels/device/block_prefetch.h"
 #include "kernels/device/cube_lookup.h"
 #include "kernels/device/cube_texels.h"
 #include "kernels/device/pixel.h"
@@ -34,8 +33,7 @@ using talvoren::device::copy_pixels;
 using talvoren::device::cube_lookup;
 using talvoren::device::CubeTexels;
 using talvoren::device::is_lookup_cube;
-using talvoren::device::map_pixels;
-using talvoren::device::prefetch_pass;
+using talvoren::device::map_cube_pixels;
 using talvoren::device::texture2d;
 using talvoren::device::texture3d;
 using talvoren::device::with_voxels;
@@ -150,18 +148,15 @@ extern "C" __global__ void kernel_film_print(texture2d<float4> source,
         copy_pixels(source, destination);
         return;
     }
-    prefetch_pass(destination, source);
     const int size = static_cast<int>(print_lut.width);
     const CubeTexels table(print_lut);
     with_voxels(table, [&](const auto& voxels) TALVOREN_INLINE_BODY {
-        map_pixels(
-            destination,
-            [voxels, size, s](const float4& in) TALVOREN_INLINE_BODY {
-                const float3 print = cube_lookup(voxels, size, in);
-                return make_float4(mixed(in.x, print.x, s), mixed(in.y, print.y, s),
-                                   mixed(in.z, print.z, s), in.w);
-            },
-            source);
+        const auto pixel = [voxels, size, s](const float4& in) TALVOREN_INLINE_BODY {
+            const float3 print = cube_lookup(voxels, size, in);
+            return make_float4(mixed(in.x, print.x, s), mixed(in.y, print.y, s),
+                               mixed(in.z, print.z, s), in.w);
+        };
+        map_cube_pixels(destination, voxels, size, pixel, source);
     });
 }
 TALVOREN_REGISTER_KERNEL(kernel_film_print)
