@@ -35,21 +35,15 @@ struct OverscanKernelImpl {
 
 namespace {
 
-// A texture of `desc` with every texel `value` (1: white, 0: clear), filled by one pass from a
-// single texel so that nothing reads unwritten memory.
-Texture filled(const void* queue, const TextureDesc& desc, float value) {
+// A texture of `desc` with every texel clear, filled by one pass from a single texel so that
+// nothing reads unwritten memory.
+Texture cleared(const void* queue, const TextureDesc& desc) {
     const Texture texture = TextureHolder::Make(queue, desc);
-    Texture texel;
-    if (value == 1.0f) {
-        texel = white_mask(queue, desc);
-    } else {
-        TextureDesc one = desc;
-        one.width = 1;
-        one.height = 1;
-        const unsigned char zeros[16] = {};
-        texel = one.make(queue, zeros);
-    }
-    PassKernel(queue, texel, texture, false, "").process();
+    TextureDesc one = desc;
+    one.width = 1;
+    one.height = 1;
+    const unsigned char zeros[16] = {};
+    PassKernel(queue, one.make(queue, zeros), texture, false, "").process();
     return texture;
 }
 
@@ -110,15 +104,14 @@ std::optional<impl::PreparedGate> make_gate(
         frame = TextureHolder::Crop(frame, side, side, edge, edge);
         mask = TextureHolder::Crop(mask, side, side, edge, edge);
     }
-    // The mask into a texture that starts white, so that whatever the gate layer misses lets the
-    // effects through.
-    OverscanOverlayKernel overlay(queue, nullptr, nullptr, nullptr, {1.0f, false, false}, false,
-                                  "");
-    Texture k = filled(queue, placed->get_desc(), 1.0f);
-    overlay.set_source(k);
-    overlay.set_destination(k);
-    overlay.set_overlay(mask);
+    // The mask over white, so that whatever the gate layer misses lets the effects through: the
+    // overlay reads its white from one texel and writes every texel of the new texture, as a
+    // white fill followed by the overlay in place would, in one pass.
+    OverscanOverlayKernel overlay(queue, white_mask(queue, placed->get_desc()),
+                                  TextureHolder::Make(queue, placed->get_desc()), mask,
+                                  {1.0f, false, false}, false, "");
     overlay.process();
+    Texture k = overlay.get_destination();
     if (turned) {
         const Texture turned_mask = TextureHolder::Make(queue, input);
         turn_back_into(queue, k, turned_mask, false, "");
@@ -222,7 +215,7 @@ void OverscanKernel::process() {
 
     // 2. A partial picture goes into a clear full-frame canvas at its place.
     if (region) {
-        const Texture canvas = filled(queue, d, 0.0f);
+        const Texture canvas = cleared(queue, d);
         ViewportOverlayKernel(
             queue, canvas, canvas, s,
             {static_cast<float>(d.width) * region->x, static_cast<float>(d.height) * region->y},

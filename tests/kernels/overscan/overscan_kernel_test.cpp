@@ -93,6 +93,8 @@ TEST_P(OverscanKernelTest, FramesThePictureAndPublishesTheMaskToListenersInOrder
     EXPECT_EQ(test::launches_of("kernel_transformation").size(), 1u);
     EXPECT_EQ(test::launches_of("kernel_talvoren_overscan").size(), 1u);
     EXPECT_EQ(test::launches_of("kernel_talvoren_overscan_overlay").size(), 2u);
+    // The transform's copy back alone: the mask is laid over white read from one texel.
+    EXPECT_EQ(test::launches_of("kernel_talvoren_pass").size(), 1u);
 }
 
 TEST_P(OverscanKernelTest, TranslationAtTheScaleEnds) {
