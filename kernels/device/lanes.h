@@ -64,6 +64,12 @@ __device__ __forceinline__ T luminance_of(const Channels<T>& c) {
     return 0.2126f * c.x + 0.7152f * c.y + 0.0722f * c.z;
 }
 
+// source + added where added is above 0, else source bit for bit.
+template <typename T>
+__device__ __forceinline__ T add_light_of(const T& source, const T& added) {
+    return added > constant<T>(0.0f) ? source + added : source;
+}
+
 template <typename T>
 __device__ __forceinline__ Channels<T> light_of(const Channels<T>& c) {
     return {light_of(c.x), light_of(c.y), light_of(c.z), light_of(c.w)};

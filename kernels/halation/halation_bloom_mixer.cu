@@ -12,24 +12,27 @@
 // section's result is never read (it holds nothing). Alpha is always the source's; with both
 // sections off the source passes bit for bit.
 
+#include <type_traits>
+
+#include "kernels/device/block_layers.h"
 #include "kernels/device/block_prefetch.h"
+#include "kernels/device/lanes.h"
 #include "kernels/device/pixel.h"
 
+using talvoren::device::add_light_of;
 using talvoren::device::BlockFetch;
 using talvoren::device::BlockStore;
+using talvoren::device::Channels;
+using talvoren::device::channels;
+using talvoren::device::constant;
 using talvoren::device::for_pixels_in;
-using talvoren::device::light;
+using talvoren::device::layer;
+using talvoren::device::light_of;
 using talvoren::device::prefetch_block;
 using talvoren::device::prefetch_pass;
+using talvoren::device::quad_block_rows;
+using talvoren::device::texel_of;
 using talvoren::device::texture2d;
-
-namespace {
-
-__device__ inline float add_light(float source, float added) {
-    return added > 0.0f ? source + added : source;
-}
-
-}  // namespace
 
 // 0 source; 1 destination; 2 bloom_result: the bloom layer; 3 halation_result: the halated
 // frame (both of the destination's extent); 4 bloom_enabled; 5 halation_enabled;
@@ -46,40 +49,46 @@ extern "C" __global__ void kernel_halation_bloom_mixer(
     if (halation_enabled) {
         prefetch_block(halation_result);
     }
-    const BlockFetch<> read_source(source, destination);
-    const BlockFetch<> read_bloom(bloom_result, destination);
-    const BlockFetch<> read_halation(halation_result, destination);
-    const BlockStore store(destination);
     const bool show_bloom = bloom_enabled && bloom_mask_view;
     const bool show_halation = halation_enabled && halation_mask_view;
-    for_pixels_in(destination, [&](int2 p) TALVOREN_INLINE_BODY {
-        const float4 s = read_source(p.x, p.y);
+    const auto mixed = [&](const auto& s, const auto& b, const auto& h) TALVOREN_INLINE_BODY {
+        using T = std::remove_cvref_t<decltype(s.x)>;
         if (show_bloom || show_halation) {
-            float4 layer = make_float4(0.0f, 0.0f, 0.0f, s.w);
+            Channels<T> shown{constant<T>(0.0f), constant<T>(0.0f), constant<T>(0.0f), s.w};
             if (show_bloom) {
-                const float4 b = read_bloom(p.x, p.y);
-                layer = make_float4(b.x, b.y, b.z, s.w);
+                shown = Channels<T>{b.x, b.y, b.z, s.w};
             }
             if (show_halation) {
-                const float4 h = read_halation(p.x, p.y);
-                layer.x += light(h.x - s.x);
-                layer.y += light(h.y - s.y);
-                layer.z += light(h.z - s.z);
+                shown.x += light_of(h.x - s.x);
+                shown.y += light_of(h.y - s.y);
+                shown.z += light_of(h.z - s.z);
             }
-            store(layer, p.x, p.y);
-            return;
+            return shown;
         }
-        float4 out = s;
+        Channels<T> out = s;
         if (halation_enabled) {
-            const float4 h = read_halation(p.x, p.y);
-            out = make_float4(h.x, h.y, h.z, s.w);
+            out = Channels<T>{h.x, h.y, h.z, s.w};
         }
         if (bloom_enabled) {
-            const float4 b = read_bloom(p.x, p.y);
-            out = make_float4(add_light(out.x, b.x), add_light(out.y, b.y), add_light(out.z, b.z),
-                              s.w);
+            out = Channels<T>{add_light_of(out.x, b.x), add_light_of(out.y, b.y),
+                              add_light_of(out.z, b.z), s.w};
         }
-        store(out, p.x, p.y);
+        return out;
+    };
+    // A disabled section's result is never read: the source stands in for it, unused.
+    const texture2d<float4>& bloom = bloom_enabled ? bloom_result : source;
+    const texture2d<float4>& halation = halation_enabled ? halation_result : source;
+    if (quad_block_rows(destination, mixed, layer(source), layer(bloom), layer(halation))) {
+        return;
+    }
+    const BlockFetch<> read_source(source, destination);
+    const BlockFetch<> read_bloom(bloom, destination);
+    const BlockFetch<> read_halation(halation, destination);
+    const BlockStore store(destination);
+    for_pixels_in(destination, [&](int2 p) TALVOREN_INLINE_BODY {
+        store(texel_of(mixed(channels(read_source(p.x, p.y)), channels(read_bloom(p.x, p.y)),
+                             channels(read_halation(p.x, p.y)))),
+              p.x, p.y);
     });
 }
 TALVOREN_REGISTER_KERNEL(kernel_halation_bloom_mixer)

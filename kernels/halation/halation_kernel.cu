@@ -40,6 +40,7 @@
 #include "kernels/device/lanes.h"
 #include "kernels/device/pixel.h"
 
+using talvoren::device::add_light_of;
 using talvoren::device::BlockFetch;
 using talvoren::device::BlockStore;
 using talvoren::device::Channels;
@@ -68,12 +69,6 @@ __device__ __forceinline__ T highlight_weight(const T& y, float low, float high)
     }
     const T t = saturate_of((y - low) / (high - low));
     return t * t * (3.0f - 2.0f * t);
-}
-
-// Adds a layer that is at least 0; where nothing is added the source stays bit for bit.
-template <typename T>
-__device__ __forceinline__ T add_light(const T& source, const T& added) {
-    return added > constant<T>(0.0f) ? source + added : source;
 }
 
 }  // namespace
@@ -165,7 +160,7 @@ extern "C" __global__ void kernel_halation_layer(
         if (compensation > 0.0f) {
             b = lr > constant<T>(0.0f) ? s.z * (1.0f - compensation * saturate_of(lr)) : s.z;
         }
-        return Channels<T>{add_light(s.x, lr), add_light(s.y, lg), b, s.w};
+        return Channels<T>{add_light_of(s.x, lr), add_light_of(s.y, lg), b, s.w};
     };
     if (quad_block_rows(destination, halated, layer(source), layer<true>(halation_source),
                         layer<true>(halation_glow), layer<true>(halation_mask),
