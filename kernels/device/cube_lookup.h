@@ -12,6 +12,8 @@
 
 #if !defined(__CUDACC__) && defined(__AVX__)
 #include <immintrin.h>
+
+#include <climits>
 #endif
 
 namespace talvoren::device {
@@ -107,33 +109,78 @@ __device__ __forceinline__ __m256 voxel_pair(const unsigned char* low, const uns
 
 }  // namespace detail
 
-// cell_lookup of a float cube straight from memory, with 8-float vectors: the two blue planes
-// side by side, so that each step of trilinear weighs two pairs in one instruction, each lane
-// through lerp4's arithmetic in trilinear's order, for the same bits.
-__device__ __forceinline__ float4 cell_lookup(const FloatVoxels& table, const CubeCell& cell) {
-    const unsigned char* const red_low =
-        table.texels + static_cast<std::size_t>(cell.x.low) * sizeof(float4);
-    const std::size_t to_red_high =
-        static_cast<std::size_t>(cell.x.high - cell.x.low) * sizeof(float4);
-    const std::size_t blue_low = static_cast<std::size_t>(cell.z.low) * table.slice_bytes;
-    const std::size_t blue_high = static_cast<std::size_t>(cell.z.high) * table.slice_bytes;
-    const unsigned char* const green_low =
-        red_low + static_cast<std::size_t>(cell.y.low) * table.row_bytes;
-    const unsigned char* const green_high =
-        red_low + static_cast<std::size_t>(cell.y.high) * table.row_bytes;
+namespace detail {
+
+// Trilinear over the cell whose lowest voxel is at `corner`, with the voxel above it along red,
+// green and blue the given bytes on, in 8-float vectors: the two blue planes side by side, so
+// that each step weighs two pairs in one instruction, each lane through lerp4's arithmetic in
+// trilinear's order, for the same bits.
+__device__ __forceinline__ float4 weigh_cell(const unsigned char* corner, std::size_t to_red,
+                                             std::size_t to_green, std::size_t to_blue, float wx,
+                                             float wy, float wz) {
     // [across(y, z.low), across(y, z.high)] for y = the green below and above.
     const auto across = [&](const unsigned char* green) TALVOREN_INLINE_BODY {
-        return detail::lerp8(
-            detail::voxel_pair(green + blue_low, green + blue_high),
-            detail::voxel_pair(green + blue_low + to_red_high, green + blue_high + to_red_high),
-            cell.x.weight);
+        return lerp8(voxel_pair(green, green + to_blue),
+                     voxel_pair(green + to_red, green + to_blue + to_red), wx);
     };
     // [low, high] of trilinear.
-    const __m256 down = detail::lerp8(across(green_low), across(green_high), cell.y.weight);
+    const __m256 down = lerp8(across(corner), across(corner + to_green), wy);
     const __m128 low = _mm256_castps256_ps128(down);
     const __m128 high = _mm256_extractf128_ps(down, 1);
-    return __builtin_bit_cast(
-        float4, _mm_add_ps(low, _mm_mul_ps(_mm_sub_ps(high, low), _mm_set1_ps(cell.z.weight))));
+    return __builtin_bit_cast(float4,
+                              _mm_add_ps(low, _mm_mul_ps(_mm_sub_ps(high, low), _mm_set1_ps(wz))));
+}
+
+}  // namespace detail
+
+// cell_lookup of a float cube straight from memory (detail::weigh_cell).
+__device__ __forceinline__ float4 cell_lookup(const FloatVoxels& table, const CubeCell& cell) {
+    const unsigned char* const corner = table.texels +
+                                        static_cast<std::size_t>(cell.x.low) * sizeof(float4) +
+                                        static_cast<std::size_t>(cell.y.low) * table.row_bytes +
+                                        static_cast<std::size_t>(cell.z.low) * table.slice_bytes;
+    return detail::weigh_cell(
+        corner, static_cast<std::size_t>(cell.x.high - cell.x.low) * sizeof(float4),
+        static_cast<std::size_t>(cell.y.high - cell.y.low) * table.row_bytes,
+        static_cast<std::size_t>(cell.z.high - cell.z.low) * table.slice_bytes, cell.x.weight,
+        cell.y.weight, cell.z.weight);
+}
+
+// The colour of `in` through a float cube straight from memory, with `in`'s alpha: cube_cell's
+// arithmetic, with the cell's byte offsets from one multiply of its three lanes where a cube's
+// bytes count in an int.
+__device__ __forceinline__ float4 cube_lookup_keeping_alpha(const FloatVoxels& table, int size,
+                                                            const float4& in) {
+    typedef int ints4 __attribute__((vector_size(16)));
+    using detail::from_lanes;
+    using detail::lanes;
+    using detail::lanes4;
+    if (size < 2 || table.slice_bytes > static_cast<std::size_t>(INT_MAX / size) ||
+        table.row_bytes > static_cast<std::size_t>(INT_MAX / size)) {
+        const float4 out = cell_lookup(table, cube_cell(in, size));
+        lanes4 kept = lanes(out);
+        kept[3] = in.w;
+        return from_lanes(kept);
+    }
+    const lanes4 v = lanes(in);
+    const lanes4 zero{};
+    const lanes4 one = zero + 1.0f;
+    const lanes4 clamped = v > zero ? (v < one ? v : one) : zero;
+    const lanes4 position = clamped * static_cast<float>(size - 1);
+    const ints4 truncated = __builtin_convertvector(position, ints4);
+    const ints4 last = ints4{} + (size - 2);
+    const ints4 low = truncated < last ? truncated : last;
+    const lanes4 weight = position - __builtin_convertvector(low, lanes4);
+    const ints4 offsets =
+        low * ints4{static_cast<int>(sizeof(float4)), static_cast<int>(table.row_bytes),
+                    static_cast<int>(table.slice_bytes), 0};
+    const unsigned char* const corner = table.texels + static_cast<unsigned>(offsets[0]) +
+                                        static_cast<unsigned>(offsets[1]) +
+                                        static_cast<unsigned>(offsets[2]);
+    lanes4 out = lanes(detail::weigh_cell(corner, sizeof(float4), table.row_bytes,
+                                          table.slice_bytes, weight[0], weight[1], weight[2]));
+    out[3] = in.w;
+    return from_lanes(out);
 }
 #endif
 
