@@ -22,6 +22,7 @@
 #include "kernels/device/block_copy.h"
 #include "kernels/device/block_launch.h"
 #include "kernels/device/pixel.h"
+#include "kernels/device/texture_samples.h"
 #include "talvoren/gpu/device_prelude.h"
 
 #include <cstddef>
@@ -227,11 +228,14 @@ __device__ __forceinline__ void overlay_patches(const texture2d<float4>& source,
     const int y0 = static_cast<int>(blockIdx.y * blockDim.y);
     const int x1 = x0 + static_cast<int>(blockDim.x);
     const int y1 = y0 + static_cast<int>(blockDim.y);
-    // The boxes that meet the block, as one region.
+    // The boxes that meet the block, as one region; a patch whose box does not meet it covers
+    // none of its pixels.
     bool touched = false;
+    bool near[N];
     float left = INFINITY, top = INFINITY, right = -INFINITY, bottom = -INFINITY;
     for (int k = 0; k < N; ++k) {
-        if (placed[k].meets(x0, y0, x1, y1)) {
+        near[k] = placed[k].meets(x0, y0, x1, y1);
+        if (near[k]) {
             touched = true;
             left = min(left, placed[k].left);
             top = min(top, placed[k].top);
@@ -246,6 +250,10 @@ __device__ __forceinline__ void overlay_patches(const texture2d<float4>& source,
     const BlockFetch<> read_source(source, destination);
     const BlockFetch<> read_mask(mask, destination);
     const BlockStore store(destination);
+    TextureSamples samples[N];
+    for (int k = 0; k < N; ++k) {
+        samples[k] = TextureSamples(patches[k]);
+    }
     // The pixel p of `value`, under every patch that covers it.
     const auto draw = [&](int2 p, float4 value) TALVOREN_INLINE_BODY {
         const float x = static_cast<float>(p.x) + 0.5f;
@@ -253,15 +261,14 @@ __device__ __forceinline__ void overlay_patches(const texture2d<float4>& source,
         float gate = -1.0f;  // read once, where a patch first covers the pixel
         for (int k = 0; k < N; ++k) {
             float u = 0.0f, v = 0.0f;
-            if (!placed[k].active || !placed[k].boxes(x, y) ||
-                !patch_point(placed[k], x, y, u, v)) {
+            if (!near[k] || !placed[k].boxes(x, y) || !patch_point(placed[k], x, y, u, v)) {
                 continue;
             }
             if (gate < 0.0f) {
                 // The gate's luminance; NaN becomes 0.
                 gate = __saturatef(luminance(read_mask(p.x, p.y)));
             }
-            value = lay_patch(placed[k], patches[k].sample(u, v), gate, value);
+            value = lay_patch(placed[k], samples[k](u, v), gate, value);
         }
         store(value, p.x, p.y);
     };
