@@ -89,14 +89,16 @@ __device__ inline void prefetch_sampled_rows(const texture2d<Texel>& texture,
 // every row of the block and a row's texel rows and weight the same for all its pixels, so each
 // is found once, and the texels come straight from the texture. The arithmetic is
 // texture2d::sample's; a read that leaves the texture (its edges, positions that are not numbers)
-// takes sample() itself. body(x, y, texel) for each of the block's pixels inside `destination`,
-// and true; false on a GPU, for other textures and blocks, and for the block's other threads.
-template <typename Position, typename Body>
+// takes sample() itself. row(x0, y, columns, texels) for each of the block's rows inside
+// `destination`, with its first column x0, its columns inside the destination and the reads at
+// pixels (x0 + i, y), and true; false on a GPU, for other textures and blocks, and for the
+// block's other threads.
+template <typename Position, typename Row>
 __device__ inline bool half_sampled_rows(const texture2d<float4>& texture,
                                          const texture2d<float4>& destination,
-                                         const Position& position, const Body& body) {
+                                         const Position& position, const Row& row) {
 #if defined(__CUDACC__)
-    (void)texture, (void)destination, (void)position, (void)body;
+    (void)texture, (void)destination, (void)position, (void)row;
     return false;
 #else
     namespace sampling = cudacpu::sampling;
@@ -151,26 +153,27 @@ __device__ inline bool half_sampled_rows(const texture2d<float4>& texture,
     };
     const std::size_t next = view->texel_bytes;
     const std::size_t below = view->row_bytes;
+    float4 texels[widest];
     for (int j = 0; j < rows; ++j) {
         const int y = y0 + j;
         const float v = position(x0, y).y;
-        long row = 0;
+        long top = 0;
         float down = 0.0f;
         const bool row_on_texture =
-            tap(v * static_cast<float>(texture.height) - 0.5f, view->axis[1].n, row, down);
-        const std::size_t row_offset = row_on_texture ? static_cast<std::size_t>(row) * below : 0;
+            tap(v * static_cast<float>(texture.height) - 0.5f, view->axis[1].n, top, down);
+        const std::size_t row_offset = row_on_texture ? static_cast<std::size_t>(top) * below : 0;
         for (int i = 0; i < columns; ++i) {
-            const int x = x0 + i;
             if (row_on_texture && column_on_texture[i]) {
                 const unsigned char* at = column_texel[i] + row_offset;
                 const float4 upper = lerp4(load(at), load(at + next), across[i]);
                 const float4 lower = lerp4(load(at + below), load(at + below + next), across[i]);
-                body(x, y, lerp4(upper, lower, down));
+                texels[i] = lerp4(upper, lower, down);
             } else {
-                const float2 at = position(x, y);
-                body(x, y, texture.sample(at.x, at.y));
+                const float2 at = position(x0 + i, y);
+                texels[i] = texture.sample(at.x, at.y);
             }
         }
+        row(x0, y, columns, static_cast<const float4*>(texels));
     }
     return true;
 #endif

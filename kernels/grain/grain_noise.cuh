@@ -238,34 +238,38 @@ __device__ inline bool grain_rows(const texture2d<float4>& destination, const Pa
     });
 }
 
-// The same with body(x, y, grain) for each of the block's pixels inside `destination`.
-template <typename Body>
-__device__ inline bool grain_by_rows(const texture2d<float4>& destination, const Pattern& p,
-                                     const Body& body) {
-    return grain_rows(
-        destination, p,
-        [&](int x0, int y, int columns, const float* gx, const float* gy, const float* gz) {
-            for (int i = 0; i < columns; ++i) {
-                body(x0 + i, y, make_float3(gx[i], gy[i], gz[i]));
-            }
-        });
+// c ? a : b in bit operations, which a compiler runs in vector registers over a row where a
+// jump would keep it from them.
+__device__ __forceinline__ float pick(bool c, float a, float b) {
+    const unsigned mask = 0u - static_cast<unsigned>(c);
+    return __uint_as_float((__float_as_uint(a) & mask) | (__float_as_uint(b) & ~mask));
 }
 
-__device__ inline float smooth01(float t) {
-    const float s = __saturatef(t);
+// t within 0..1, NaN 0.
+__device__ __forceinline__ float saturated(float t) {
+    return pick(t >= 1.0f, 1.0f, pick(t > 0.0f, t, 0.0f));
+}
+
+__device__ __forceinline__ float smooth01(float t) {
+    const float s = saturated(t);
     return s * s * (3.0f - 2.0f * s);
 }
 
 // The pixel's share of each tone range by its luminance y: shadows alone up to 0.15, midtones
 // alone from 0.35 to 0.65, highlights alone from 0.85 (and above 1); smooth crossings between,
 // the three summing to 1. NaN counts as black.
-__device__ inline float tone_level(float y, float shadows, float midtones, float highlights) {
-    const float lum = y > 0.0f ? y : 0.0f;
+// The levels here are gains already.
+__device__ __forceinline__ float tone_gain(float y, float shadows, float midtones,
+                                           float highlights) {
+    const float lum = pick(y > 0.0f, y, 0.0f);
     const float w_shadows = 1.0f - smooth01((lum - 0.15f) / 0.2f);
     const float w_highlights = smooth01((lum - 0.65f) / 0.2f);
     const float w_midtones = 1.0f - w_shadows - w_highlights;
-    return gain(shadows) * w_shadows + gain(midtones) * w_midtones +
-           gain(highlights) * w_highlights;
+    return shadows * w_shadows + midtones * w_midtones + highlights * w_highlights;
+}
+
+__device__ inline float tone_level(float y, float shadows, float midtones, float highlights) {
+    return tone_gain(y, gain(shadows), gain(midtones), gain(highlights));
 }
 
 // The grain laid on a pixel: each colour channel plus amplitude x grain; alpha kept. Where the
@@ -288,6 +292,28 @@ __device__ inline float4 lay(const float4& pixel, const float3& g, float amplitu
 __device__ inline float amplitude_at(const float4& pixel, float amount, float shadows,
                                      float midtones, float highlights) {
     return strength * gain(amount) * tone_level(luminance(pixel), shadows, midtones, highlights);
+}
+
+// amplitude_at for `count` pixels (at most Widest), its arithmetic in its order over arrays, so
+// that a compiler can run the row in vector registers, without jumps.
+template <int Widest>
+__device__ inline void amplitudes(const float4* pixels, int count, float amount, float shadows,
+                                  float midtones, float highlights, float* a) {
+    float r[Widest];
+    float g[Widest];
+    float b[Widest];
+    for (int i = 0; i < count; ++i) {
+        r[i] = pixels[i].x;
+        g[i] = pixels[i].y;
+        b[i] = pixels[i].z;
+    }
+    const float level = strength * gain(amount);
+    const float s = gain(shadows);
+    const float m = gain(midtones);
+    const float h = gain(highlights);
+    for (int i = 0; i < count; ++i) {
+        a[i] = level * tone_gain(luminance(make_float3(r[i], g[i], b[i])), s, m, h);
+    }
 }
 
 __device__ inline uchar4 encode(const float3& g) {

@@ -25,8 +25,9 @@ using talvoren::device::for_pixels_in;
 using talvoren::device::prefetch_pass;
 using talvoren::device::texture2d;
 using talvoren::device::grain::amplitude_at;
+using talvoren::device::grain::amplitudes;
 using talvoren::device::grain::grain_at;
-using talvoren::device::grain::grain_by_rows;
+using talvoren::device::grain::grain_rows;
 using talvoren::device::grain::lay;
 using talvoren::device::grain::make_pattern;
 using talvoren::device::grain::Pattern;
@@ -48,11 +49,22 @@ extern "C" __global__ void kernel_scan_grain(texture2d<float4> source,
     prefetch_pass(destination, source);
     const BlockRead read_frame(source);
     const BlockStore store(destination);
-    // On the cpu the block's first thread may draw the whole block's noise a row at a time.
-    if (grain_by_rows(destination, pattern, [&](int x, int y, const float3& g) {
-            const float4 s = read_frame(x, y);
-            store(lay(s, g, amplitude_at(s, amount, shadows, midtones, highlights)), x, y);
-        })) {
+    // On the cpu the block's first thread may draw the whole block's noise and its amplitudes a
+    // row at a time.
+    if (grain_rows(
+            destination, pattern,
+            [&](int x0, int y, int columns, const float* gx, const float* gy, const float* gz) {
+                constexpr int widest = talvoren::device::widest_block_row;
+                float4 s[widest];
+                float a[widest];
+                for (int i = 0; i < columns; ++i) {
+                    s[i] = read_frame(x0 + i, y);
+                }
+                amplitudes<widest>(s, columns, amount, shadows, midtones, highlights, a);
+                for (int i = 0; i < columns; ++i) {
+                    store(lay(s[i], make_float3(gx[i], gy[i], gz[i]), a[i]), x0 + i, y);
+                }
+            })) {
         return;
     }
     for_pixels_in(destination, [&](int2 p) TALVOREN_INLINE_BODY {
