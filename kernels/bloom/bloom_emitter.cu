@@ -3,21 +3,41 @@
 // The bloom emitter: the light above a soft threshold, amplified and weighed by the inverse
 // mask (see film_bloom_kernel.cu for the whole bloom).
 
+#include <type_traits>
+
+#include "kernels/device/block_layers.h"
+#include "kernels/device/block_prefetch.h"
+#include "kernels/device/lanes.h"
+#include "kernels/device/layer_pass.h"
 #include "kernels/device/pixel.h"
 
 using talvoren::device::BlockFetch;
 using talvoren::device::BlockStore;
+using talvoren::device::channels;
+using talvoren::device::Channels;
+using talvoren::device::constant;
 using talvoren::device::for_pixels_in;
 using talvoren::device::gain;
-using talvoren::device::light;
-using talvoren::device::luminance;
-using talvoren::device::scale3;
+using talvoren::device::layer;
+using talvoren::device::light_of;
+using talvoren::device::luminance_of;
+using talvoren::device::pixel_pass;
+using talvoren::device::prefetch_pass;
+using talvoren::device::quad_block_rows;
+using talvoren::device::saturate_of;
+using talvoren::device::texel_of;
 using talvoren::device::texture2d;
 
 namespace {
 
 // Share of the glow that large emitting areas keep.
 constexpr float inverse_mask_floor = 0.5f;
+
+// The colour channels times s, alpha as it is.
+template <typename T>
+__device__ __forceinline__ Channels<T> scaled3(const Channels<T>& c, const T& s) {
+    return {c.x * s, c.y * s, c.z * s, c.w};
+}
 
 }  // namespace
 
@@ -27,16 +47,15 @@ constexpr float inverse_mask_floor = 0.5f;
 extern "C" __global__ void kernel_glowUpperThreshold(texture2d<float4> source,
                                                      texture2d<float4> destination, float threshold,
                                                      float falloff) {
-    const BlockFetch<> read_source(source, destination);
-    const BlockStore store(destination);
-    for_pixels_in(destination, [&](int2 p) TALVOREN_INLINE_BODY {
-        const float4 c = light(read_source(p.x, p.y));
-        const float y = luminance(c);
-        const float excess = y - threshold > 0.0f ? y - threshold : 0.0f;
-        const float knee = gain(falloff);
-        const float emitted = knee > 0.0f ? excess * excess / (excess + knee) : excess;
-        const float share = emitted > 0.0f ? emitted / y : 0.0f;
-        store(make_float4(c.x * share, c.y * share, c.z * share, 1.0f), p.x, p.y);
+    const float knee = gain(falloff);
+    pixel_pass(source, destination, [&](const auto& texel) TALVOREN_INLINE_BODY {
+        using T = std::remove_cvref_t<decltype(texel.x)>;
+        const Channels<T> c = light_of(texel);
+        const T y = luminance_of(c);
+        const T excess = y - threshold > 0.0f ? y - threshold : constant<T>(0.0f);
+        const T emitted = knee > 0.0f ? excess * excess / (excess + knee) : excess;
+        const T share = emitted > 0.0f ? emitted / y : constant<T>(0.0f);
+        return Channels<T>{c.x * share, c.y * share, c.z * share, constant<T>(1.0f)};
     });
 }
 TALVOREN_REGISTER_KERNEL(kernel_glowUpperThreshold)
@@ -46,11 +65,10 @@ TALVOREN_REGISTER_KERNEL(kernel_glowUpperThreshold)
 // 0 source; 1 destination; 2 brightness.
 extern "C" __global__ void kernel_glowBrightness(texture2d<float4> source,
                                                  texture2d<float4> destination, float brightness) {
-    const BlockFetch<> read_source(source, destination);
-    const BlockStore store(destination);
-    for_pixels_in(destination, [&](int2 p) TALVOREN_INLINE_BODY {
-        const float4 glow = read_source(p.x, p.y);
-        store(light(scale3(glow, gain(brightness))), p.x, p.y);
+    const float amount = gain(brightness);
+    pixel_pass(source, destination, [&](const auto& glow) TALVOREN_INLINE_BODY {
+        using T = std::remove_cvref_t<decltype(glow.x)>;
+        return light_of(scaled3(glow, constant<T>(amount)));
     });
 }
 TALVOREN_REGISTER_KERNEL(kernel_glowBrightness)
@@ -60,13 +78,21 @@ TALVOREN_REGISTER_KERNEL(kernel_glowBrightness)
 extern "C" __global__ void kernel_glowBlendInverseMask(texture2d<float4> source,
                                                        texture2d<float4> destination,
                                                        texture2d<float4> inverse_mask) {
+    const auto weighed = [&](const auto& glow, const auto& mask_texel) TALVOREN_INLINE_BODY {
+        const auto mask = saturate_of(mask_texel.x);
+        return scaled3(glow, inverse_mask_floor + (1.0f - inverse_mask_floor) * mask);
+    };
+    prefetch_pass(destination, source, inverse_mask);
+    if (quad_block_rows(destination, weighed, layer(source), layer(inverse_mask))) {
+        return;
+    }
     const BlockFetch<> read_source(source, destination);
     const BlockFetch<> read_inverse_mask(inverse_mask, destination);
     const BlockStore store(destination);
     for_pixels_in(destination, [&](int2 p) TALVOREN_INLINE_BODY {
-        const float4 glow = read_source(p.x, p.y);
-        const float mask = __saturatef(read_inverse_mask(p.x, p.y).x);
-        store(scale3(glow, inverse_mask_floor + (1.0f - inverse_mask_floor) * mask), p.x, p.y);
+        store(texel_of(
+                  weighed(channels(read_source(p.x, p.y)), channels(read_inverse_mask(p.x, p.y)))),
+              p.x, p.y);
     });
 }
 TALVOREN_REGISTER_KERNEL(kernel_glowBlendInverseMask)

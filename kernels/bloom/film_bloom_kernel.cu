@@ -32,6 +32,8 @@
 //     the result is never below the source; impact 0 or no glow leaves the source bit for bit.
 //     The mask view writes the added layer alone.
 
+#include <type_traits>
+
 #include "kernels/bloom/glow_presence.cuh"
 #include "kernels/device/block_layers.h"
 #include "kernels/device/block_prefetch.h"
@@ -46,15 +48,12 @@ using talvoren::device::constant;
 using talvoren::device::for_pixels_in;
 using talvoren::device::gain;
 using talvoren::device::layer;
-using talvoren::device::light;
 using talvoren::device::light_of;
-using talvoren::device::luminance;
 using talvoren::device::luminance_of;
 using talvoren::device::prefetch_pass;
 using talvoren::device::presence;
 using talvoren::device::quad_block_rows;
 using talvoren::device::saturate_of;
-using talvoren::device::scale3;
 using talvoren::device::texel_of;
 using talvoren::device::texture2d;
 
@@ -109,13 +108,22 @@ struct GlowBlend {
 extern "C" __global__ void kernel_glowMaskBlender(texture2d<float4> source,
                                                   texture2d<float4> destination,
                                                   texture2d<float4> edges) {
+    const auto emphasised = [&](const auto& glow, const auto& edge_texel) TALVOREN_INLINE_BODY {
+        using T = std::remove_cvref_t<decltype(glow.x)>;
+        const T emphasis = 1.0f + saturate_of(luminance_of(edge_texel));
+        return light_of(
+            Channels<T>{glow.x * emphasis, glow.y * emphasis, glow.z * emphasis, glow.w});
+    };
+    prefetch_pass(destination, source, edges);
+    if (quad_block_rows(destination, emphasised, layer(source), layer(edges))) {
+        return;
+    }
     const BlockFetch<> read_source(source, destination);
     const BlockFetch<> read_edges(edges, destination);
     const BlockStore store(destination);
     for_pixels_in(destination, [&](int2 p) TALVOREN_INLINE_BODY {
-        const float4 glow = read_source(p.x, p.y);
-        const float edge = __saturatef(luminance(read_edges(p.x, p.y)));
-        store(light(scale3(glow, 1.0f + edge)), p.x, p.y);
+        store(texel_of(emphasised(channels(read_source(p.x, p.y)), channels(read_edges(p.x, p.y)))),
+              p.x, p.y);
     });
 }
 TALVOREN_REGISTER_KERNEL(kernel_glowMaskBlender)

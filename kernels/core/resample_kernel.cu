@@ -1,6 +1,7 @@
 #include "talvoren/gpu/device_prelude.h"
 
 #include "kernels/device/block_average.h"
+#include "kernels/device/layer_pass.h"
 #include "kernels/device/pixel.h"
 
 using talvoren::device::averaged_block_rows;
@@ -12,6 +13,7 @@ using talvoren::device::Footprint;
 using talvoren::device::footprint_scale;
 using talvoren::device::for_pixels_in;
 using talvoren::device::mirror_index;
+using talvoren::device::pixel_pass;
 using talvoren::device::same_extent;
 using talvoren::device::texture2d;
 
@@ -80,10 +82,8 @@ __device__ inline float4 cubic(const texture2d<float4>& source,
 extern "C" __global__ void kernel_bilinear(texture2d<float4> source,
                                            texture2d<float4> destination) {
     // At one extent every pixel centre falls on a texel centre: the texel itself, read directly.
-    const BlockFetch<true> filtered(source, destination);
-    const BlockStore store(destination);
-    for_pixels_in(destination,
-                  [&](int2 p) TALVOREN_INLINE_BODY { store(filtered(p.x, p.y), p.x, p.y); });
+    pixel_pass<true>(source, destination,
+                     [](const auto& texel) TALVOREN_INLINE_BODY { return texel; });
 }
 TALVOREN_REGISTER_KERNEL(kernel_bilinear)
 
