@@ -69,8 +69,7 @@ __attribute__((always_inline)) inline void store_four(unsigned char* row, std::s
 
 // On the cpu, while the block paths are on, the block's first thread stores pixel(channels of
 // each source at the pixel...) for its block's rows, four pixels at a time and the rest of a row
-// one at a time, and ends the block: true then. False where mapped_block_rows is. A source may be
-// the destination itself.
+// one at a time, and ends the block: true then. False where mapped_block_rows is.
 template <typename Pixel, typename... Sources>
 __device__ inline bool fours_block_rows(const texture2d<float4>& destination, const Pixel& pixel,
                                         const Sources&... sources) {
@@ -78,46 +77,28 @@ __device__ inline bool fours_block_rows(const texture2d<float4>& destination, co
     (void)destination, (void)pixel, ((void)sources, ...);
     return false;
 #else
-    if (!detail::BlockRows::first_thread() || destination.half ||
-        (... || (!same_extent(sources, destination) || sources.half))) {
-        return false;
-    }
-    const detail::BlockRows to(destination);
-    const detail::BlockRows from[] = {detail::BlockRows(sources)...};
-    if (to.texels.texels == nullptr) {
-        return false;
-    }
-    for (const detail::BlockRows& rows : from) {
-        if (rows.texels.texels == nullptr) {
-            return false;
-        }
-    }
-    gpu::device::block_done = true;
-    prefetch_pass(destination, sources...);
     constexpr std::size_t count = sizeof...(Sources);
-    for (std::size_t j = 0; j < to.rows; ++j) {
-        unsigned char* out = to.row(j);
-        const unsigned char* in[count];
-        for (std::size_t k = 0; k < count; ++k) {
-            in[k] = from[k].row(j);
-        }
-        std::size_t i = 0;
-        for (; i + 4 <= to.columns; i += 4) {
-            detail::store_four(
-                out,
-                i, [&]<std::size_t... K>(std::index_sequence<K...>) __attribute__((always_inline)) {
-                    return pixel(detail::four_texels(in[K], i)...);
-                }(std::make_index_sequence<count>{}));
-        }
-        for (; i < to.columns; ++i) {
-            detail::store_texel(
-                out,
-                i, [&]<std::size_t... K>(std::index_sequence<K...>) __attribute__((always_inline)) {
-                    return pixel(detail::one_texel(in[K], i)...);
-                }(std::make_index_sequence<count>{}));
-        }
-    }
-    return true;
+    return detail::for_mapped_rows(
+        destination,
+        [&](unsigned char* out, const unsigned char* const* in,
+            std::size_t columns) __attribute__((always_inline)) {
+            // pixel(read(in[k], i) for each source k).
+            const auto at = [&](const auto& read, std::size_t i) __attribute__((always_inline)) {
+                return [&]<std::size_t... K>(std::index_sequence<K...>)
+                    __attribute__((always_inline)) {
+                    return pixel(read(in[K], i)...);
+                }
+                (std::make_index_sequence<count>{});
+            };
+            std::size_t i = 0;
+            for (; i + 4 <= columns; i += 4) {
+                detail::store_four(out, i, at(detail::four_texels, i));
+            }
+            for (; i < columns; ++i) {
+                detail::store_texel(out, i, at(detail::one_texel, i));
+            }
+        },
+        sources...);
 #endif
 }
 
