@@ -5,11 +5,39 @@
 // four pixels at once give the bits one pixel at a time gives.
 #pragma once
 
+#if !defined(__CUDACC__) && defined(__SSE__)
+#include <immintrin.h>
+#endif
+
 #include <cstring>
 
 #include "kernels/device/pixel.h"
 
 namespace talvoren::device {
+
+// sqrtf and exp2f; of vector lanes on the cpu, lane by lane (sqrtf rounds correctly, as the
+// vector square root does).
+__device__ __forceinline__ float sqrt_of(float v) {
+    return sqrtf(v);
+}
+
+__device__ __forceinline__ float exp2_of(float v) {
+    return exp2f(v);
+}
+
+#if !defined(__CUDACC__)
+__device__ __forceinline__ detail::lanes4 sqrt_of(const detail::lanes4& v) {
+#if defined(__SSE__)
+    return _mm_sqrt_ps(v);
+#else
+    return detail::lanes4{sqrtf(v[0]), sqrtf(v[1]), sqrtf(v[2]), sqrtf(v[3])};
+#endif
+}
+
+__device__ __forceinline__ detail::lanes4 exp2_of(const detail::lanes4& v) {
+    return detail::lanes4{exp2f(v[0]), exp2f(v[1]), exp2f(v[2]), exp2f(v[3])};
+}
+#endif
 
 // A texel's channels, or (T a vector of four lanes) the channels of four texels.
 template <typename T>

@@ -5,14 +5,11 @@
 // order, so both give the same bits.
 #pragma once
 
-#if !defined(__CUDACC__) && defined(__SSE__)
-#include <immintrin.h>
-#endif
-
 #include <cstring>
 
 #include "kernels/device/block_copy.h"
 #include "kernels/device/block_prefetch.h"
+#include "kernels/device/lanes.h"
 #include "kernels/device/pixel.h"
 #include "kernels/device/working_space.h"
 
@@ -62,29 +59,17 @@ struct VignetteShape {
         return (static_cast<float>(y) + 0.5f - centre_y) * scale_y;
     }
 
-    __device__ __forceinline__ float mix(int x, float dy) const {
-        const float dx = (static_cast<float>(x) + 0.5f - centre_x) * scale_x;
-        const float r = sqrtf(dx * dx + dy * dy);
-        const float t = __saturatef((r - inner_edge) * per_feather);
-        const float w = t * t * (3.0f - 2.0f * t);
-        return 1.0f + opacity * (exp2f(working_stops * w) - 1.0f);
+    // The mix at column x (a float, or four columns in vector lanes) of a row dy from the
+    // centre.
+    template <typename T>
+    __device__ __forceinline__ T mix(const T& x, float dy) const {
+        const T dx = (x + 0.5f - centre_x) * scale_x;
+        const T r = sqrt_of(dx * dx + dy * dy);
+        const T t = saturate_of((r - inner_edge) * per_feather);
+        const T w = t * t * (3.0f - 2.0f * t);
+        return 1.0f + opacity * (exp2_of(working_stops * w) - 1.0f);
     }
 };
-
-#if !defined(__CUDACC__)
-namespace detail {
-
-// sqrtf of each lane (both round correctly).
-__device__ inline lanes4 sqrt_lanes(const lanes4& v) {
-#if defined(__SSE__)
-    return _mm_sqrt_ps(v);
-#else
-    return {sqrtf(v[0]), sqrtf(v[1]), sqrtf(v[2]), sqrtf(v[3])};
-#endif
-}
-
-}  // namespace detail
-#endif
 
 // On the cpu, while the block paths are on, the block's first thread vignettes its block a row
 // at a time, texels straight from memory, and ends the block: true then. False on a GPU and
@@ -111,26 +96,15 @@ __device__ inline bool vignetted_block_rows(const texture2d<float4>& source,
     gpu::device::block_done = true;
     prefetch_pass(destination, source);
     using detail::lanes4;
-    // Four columns at a time, in vector lanes with the per-pixel arithmetic's operations in its
-    // order; only exp2f is called a lane at a time.
-    const lanes4 zero = {0.0f, 0.0f, 0.0f, 0.0f};
-    const lanes4 one = {1.0f, 1.0f, 1.0f, 1.0f};
+    // Four columns at a time, in vector lanes.
     for (std::size_t j = 0; j < to.rows; ++j) {
         const unsigned char* in = from.row(j);
         unsigned char* out = to.row(j);
         const float dy = shape.across(static_cast<int>(to.y0 + j));
-        const float dy2 = dy * dy;
         for (std::size_t i = 0; i < to.columns; i += 4) {
             const float x = static_cast<float>(static_cast<int>(to.x0 + i));
             const lanes4 column = {x, x + 1.0f, x + 2.0f, x + 3.0f};
-            const lanes4 dx = (column + 0.5f - shape.centre_x) * shape.scale_x;
-            const lanes4 r = detail::sqrt_lanes(dx * dx + dy2);
-            const lanes4 f = (r - shape.inner_edge) * shape.per_feather;
-            const lanes4 t = f >= one ? one : (f > zero ? f : zero);
-            const lanes4 stops = shape.working_stops * (t * t * (3.0f - 2.0f * t));
-            const lanes4 gain = {exp2f(stops[0]), exp2f(stops[1]), exp2f(stops[2]),
-                                 exp2f(stops[3])};
-            const lanes4 mix = 1.0f + shape.opacity * (gain - 1.0f);
+            const lanes4 mix = shape.mix(column, dy);
             const std::size_t count = min(static_cast<std::size_t>(4), to.columns - i);
             for (std::size_t k = 0; k < count; ++k) {
                 lanes4 texel;

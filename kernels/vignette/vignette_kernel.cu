@@ -55,7 +55,9 @@ extern "C" __global__ void kernel_vignette(texture2d<float4> source, texture2d<f
     const BlockFetch<> read_source(source, destination);
     const BlockStore store(destination);
     for_pixels_in(destination, [&](int2 p) TALVOREN_INLINE_BODY {
-        store(vignetted(read_source(p.x, p.y), shape.mix(p.x, shape.across(p.y))), p.x, p.y);
+        store(
+            vignetted(read_source(p.x, p.y), shape.mix(static_cast<float>(p.x), shape.across(p.y))),
+            p.x, p.y);
     });
 }
 TALVOREN_REGISTER_KERNEL(kernel_vignette)
