@@ -8,6 +8,7 @@
 #include "kernels/transform/warp_kernel.h"
 #include "platform/fnv1a64.h"
 #include "platform/log.h"
+#include "platform/thread_overrides.h"
 #include "states/ranged_value.h"
 
 namespace talvoren {
@@ -48,14 +49,14 @@ namespace {
 
 using impl::PatchEngines;
 
-// The calling thread's own engines while a ThreadPatchEngines lives on it.
-PatchEngines*& thread_engines() {
-    thread_local PatchEngines* own = nullptr;
-    return own;
+// The threads' own engines while a ThreadPatchEngines lives on each.
+platform::ThreadOverrides<PatchEngines>& thread_engines() {
+    static platform::ThreadOverrides<PatchEngines> registry;
+    return registry;
 }
 
 PatchEngines& engines() {
-    if (PatchEngines* own = thread_engines()) {
+    if (PatchEngines* own = thread_engines().find()) {
         return *own;
     }
     static PatchEngines instance;
@@ -161,13 +162,13 @@ void reseed_patch_engines(std::uint64_t patch_seed, std::uint64_t count_seed) {
 }
 
 ThreadPatchEngines::ThreadPatchEngines(std::uint64_t patch_seed, std::uint64_t count_seed)
-    : own_(std::make_unique<impl::PatchEngines>()), previous_(thread_engines()) {
+    : own_(std::make_unique<impl::PatchEngines>()) {
     reseed(*own_, patch_seed, count_seed);
-    thread_engines() = own_.get();
+    previous_ = thread_engines().exchange(own_.get());
 }
 
 ThreadPatchEngines::~ThreadPatchEngines() {
-    thread_engines() = previous_;
+    thread_engines().exchange(previous_);
 }
 
 namespace impl {

@@ -3,14 +3,16 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/thread_overrides.h"
+
 namespace talvoren {
 
 namespace {
 
-// The calling thread's own seeds while a ThreadSeeds lives on it.
-GrainSeeds*& thread_seeds() {
-    thread_local GrainSeeds* own = nullptr;
-    return own;
+// The threads' own seeds while a ThreadSeeds lives on each.
+platform::ThreadOverrides<GrainSeeds>& thread_seeds() {
+    static platform::ThreadOverrides<GrainSeeds> registry;
+    return registry;
 }
 
 }  // namespace
@@ -18,7 +20,7 @@ GrainSeeds*& thread_seeds() {
 GrainSeeds::GrainSeeds() : engine_(std::random_device{}()) {}
 
 float GrainSeeds::draw() {
-    if (GrainSeeds* own = thread_seeds(); own && own != this) {
+    if (GrainSeeds* own = thread_seeds().find(); own && own != this) {
         return own->draw();
     }
     double unit = 0.0;
@@ -36,14 +38,13 @@ void GrainSeeds::reseed(std::uint32_t seed) {
     unit_.reset();
 }
 
-GrainSeeds::ThreadSeeds::ThreadSeeds(std::uint32_t seed)
-    : own_(std::make_unique<GrainSeeds>()), previous_(thread_seeds()) {
+GrainSeeds::ThreadSeeds::ThreadSeeds(std::uint32_t seed) : own_(std::make_unique<GrainSeeds>()) {
     own_->reseed(seed);
-    thread_seeds() = own_.get();
+    previous_ = thread_seeds().exchange(own_.get());
 }
 
 GrainSeeds::ThreadSeeds::~ThreadSeeds() {
-    thread_seeds() = previous_;
+    thread_seeds().exchange(previous_);
 }
 
 }  // namespace talvoren

@@ -1,7 +1,10 @@
 #include "tests/ofx/test_plugin/test_entries.h"
 
+#include <map>
 #include <memory>
+#include <mutex>
 #include <string>
+#include <thread>
 
 #include "assets/plugin_options.h"
 #include "kernels/damage/patch_params.h"
@@ -100,13 +103,27 @@ __attribute__((visibility("default"))) void TalvorenTestSeedThread(bool own,
                                                                    std::uint32_t grain_seed,
                                                                    std::uint64_t patch_seed,
                                                                    std::uint64_t count_seed) {
-    thread_local std::unique_ptr<talvoren::GrainSeeds::ThreadSeeds> grain;
-    thread_local std::unique_ptr<talvoren::ThreadPatchEngines> damage;
-    damage.reset();
-    grain.reset();
+    // Each thread's pair, made and released on that thread (not in thread-local storage, which
+    // the thread sanitizer does not follow in a loaded module).
+    struct Seeded {
+        Seeded(std::uint32_t grain_seed, std::uint64_t patch_seed, std::uint64_t count_seed)
+            : grain(grain_seed), damage(patch_seed, count_seed) {}
+        talvoren::GrainSeeds::ThreadSeeds grain;
+        talvoren::ThreadPatchEngines damage;
+    };
+    static std::mutex mutex;
+    static std::map<std::thread::id, std::unique_ptr<Seeded>> seeded;
+    std::unique_ptr<Seeded> previous;
+    {
+        const std::lock_guard lock(mutex);
+        previous = std::move(seeded[std::this_thread::get_id()]);
+        seeded.erase(std::this_thread::get_id());
+    }
+    previous.reset();
     if (own) {
-        grain = std::make_unique<talvoren::GrainSeeds::ThreadSeeds>(grain_seed);
-        damage = std::make_unique<talvoren::ThreadPatchEngines>(patch_seed, count_seed);
+        auto made = std::make_unique<Seeded>(grain_seed, patch_seed, count_seed);
+        const std::lock_guard lock(mutex);
+        seeded[std::this_thread::get_id()] = std::move(made);
     }
 }
 
