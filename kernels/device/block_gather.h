@@ -50,8 +50,8 @@ __device__ inline bool gathered_block_rows(const texture2d<float4>& source,
     const int y0 = static_cast<int>(to.y0);
     const int x1 = x0 + static_cast<int>(to.columns) - 1;
     const int y1 = y0 + static_cast<int>(to.rows) - 1;
-    // The box of the corners' points, a texel more each side, clipped to the source. A box far
-    // larger than the block (a strong turn or zoom) asks for nothing.
+    // The box of the corners' points, a texel more each side, clipped to the source. A box of
+    // more than four times the block's texels (a strong turn or zoom) asks for nothing.
     float left = INFINITY, top = INFINITY, right = -INFINITY, bottom = -INFINITY;
     for (const int2 corner :
          {make_int2(x0, y0), make_int2(x1, y0), make_int2(x0, y1), make_int2(x1, y1)}) {
@@ -64,11 +64,17 @@ __device__ inline bool gathered_block_rows(const texture2d<float4>& source,
     const float width = static_cast<float>(source.width);
     const float height = static_cast<float>(source.height);
     const float extent = 4.0f * static_cast<float>(to.columns + to.rows);
-    if (right - left < extent && bottom - top < extent) {
-        const long i0 = static_cast<long>(max(floorf(left) - 1.0f, 0.0f));
-        const long j0 = static_cast<long>(max(floorf(top) - 1.0f, 0.0f));
-        const long i1 = static_cast<long>(min(floorf(right) + 2.0f, width - 1.0f));
-        const long j1 = static_cast<long>(min(floorf(bottom) + 2.0f, height - 1.0f));
+    const float texels = 4.0f * static_cast<float>(to.columns * to.rows);
+    // Finite there, and each bound clamped to the source before it becomes an index.
+    if (right - left < extent && bottom - top < extent &&
+        (right - left + 3.0f) * (bottom - top + 3.0f) < texels) {
+        const auto index = [](float v, float n) {
+            return static_cast<long>(min(max(v, 0.0f), n - 1.0f));
+        };
+        const long i0 = index(floorf(left) - 1.0f, width);
+        const long j0 = index(floorf(top) - 1.0f, height);
+        const long i1 = index(floorf(right) + 2.0f, width);
+        const long j1 = index(floorf(bottom) + 2.0f, height);
         if (i0 <= i1 && j0 <= j1) {
             prefetch_rows(from.texels + static_cast<std::size_t>(j0) * from.row_bytes +
                               static_cast<std::size_t>(i0) * sizeof(float4),
