@@ -22,7 +22,6 @@
 // clamp to its edges, NaN reads as 0) and writes the result.
 #include "kernels/device/block_rows.h"
 #include "kernels/device/cube_lookup.h"
-#include "kernels/device/cube_rows.h"
 #include "kernels/device/cube_texels.h"
 #include "kernels/device/pixel.h"
 #include "kernels/device/texel_reads.h"
@@ -33,12 +32,12 @@ using talvoren::device::block_rows;
 using talvoren::device::BlockRead;
 using talvoren::device::BlockStore;
 using talvoren::device::cell_lookup;
+using talvoren::device::convert_into;
 using talvoren::device::cube_axis;
 using talvoren::device::cube_cell;
 using talvoren::device::CubeAxis;
 using talvoren::device::CubeCell;
 using talvoren::device::CubeTexels;
-using talvoren::device::for_cube_texels;
 using talvoren::device::for_pixels_in;
 using talvoren::device::for_texels_in;
 using talvoren::device::lerp4;
@@ -80,19 +79,6 @@ __device__ __forceinline__ void for_square_texels(const texture2d<float4>& image
         return;
     }
     for_pixels_in(image, body);
-}
-
-// Into a cube: each texel the source at the colour argument 0 holds there (convert_into of
-// cube_texels.h, a row at a time on the cpu).
-template <typename Lookup>
-__device__ __forceinline__ void convert_rows(const texture3d<float4>& grid,
-                                             const texture3d<float4>& destination,
-                                             const Lookup& lookup) {
-    const CubeTexels read_grid(grid);
-    const CubeTexels store(destination);
-    for_cube_texels(destination, [&](int x, int y, int z) TALVOREN_INLINE_BODY {
-        store.write(lookup(read_grid.read(x, y, z)), x, y, z);
-    });
 }
 
 // Looks colour c up in a cube table (3D or "1D").
@@ -137,7 +123,7 @@ __device__ __forceinline__ float4 look_up(const texture2d<float4>& table, const 
 
 // Into a 2D table, alike.
 template <typename Lookup>
-__device__ __forceinline__ void convert_rows(const texture2d<float4>& grid,
+__device__ __forceinline__ void convert_into(const texture2d<float4>& grid,
                                              const texture2d<float4>& destination,
                                              const Lookup& lookup) {
     const BlockRead read_grid(grid);
@@ -149,7 +135,7 @@ __device__ __forceinline__ void convert_rows(const texture2d<float4>& grid,
 
 __device__ __forceinline__ void make_cube(const texture3d<float4>& lut, float2 scale_offset) {
     const CubeTexels store(lut);
-    for_cube_texels(lut, [&](int x, int y, int z) TALVOREN_INLINE_BODY {
+    for_texels_in(lut, [&](int x, int y, int z) TALVOREN_INLINE_BODY {
         store.write(identity_texel(grid_value(x, lut.width), grid_value(y, lut.height),
                                    grid_value(z, lut.depth), scale_offset),
                     x, y, z);
@@ -197,7 +183,7 @@ __device__ __forceinline__ void from_cube(const Destination& grid, const Destina
                                           const texture3d<float4>& source) {
     const CubeTexels table(source);
     with_voxels(table, [&](const auto& voxels) TALVOREN_INLINE_BODY {
-        convert_rows(grid, destination, [&](const float4& c) TALVOREN_INLINE_BODY {
+        convert_into(grid, destination, [&](const float4& c) TALVOREN_INLINE_BODY {
             return look_up(source, voxels, c);
         });
     });
@@ -208,7 +194,7 @@ __device__ __forceinline__ void from_square(const Destination& grid, const Desti
                                             const texture2d<float4>& source) {
     const BlockRead table(source);
     with_texels(table, [&](const auto& read) TALVOREN_INLINE_BODY {
-        convert_rows(grid, destination, [&](const float4& c) TALVOREN_INLINE_BODY {
+        convert_into(grid, destination, [&](const float4& c) TALVOREN_INLINE_BODY {
             return look_up(source, read, c);
         });
     });
