@@ -16,34 +16,32 @@ namespace talvoren::device {
 // become the white point. NaN stays NaN, -inf stays -inf, +inf becomes the white point (to
 // within an ulp of the knee's rounding).
 // The roll-off is the smaller of v and the shoulder at t clamped to 0..FLT_MAX: plain compares,
-// selects and one division, with no branch for the cpu to mispredict.
-__device__ __forceinline__ float highlight_shoulder(float v, float knee, float white) {
-    const float room = white - knee;
-    const float d = v - knee;
+// selects and one division, with no branch for the cpu to mispredict. Written once over F: a
+// float, or on the cpu several floats in vector lanes (detail::lanes4), each lane through the
+// same arithmetic, so the bits are the same.
+template <typename F>
+__device__ __forceinline__ F highlight_shoulder(const F& v, float knee, float white) {
+    // knee - 0 and the like are the value itself in every lane, -0 included.
+    const F zero{};
+    const F k = knee - zero;
+    const F room = (white - knee) - zero;
+    const F largest = FLT_MAX - zero;
+    const F d = v - k;
     // A NaN d fails the first test and gives t = 0; v then stays NaN below.
-    const float t = d > 0.0f ? (d < FLT_MAX ? d : FLT_MAX) : 0.0f;
-    const float rolled = knee + room * (t / (room + t));
+    const F t = d > zero ? (d < largest ? d : largest) : zero;
+    const F rolled = k + room * (t / (room + t));
     // A NaN rolled (t = 0 with no room) fails the test and keeps v.
     return rolled < v ? rolled : v;
 }
 
-// The shoulder of each of the four channels (alpha too: callers keep their own). On the cpu the
-// four at once, each lane through the arithmetic above, so the bits are the same.
+// The shoulder of each of the four channels (alpha too: callers keep their own), on the cpu in
+// one vector.
 __device__ __forceinline__ float4 highlight_shoulder(const float4& v, float knee, float white) {
 #if defined(__CUDACC__)
     return make_float4(highlight_shoulder(v.x, knee, white), highlight_shoulder(v.y, knee, white),
                        highlight_shoulder(v.z, knee, white), highlight_shoulder(v.w, knee, white));
 #else
-    using detail::lanes4;
-    const lanes4 x = detail::lanes(v);
-    const lanes4 zero{};
-    const lanes4 k = zero + knee;
-    const lanes4 room = zero + (white - knee);
-    const lanes4 largest = zero + FLT_MAX;
-    const lanes4 d = x - k;
-    const lanes4 t = d > zero ? (d < largest ? d : largest) : zero;
-    const lanes4 rolled = k + room * (t / (room + t));
-    return detail::from_lanes(rolled < x ? rolled : x);
+    return detail::from_lanes(highlight_shoulder(detail::lanes(v), knee, white));
 #endif
 }
 

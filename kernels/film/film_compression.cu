@@ -16,14 +16,14 @@
 // Non-finite: a pixel with a non-finite channel has no luma and takes the per-channel shoulder
 // alone, in full: a NaN channel stays NaN, +inf becomes the white point, -inf stays. Alpha is
 // kept.
-#include "kernels/device/block_map.h"
+#include "kernels/device/block_fours.h"
 #include "kernels/device/highlight_shoulder.h"
 #include "kernels/device/pixel.h"
 #include "talvoren/gpu/device_prelude.h"
 
+using talvoren::device::Channels;
 using talvoren::device::highlight_shoulder;
-using talvoren::device::lerp4;
-using talvoren::device::luminance;
+using talvoren::device::map_channels;
 using talvoren::device::map_pixels;
 using talvoren::device::texture2d;
 
@@ -33,27 +33,33 @@ struct Shoulder {
     float knee;
     float white;
 
-    __device__ __forceinline__ float4 operator()(const float4& v) const {
+    template <typename F>
+    __device__ __forceinline__ F operator()(const F& v) const {
         return highlight_shoulder(v, knee, white);
     }
 };
 
-// Selects rather than branches, so that a row runs in vector registers on the cpu.
-__device__ __forceinline__ float4 compressed(const float4& in, const Shoulder& shoulder,
-                                             float impact, float density) {
-    const float luma = luminance(in);
-    const bool has_luma = isfinite(luma);
-    // The three channels and the luma through the shoulder at once (the luma in alpha's place).
-    const float4 alone = shoulder(make_float4(in.x, in.y, in.z, luma));
+// Written once over F (block_fours.h), with selects rather than branches.
+template <typename F>
+__device__ __forceinline__ Channels<F> compressed(const Channels<F>& in, const Shoulder& shoulder,
+                                                  float impact, float density) {
+    const F zero{};
+    const F one = 1.0f - zero;
+    // Rec. 709 over the encoded values, as luminance() weighs them.
+    const F luma = 0.2126f * in.r + 0.7152f * in.g + 0.0722f * in.b;
+    const auto has_luma = luma - luma == zero;  // finite
+    const F alone_luma = shoulder(luma);
     // Up to the knee the shoulder keeps the luma, so the scale is exactly 1 (a luma of 0 is
     // divided as 1 / 1).
-    const float zero_luma = luma == 0.0f ? 1.0f : 0.0f;
-    const float scale = (alone.w + zero_luma) / (luma + zero_luma);
-    // Channel by channel as lerp4 weighs them (four lanes at once on the cpu); alpha is kept.
-    const float4 kept_colour = make_float4(in.x * scale, in.y * scale, in.z * scale, in.w * scale);
-    const float4 target = lerp4(alone, kept_colour, density);
-    const float4 out = has_luma ? lerp4(in, target, impact) : alone;
-    return make_float4(out.x, out.y, out.z, in.w);
+    const F zero_luma = luma == zero ? one : zero;
+    const F scale = (alone_luma + zero_luma) / (luma + zero_luma);
+    const auto channel = [&](const F& v) TALVOREN_INLINE_BODY {
+        const F own = shoulder(v);
+        const F kept_colour = v * scale;
+        const F target = own + (kept_colour - own) * density;
+        return has_luma ? v + (target - v) * impact : own;
+    };
+    return Channels<F>{channel(in.r), channel(in.g), channel(in.b), in.a};
 }
 
 }  // namespace
@@ -78,9 +84,9 @@ extern "C" __global__ void kernel_talvoren_film_compression(texture2d<float4> so
     }
     const float strength = impact;
     const float density = color_density;
-    map_pixels(
+    map_channels(
         destination,
-        [=](const float4& in)
+        [=](const auto& in)
             TALVOREN_INLINE_BODY { return compressed(in, shoulder, strength, density); },
         source);
 }
