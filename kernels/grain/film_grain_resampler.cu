@@ -32,9 +32,9 @@ using talvoren::device::prefetch_pass;
 using talvoren::device::prefetch_sampled_rows;
 using talvoren::device::texture2d;
 using talvoren::device::grain::amplitude_at;
-using talvoren::device::grain::amplitudes;
 using talvoren::device::grain::decode;
 using talvoren::device::grain::lay;
+using talvoren::device::grain::lay_row;
 
 namespace {
 
@@ -74,17 +74,10 @@ __device__ inline void lay_grain(const texture2d<float4>& source,
         // On the cpu the block's first thread may lay a half grain texture a row at a time.
         if (half_sampled_rows(
                 grain, destination, position, [&](int x0, int y, int columns, const float4* g) {
-                    constexpr int widest = talvoren::device::widest_block_row;
-                    float4 s[widest];
-                    float a[widest];
-                    for (int i = 0; i < columns; ++i) {
-                        s[i] = read_frame(x0 + i, y);
-                    }
-                    amplitudes<widest>(s, columns, amount, shadows, midtones, highlights, a);
-                    for (int i = 0; i < columns; ++i) {
-                        const float gate = __saturatef(luminance(gate_mask(x0 + i, y)));
-                        store(lay(s[i], grain_colour(g[i]), gate * a[i]), x0 + i, y);
-                    }
+                    lay_row<talvoren::device::widest_block_row>(
+                        read_frame, store, x0, y, columns, amount, shadows, midtones, highlights,
+                        [&](int i) { return grain_colour(g[i]); },
+                        [&](int i) { return __saturatef(luminance(gate_mask(x0 + i, y))); });
                 })) {
             return;
         }

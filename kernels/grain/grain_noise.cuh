@@ -316,6 +316,23 @@ __device__ inline void amplitudes(const float4* pixels, int count, float amount,
     }
 }
 
+// The grain laid over a row of the frame in place: pixels (x0 + i, y) read, their amplitudes
+// found together (amplitudes), each times coverage(i), and grain(i) laid on (lay).
+template <int Widest, typename Read, typename Store, typename Grain, typename Coverage>
+__device__ inline void lay_row(const Read& read, const Store& store, int x0, int y, int count,
+                               float amount, float shadows, float midtones, float highlights,
+                               const Grain& grain, const Coverage& coverage) {
+    float4 s[Widest];
+    float a[Widest];
+    for (int i = 0; i < count; ++i) {
+        s[i] = read(x0 + i, y);
+    }
+    amplitudes<Widest>(s, count, amount, shadows, midtones, highlights, a);
+    for (int i = 0; i < count; ++i) {
+        store(lay(s[i], grain(i), coverage(i) * a[i]), x0 + i, y);
+    }
+}
+
 __device__ inline uchar4 encode(const float3& g) {
     const auto code = [](float v) {
         const float t = __saturatef(v / (2.0f * coded_range) + 0.5f);

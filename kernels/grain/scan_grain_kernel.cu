@@ -25,10 +25,10 @@ using talvoren::device::for_pixels_in;
 using talvoren::device::prefetch_pass;
 using talvoren::device::texture2d;
 using talvoren::device::grain::amplitude_at;
-using talvoren::device::grain::amplitudes;
 using talvoren::device::grain::grain_at;
 using talvoren::device::grain::grain_rows;
 using talvoren::device::grain::lay;
+using talvoren::device::grain::lay_row;
 using talvoren::device::grain::make_pattern;
 using talvoren::device::grain::Pattern;
 
@@ -54,16 +54,10 @@ extern "C" __global__ void kernel_scan_grain(texture2d<float4> source,
     if (grain_rows(
             destination, pattern,
             [&](int x0, int y, int columns, const float* gx, const float* gy, const float* gz) {
-                constexpr int widest = talvoren::device::widest_block_row;
-                float4 s[widest];
-                float a[widest];
-                for (int i = 0; i < columns; ++i) {
-                    s[i] = read_frame(x0 + i, y);
-                }
-                amplitudes<widest>(s, columns, amount, shadows, midtones, highlights, a);
-                for (int i = 0; i < columns; ++i) {
-                    store(lay(s[i], make_float3(gx[i], gy[i], gz[i]), a[i]), x0 + i, y);
-                }
+                lay_row<talvoren::device::widest_block_row>(
+                    read_frame, store, x0, y, columns, amount, shadows, midtones, highlights,
+                    [&](int i) { return make_float3(gx[i], gy[i], gz[i]); },
+                    [](int) { return 1.0f; });
             })) {
         return;
     }
