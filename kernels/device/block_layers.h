@@ -29,9 +29,77 @@ __device__ inline Layer<Filtered> layer(const texture2d<float4>& texture) {
 #if !defined(__CUDACC__)
 namespace detail {
 
+// The cpu's filtered reads of a float texture at the pixel centres of one block of a
+// destination, as its sampler gives them (cudacpu::sampling::sample): the taps of each column
+// and row found once for the block, the four texels read straight from memory and weighed with
+// the sampler's own lerp.
+class FloatSamples {
+  public:
+    static constexpr int largest_block = 32;
+
+    // False when the texture or the block is not one this handles.
+    __device__ bool prepare(const texture2d<float4>& source, const texture2d<float4>& destination,
+                            int x0, int y0) {
+        namespace sampling = cudacpu::sampling;
+        view_ = source.half ? nullptr : gpu::device::texture_view(source.texture);
+        if (view_ == nullptr || !view_->float32 || !view_->linear || view_->dimensions != 2 ||
+            view_->channels != 4 || view_->texel_bytes != sizeof(float4) ||
+            sampling::single_texel(*view_) || blockDim.x > largest_block ||
+            blockDim.y > largest_block) {
+            return false;
+        }
+        const int columns =
+            static_cast<int>(min(static_cast<unsigned long long>(blockDim.x),
+                                 destination.width - static_cast<unsigned long long>(x0)));
+        const int rows =
+            static_cast<int>(min(static_cast<unsigned long long>(blockDim.y),
+                                 destination.height - static_cast<unsigned long long>(y0)));
+        const auto on_texture = [](const sampling::LinearTap& tap) {
+            return tap.i0 != sampling::border_index && tap.i1 != sampling::border_index;
+        };
+        for (int i = 0; i < columns; ++i) {
+            across_[i] =
+                sampling::linear_tap(view_->axis[0], destination.normalized_at(x0 + i, y0).x);
+            if (!on_texture(across_[i])) {
+                return false;
+            }
+        }
+        for (int j = 0; j < rows; ++j) {
+            down_[j] =
+                sampling::linear_tap(view_->axis[1], destination.normalized_at(x0, y0 + j).y);
+            if (!on_texture(down_[j])) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    // The read at pixel (i, j) of the block.
+    __device__ __forceinline__ float4 at(int i, int j) const {
+        namespace sampling = cudacpu::sampling;
+        const sampling::LinearTap& tx = across_[i];
+        const sampling::LinearTap& ty = down_[j];
+        const float4 row0 = sampling::lerp(texel(tx.i0, ty.i0), texel(tx.i1, ty.i0), tx.weight);
+        const float4 row1 = sampling::lerp(texel(tx.i0, ty.i1), texel(tx.i1, ty.i1), tx.weight);
+        return sampling::lerp(row0, row1, ty.weight);
+    }
+
+  private:
+    __device__ __forceinline__ float4 texel(long x, long y) const {
+        float4 value;
+        std::memcpy(&value, cudacpu::sampling::texel_at(*view_, x, y, 0), sizeof value);
+        return value;
+    }
+
+    const cudacpu::TextureView* view_ = nullptr;
+    cudacpu::sampling::LinearTap across_[largest_block];
+    cudacpu::sampling::LinearTap down_[largest_block];
+};
+
 // One source read at the pixels of one block of the destination as BlockFetch reads it: a
-// same-extent texture directly, a one-texel texture once, and with Filtered a half-stored
-// texture of another extent through BlockSamples. prepare() is false for any other.
+// same-extent texture directly, a one-texel texture once, and with Filtered a texture of another
+// extent through BlockSamples (half-stored) or FloatSamples (float). prepare() is false for any
+// other.
 template <bool Filtered>
 class LayerTexels {
   public:
@@ -52,6 +120,10 @@ class LayerTexels {
                    isfinite(texel_.w);
         }
         if constexpr (Filtered) {
+            if (!source_.half) {
+                mode_ = Mode::float_samples;
+                return float_samples_.prepare(source_, destination, x0, y0);
+            }
             mode_ = Mode::samples;
             return samples_.prepare(source_, destination, x0, y0);
         }
@@ -65,6 +137,11 @@ class LayerTexels {
                 return direct_.read(x, y);
             case Mode::one_texel:
                 return texel_;
+            case Mode::float_samples:
+                if constexpr (Filtered) {
+                    return float_samples_.at(x - x0_, y - y0_);
+                }
+                return texel_;
             default:
                 if constexpr (Filtered) {
                     return samples_.at(x - x0_, y - y0_);
@@ -74,7 +151,7 @@ class LayerTexels {
     }
 
   private:
-    enum class Mode { direct, one_texel, samples };
+    enum class Mode { direct, one_texel, samples, float_samples };
     struct NoSamples {};
 
     const texture2d<float4>& source_;
@@ -84,6 +161,7 @@ class LayerTexels {
     int x0_ = 0;
     int y0_ = 0;
     std::conditional_t<Filtered, BlockSamples, NoSamples> samples_;
+    std::conditional_t<Filtered, FloatSamples, NoSamples> float_samples_;
 };
 
 }  // namespace detail
