@@ -93,21 +93,48 @@ __device__ __forceinline__ float4 look_up(const texture3d<float4>& table, const 
     return cell_lookup(voxels, cell);
 }
 
+// A 2D table's layout, found once per launch.
+struct SquareLayout {
+    unsigned long long side;
+    unsigned long long level;
+    unsigned long long n;
+    unsigned long long last_row;
+    // Whether the side is level^3 exactly: entry r + g n + b n^2 then lies in row
+    // b level + g / level at column (g mod level) level^2 + r, found without a division by the
+    // side (r, g and b below n = level^2).
+    bool cubed;
+
+    __device__ explicit SquareLayout(const texture2d<float4>& table)
+        : side(table.width),
+          level(level_of_side(table.width)),
+          n(level * level),
+          last_row(table.height - 1),
+          cubed(level * level * level == table.width) {}
+};
+
 // Looks colour c up in a 2D table; entries past the image read its last row.
 template <typename Texels>
-__device__ __forceinline__ float4 look_up(const texture2d<float4>& table, const Texels& read,
+__device__ __forceinline__ float4 look_up(const SquareLayout& table, const Texels& read,
                                           const float4& c) {
-    const unsigned long long side = table.width;
-    const unsigned long long level = level_of_side(side);
-    const unsigned long long n = level * level;
-    const unsigned long long last_row = table.height - 1;
+    const unsigned long long side = table.side;
+    const unsigned long long level = table.level;
+    const unsigned long long n = table.n;
+    const unsigned long long last_row = table.last_row;
     const CubeCell cell = cube_cell(c, static_cast<int>(n));
     const CubeAxis& r = cell.x;
     return trilinear(cell.y, cell.z, [&](int g, int b) TALVOREN_INLINE_BODY {
         // The entry after r.low follows it in row order.
-        const unsigned long long i = r.low + g * n + b * n * n;
-        unsigned long long x = i % side;
-        unsigned long long y = i / side;
+        unsigned long long x;
+        unsigned long long y;
+        if (table.cubed) {
+            const unsigned rows = static_cast<unsigned>(g) / static_cast<unsigned>(level);
+            x = (static_cast<unsigned long long>(g) - rows * level) * n + r.low;
+            y = b * level + rows;
+        } else {
+            const unsigned long long i = r.low + g * n + b * n * n;
+            x = i % side;
+            y = i / side;
+        }
         unsigned long long next_x = x + static_cast<unsigned long long>(r.high - r.low);
         unsigned long long next_y = y;
         if (next_x >= side) {
@@ -192,10 +219,11 @@ __device__ __forceinline__ void from_cube(const Destination& grid, const Destina
 template <typename Destination>
 __device__ __forceinline__ void from_square(const Destination& grid, const Destination& destination,
                                             const texture2d<float4>& source) {
+    const SquareLayout layout(source);
     const BlockRead table(source);
     with_texels(table, [&](const auto& read) TALVOREN_INLINE_BODY {
         convert_into(grid, destination, [&](const float4& c) TALVOREN_INLINE_BODY {
-            return look_up(source, read, c);
+            return look_up(layout, read, c);
         });
     });
 }
