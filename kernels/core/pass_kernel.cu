@@ -1,11 +1,11 @@
-#include "kernels/device/block_copy.h"
-#include "kernels/device/pixel.h"
 #include "talvoren/gpu/device_prelude.h"
 
-using talvoren::device::BlockFetch;
-using talvoren::device::BlockStore;
+#include "kernels/device/block_copy.h"
+#include "kernels/device/layer_pass.h"
+#include "kernels/device/pixel.h"
+
 using talvoren::device::copied_block_rows;
-using talvoren::device::for_pixels_in;
+using talvoren::device::pixel_pass;
 using talvoren::device::texture2d;
 
 // 0 source, 1 destination; grid: the destination. Equal extents copy texel for texel (NaN and
@@ -16,9 +16,7 @@ extern "C" __global__ void kernel_talvoren_pass(texture2d<float4> source,
     if (copied_block_rows(source, destination)) {
         return;
     }
-    const BlockFetch<> read_source(source, destination);
-    const BlockStore store(destination);
-    for_pixels_in(destination,
-                  [&](int2 p) TALVOREN_INLINE_BODY { store(read_source(p.x, p.y), p.x, p.y); });
+    // Between storages (a float frame into a half-stored one), four pixels at once on the cpu.
+    pixel_pass(source, destination, [](const auto& texel) TALVOREN_INLINE_BODY { return texel; });
 }
 TALVOREN_REGISTER_KERNEL(kernel_talvoren_pass)
