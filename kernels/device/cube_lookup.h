@@ -44,24 +44,41 @@ struct CubeCell {
     CubeAxis z;
 };
 
+#if !defined(__CUDACC__)
+namespace detail {
+
+typedef int ints4 __attribute__((vector_size(16)));
+
+// cube_axis of the four lanes at once, each through its arithmetic, for `size` of 2 or more: the
+// lower grid points and the weights of the upper ones.
+struct CubeLanes {
+    ints4 low;
+    lanes4 weight;
+};
+
+__device__ __forceinline__ CubeLanes cube_lanes(const float4& in, int size) {
+    const lanes4 v = lanes(in);
+    const lanes4 zero{};
+    const lanes4 one = zero + 1.0f;
+    const lanes4 clamped = v > zero ? (v < one ? v : one) : zero;
+    const lanes4 position = clamped * static_cast<float>(size - 1);
+    const ints4 truncated = __builtin_convertvector(position, ints4);
+    const ints4 last = ints4{} + (size - 2);
+    const ints4 low = truncated < last ? truncated : last;
+    return CubeLanes{low, position - __builtin_convertvector(low, lanes4)};
+}
+
+}  // namespace detail
+#endif
+
 __device__ __forceinline__ CubeCell cube_cell(const float4& in, int size) {
 #if !defined(__CUDACC__)
-    // On the cpu the channels at once, each lane through cube_axis's arithmetic.
+    // On the cpu the channels at once.
     if (size >= 2) {
-        typedef int ints4 __attribute__((vector_size(16)));
-        using detail::lanes4;
-        const lanes4 v = detail::lanes(in);
-        const lanes4 zero{};
-        const lanes4 one = zero + 1.0f;
-        const lanes4 clamped = v > zero ? (v < one ? v : one) : zero;
-        const lanes4 position = clamped * static_cast<float>(size - 1);
-        const ints4 truncated = __builtin_convertvector(position, ints4);
-        const ints4 last = ints4{} + (size - 2);
-        const ints4 low = truncated < last ? truncated : last;
-        const lanes4 weight = position - __builtin_convertvector(low, lanes4);
-        return CubeCell{CubeAxis{low[0], low[0] + 1, weight[0]},
-                        CubeAxis{low[1], low[1] + 1, weight[1]},
-                        CubeAxis{low[2], low[2] + 1, weight[2]}};
+        const detail::CubeLanes cell = detail::cube_lanes(in, size);
+        return CubeCell{CubeAxis{cell.low[0], cell.low[0] + 1, cell.weight[0]},
+                        CubeAxis{cell.low[1], cell.low[1] + 1, cell.weight[1]},
+                        CubeAxis{cell.low[2], cell.low[2] + 1, cell.weight[2]}};
     }
 #endif
     return CubeCell{cube_axis(in.x, size), cube_axis(in.y, size), cube_axis(in.z, size)};
@@ -151,8 +168,8 @@ __device__ __forceinline__ float4 cell_lookup(const FloatVoxels& table, const Cu
 // bytes count in an int.
 __device__ __forceinline__ float4 cube_lookup_keeping_alpha(const FloatVoxels& table, int size,
                                                             const float4& in) {
-    typedef int ints4 __attribute__((vector_size(16)));
     using detail::from_lanes;
+    using detail::ints4;
     using detail::lanes;
     using detail::lanes4;
     if (size < 2 || table.slice_bytes > static_cast<std::size_t>(INT_MAX / size) ||
@@ -162,21 +179,14 @@ __device__ __forceinline__ float4 cube_lookup_keeping_alpha(const FloatVoxels& t
         kept[3] = in.w;
         return from_lanes(kept);
     }
-    const lanes4 v = lanes(in);
-    const lanes4 zero{};
-    const lanes4 one = zero + 1.0f;
-    const lanes4 clamped = v > zero ? (v < one ? v : one) : zero;
-    const lanes4 position = clamped * static_cast<float>(size - 1);
-    const ints4 truncated = __builtin_convertvector(position, ints4);
-    const ints4 last = ints4{} + (size - 2);
-    const ints4 low = truncated < last ? truncated : last;
-    const lanes4 weight = position - __builtin_convertvector(low, lanes4);
+    const detail::CubeLanes cell = detail::cube_lanes(in, size);
     const ints4 offsets =
-        low * ints4{static_cast<int>(sizeof(float4)), static_cast<int>(table.row_bytes),
-                    static_cast<int>(table.slice_bytes), 0};
+        cell.low * ints4{static_cast<int>(sizeof(float4)), static_cast<int>(table.row_bytes),
+                         static_cast<int>(table.slice_bytes), 0};
     const unsigned char* const corner = table.texels + static_cast<unsigned>(offsets[0]) +
                                         static_cast<unsigned>(offsets[1]) +
                                         static_cast<unsigned>(offsets[2]);
+    const lanes4& weight = cell.weight;
     lanes4 out = lanes(detail::weigh_cell(corner, sizeof(float4), table.row_bytes,
                                           table.slice_bytes, weight[0], weight[1], weight[2]));
     out[3] = in.w;
