@@ -13,27 +13,28 @@
 
 namespace talvoren::device {
 
-#if !defined(__CUDACC__)
-namespace detail {
-
-// While the block paths are on, the block's first thread calls row(out, in, columns) for each
-// row of its block inside `destination`: out its first texel there, in[k] that of sources[k]
-// (floats of the destination's extent, seen whole), and ends the block: true then. False where
-// the per-pixel code must run: a source of another extent, a half-stored texture, a surface not
-// seen whole. A source may be the destination itself.
-template <typename Row, typename... Sources>
-inline bool for_mapped_rows(const texture2d<float4>& destination, const Row& row,
-                            const Sources&... sources) {
-    if (!BlockRows::first_thread() || destination.half ||
+// On the cpu, while the block paths are on, the block's first thread stores pixel(texels...) for
+// each pixel of its block inside `destination`, the texels read at the same pixel of each source,
+// and ends the block: true then. False on a GPU and wherever the per-pixel code must run: a
+// source of another extent, a half-stored texture, a surface not seen whole. A source may be the
+// destination itself.
+template <typename Pixel, typename... Sources>
+__device__ inline bool mapped_block_rows(const texture2d<float4>& destination, const Pixel& pixel,
+                                         const Sources&... sources) {
+#if defined(__CUDACC__)
+    (void)destination, (void)pixel, ((void)sources, ...);
+    return false;
+#else
+    if (!detail::BlockRows::first_thread() || destination.half ||
         (... || (!same_extent(sources, destination) || sources.half))) {
         return false;
     }
-    const BlockRows to(destination);
-    const BlockRows from[] = {BlockRows(sources)...};
+    const detail::BlockRows to(destination);
+    const detail::BlockRows from[] = {detail::BlockRows(sources)...};
     if (to.texels.texels == nullptr) {
         return false;
     }
-    for (const BlockRows& rows : from) {
+    for (const detail::BlockRows& rows : from) {
         if (rows.texels.texels == nullptr) {
             return false;
         }
@@ -42,50 +43,28 @@ inline bool for_mapped_rows(const texture2d<float4>& destination, const Row& row
     prefetch_pass(destination, sources...);
     constexpr std::size_t count = sizeof...(Sources);
     for (std::size_t j = 0; j < to.rows; ++j) {
+        unsigned char* out = to.row(j);
         const unsigned char* in[count];
         for (std::size_t k = 0; k < count; ++k) {
             in[k] = from[k].row(j);
         }
-        row(to.row(j), in, to.columns);
+        for (std::size_t i = 0; i < to.columns; ++i) {
+            const auto at = [&](std::size_t k) __attribute__((always_inline)) {
+                // Loaded as one vector: a float4 copied member-wise comes apart in
+                // general registers.
+                detail::lanes4 texel;
+                std::memcpy(&texel, in[k] + i * sizeof(float4), sizeof texel);
+                return detail::from_lanes(texel);
+            };
+            const float4 value = [&]<std::size_t... K>(std::index_sequence<K...>)
+                __attribute__((always_inline)) {
+                return pixel(at(K)...);
+            }
+            (std::make_index_sequence<count>{});
+            std::memcpy(out + i * sizeof(float4), &value, sizeof value);
+        }
     }
     return true;
-}
-
-}  // namespace detail
-#endif
-
-// On the cpu, while the block paths are on, the block's first thread stores pixel(texels...) for
-// each pixel of its block inside `destination`, the texels read at the same pixel of each source,
-// and ends the block: true then. False on a GPU and wherever for_mapped_rows is.
-template <typename Pixel, typename... Sources>
-__device__ inline bool mapped_block_rows(const texture2d<float4>& destination, const Pixel& pixel,
-                                         const Sources&... sources) {
-#if defined(__CUDACC__)
-    (void)destination, (void)pixel, ((void)sources, ...);
-    return false;
-#else
-    constexpr std::size_t count = sizeof...(Sources);
-    return detail::for_mapped_rows(
-        destination,
-        [&](unsigned char* out, const unsigned char* const* in, std::size_t columns)
-            __attribute__((always_inline)) {
-                for (std::size_t i = 0; i < columns; ++i) {
-                    const auto at = [&](std::size_t k) __attribute__((always_inline)) {
-                        // Loaded as one vector: a float4 copied member-wise comes apart in
-                        // general registers.
-                        detail::lanes4 texel;
-                        std::memcpy(&texel, in[k] + i * sizeof(float4), sizeof texel);
-                        return detail::from_lanes(texel);
-                    };
-                    const float4 value = [&]<std::size_t... K>(std::index_sequence<K...>)
-                        __attribute__((always_inline)) {
-                        return pixel(at(K)...);
-                    }
-                    (std::make_index_sequence<count>{});
-                    std::memcpy(out + i * sizeof(float4), &value, sizeof value);
-                }
-            },
-        sources...);
 #endif
 }
 

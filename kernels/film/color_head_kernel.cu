@@ -15,19 +15,29 @@
 //   0 leaves the pixel as it is.
 // Filters and toning all at zero, or opacity 0, copy the source; a pixel with a channel that is
 // not finite stays as it is. Alpha is kept.
-#include "kernels/device/block_fours.h"
+#include "kernels/device/block_layers.h"
+#include "kernels/device/block_map.h"
 #include "kernels/device/block_pass.h"
+#include "kernels/device/block_prefetch.h"
+#include "kernels/device/lanes.h"
 #include "kernels/device/pixel.h"
 #include "kernels/device/series_exp2.h"
 #include "talvoren/gpu/device_prelude.h"
 
+using talvoren::device::channels;
 using talvoren::device::Channels;
+using talvoren::device::constant;
 using talvoren::device::copy_pixels;
+using talvoren::device::layer;
 using talvoren::device::luminance;
-using talvoren::device::map_channels;
+using talvoren::device::luminance_of;
+using talvoren::device::map_pixels;
+using talvoren::device::prefetch_pass;
+using talvoren::device::quad_block_rows;
+using talvoren::device::saturate_of;
 using talvoren::device::series_exp2;
 using talvoren::device::series_log2;
-using talvoren::device::splat;
+using talvoren::device::texel_of;
 using talvoren::device::texture2d;
 
 namespace {
@@ -38,18 +48,11 @@ constexpr float filter_density = 0.3f;
 constexpr float toning_density = 0.25f;
 constexpr int preserve_density_mode = 2;
 
-// The head's maths is written once over F (block_fours.h): selects rather than branches on what
+// The head's maths is written once over F (lanes.h): selects rather than branches on what
 // differs from pixel to pixel.
 template <typename F>
 __device__ __forceinline__ F code_gain(const F& density) {
     return series_exp2(-density * code_stops_per_density);
-}
-
-template <typename F>
-__device__ __forceinline__ F saturated(const F& x) {
-    const F one = splat<F>(1.0f);
-    const F zero{};
-    return x >= one ? one : (x > zero ? x : zero);  // NaN 0, as __saturatef
 }
 
 // Rec. 709 luminance, as luminance() weighs it.
@@ -71,14 +74,14 @@ struct Head {
     template <typename F>
     __device__ __forceinline__ void apply(F& r, F& g, F& b, const F& coverage) const {
         const F zero{};
-        const F one = splat<F>(1.0f);
-        const F weight = opacity * saturated(coverage);
+        const F one = constant<F>(1.0f);
+        const F weight = opacity * saturate_of(coverage);
         const F y = luma(r, g, b);
-        F gain_r = splat<F>(filter.x);
-        const F gain_g = splat<F>(filter.y);
-        F gain_b = splat<F>(filter.z);
+        F gain_r = constant<F>(filter.x);
+        const F gain_g = constant<F>(filter.y);
+        F gain_b = constant<F>(filter.z);
         if (toned) {
-            const F q = saturated(y);
+            const F q = saturate_of(y);
             const F t = shadows * (one - q) * (one - q) + midtones * 2.0f * q * (one - q) +
                         highlights * q * q;
             const F warm = code_gain(-toning_density * t);
@@ -110,7 +113,7 @@ struct Head {
     __device__ __forceinline__ Channels<F> operator()(const Channels<F>& in,
                                                       const F& coverage) const {
         Channels<F> out = in;
-        apply(out.r, out.g, out.b, coverage);
+        apply(out.x, out.y, out.z, coverage);
         return out;
     }
 };
@@ -149,20 +152,26 @@ extern "C" __global__ void kernel_color_head(texture2d<float4> source,
                     highlights,
                     __saturatef(preserve_exposure),
                     __saturatef(opacity)};
+    const auto pixel = [&](const auto& in, const auto& mask)
+                           TALVOREN_INLINE_BODY { return head(in, luminance_of(mask)); };
+    prefetch_pass(destination, source, overscan_mask);
+    if (quad_block_rows(destination, pixel, layer(source), layer(overscan_mask))) {
+        return;
+    }
     // A one-texel mask (the one made without a gate) covers every pixel alike: read once.
     if (overscan_mask.width == 1 && overscan_mask.height == 1) {
         const float coverage = luminance(overscan_mask.read(0, 0));
-        map_channels(
+        map_pixels(
             destination,
-            [&](const auto& in)
-                TALVOREN_INLINE_BODY { return head(in, splat<decltype(in.r)>(coverage)); },
+            [&](const float4& in)
+                TALVOREN_INLINE_BODY { return texel_of(head(channels(in), coverage)); },
             source);
         return;
     }
-    map_channels(
+    map_pixels(
         destination,
-        [&](const auto& in, const auto& mask)
-            TALVOREN_INLINE_BODY { return head(in, luma(mask.r, mask.g, mask.b)); },
+        [&](const float4& in, const float4& mask)
+            TALVOREN_INLINE_BODY { return texel_of(pixel(channels(in), channels(mask))); },
         source, overscan_mask);
 }
 TALVOREN_REGISTER_KERNEL(kernel_color_head)

@@ -16,15 +16,24 @@
 // Non-finite: a pixel with a non-finite channel has no luma and takes the per-channel shoulder
 // alone, in full: a NaN channel stays NaN, +inf becomes the white point, -inf stays. Alpha is
 // kept.
-#include "kernels/device/block_fours.h"
+#include "kernels/device/block_layers.h"
+#include "kernels/device/block_map.h"
+#include "kernels/device/block_prefetch.h"
 #include "kernels/device/highlight_shoulder.h"
+#include "kernels/device/lanes.h"
 #include "kernels/device/pixel.h"
 #include "talvoren/gpu/device_prelude.h"
 
+using talvoren::device::channels;
 using talvoren::device::Channels;
+using talvoren::device::constant;
 using talvoren::device::highlight_shoulder;
-using talvoren::device::map_channels;
+using talvoren::device::layer;
+using talvoren::device::luminance_of;
 using talvoren::device::map_pixels;
+using talvoren::device::prefetch_pass;
+using talvoren::device::quad_block_rows;
+using talvoren::device::texel_of;
 using talvoren::device::texture2d;
 
 namespace {
@@ -39,14 +48,14 @@ struct Shoulder {
     }
 };
 
-// Written once over F (block_fours.h), with selects rather than branches.
+// Written once over F (lanes.h), with selects rather than branches.
 template <typename F>
 __device__ __forceinline__ Channels<F> compressed(const Channels<F>& in, const Shoulder& shoulder,
                                                   float impact, float density) {
     const F zero{};
-    const F one = 1.0f - zero;
-    // Rec. 709 over the encoded values, as luminance() weighs them.
-    const F luma = 0.2126f * in.r + 0.7152f * in.g + 0.0722f * in.b;
+    const F one = constant<F>(1.0f);
+    // Rec. 709 over the encoded values.
+    const F luma = luminance_of(in);
     const auto has_luma = luma - luma == zero;  // finite
     const F alone_luma = shoulder(luma);
     // Up to the knee the shoulder keeps the luma, so the scale is exactly 1 (a luma of 0 is
@@ -59,7 +68,7 @@ __device__ __forceinline__ Channels<F> compressed(const Channels<F>& in, const S
         const F target = own + (kept_colour - own) * density;
         return has_luma ? v + (target - v) * impact : own;
     };
-    return Channels<F>{channel(in.r), channel(in.g), channel(in.b), in.a};
+    return Channels<F>{channel(in.x), channel(in.y), channel(in.z), in.w};
 }
 
 }  // namespace
@@ -84,10 +93,16 @@ extern "C" __global__ void kernel_talvoren_film_compression(texture2d<float4> so
     }
     const float strength = impact;
     const float density = color_density;
-    map_channels(
+    const auto pixel = [=](const auto& in) TALVOREN_INLINE_BODY {
+        return compressed(in, shoulder, strength, density);
+    };
+    prefetch_pass(destination, source);
+    if (quad_block_rows(destination, pixel, layer(source))) {
+        return;
+    }
+    map_pixels(
         destination,
-        [=](const auto& in)
-            TALVOREN_INLINE_BODY { return compressed(in, shoulder, strength, density); },
+        [&](const float4& in) TALVOREN_INLINE_BODY { return texel_of(pixel(channels(in))); },
         source);
 }
 TALVOREN_REGISTER_KERNEL(kernel_talvoren_film_compression)
