@@ -3,6 +3,7 @@
 // The cpu's block-at-once pass of the separable blur.
 #pragma once
 
+#include "kernels/device/block_prefetch.h"
 #include "kernels/device/pixel.h"
 
 namespace talvoren::device {
@@ -109,11 +110,20 @@ __device__ bool blur_block(const texture2d<float4>& source, const texture2d<floa
         return mirror_index(static_cast<int>(first_along - reach + min(k, along_count + taps - 1)),
                             static_cast<int>(length));
     };
+    if constexpr (!Horizontal) {
+        // Rows lie far apart: the window's first rows asked for at once, then each later one
+        // well ahead of its decoding.
+        const long texel_bytes = source.half ? sizeof(ushort4) : sizeof(float4);
+        for (long k = 0; k < min(span, 16L); ++k) {
+            prefetch_rows(texels.texels + static_cast<std::size_t>(index_at(k)) * texels.row_bytes +
+                              static_cast<std::size_t>(first_line * texel_bytes),
+                          0, 1, static_cast<std::size_t>(line_count * texel_bytes));
+        }
+    }
     for (long k = 0; k < span; ++k) {
         const long i = index_at(k);
         if constexpr (!Horizontal) {
-            // Rows lie far apart: ask for one well ahead while this one is decoded.
-            constexpr long ahead = 6;
+            constexpr long ahead = 16;
             const long texel_bytes = source.half ? sizeof(ushort4) : sizeof(float4);
             const unsigned char* next =
                 texels.texels + static_cast<std::size_t>(index_at(k + ahead)) * texels.row_bytes +
