@@ -91,6 +91,18 @@ TEST_P(OverscanOverlayKernelTest, OneInstanceServesTwoLaunchesInPlace) {
     EXPECT_EQ(kernel.get_offset()[1], 1.0f);
 }
 
+TEST_P(OverscanOverlayKernelTest, ReadsAOneTexelSourceAsThatTexelEverywhere) {
+    // As the overscan draws its mask over white.
+    const Rgba under{0.25f, 0.5f, 0.75f, 1.0f};
+    const Image overlay = test::varied(10, 8);
+    const Texture destination = test::blank(37, 23);
+    OverscanOverlayKernel(test::stream(), test::upload(Image(1, 1, under)), destination,
+                          test::upload(overlay), {0.5f, false, false}, false, "")
+        .process();
+    EXPECT_TRUE(test::images_match(reference(Image(37, 23, under), overlay, 0.5f),
+                                   test::download(destination), {.relative = 1e-6}));
+}
+
 INSTANTIATE_TEST_SUITE_P(Paths, OverscanOverlayKernelTest, test::both_paths, test::path_test_name);
 
 }  // namespace
