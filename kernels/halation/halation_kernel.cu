@@ -38,6 +38,7 @@
 #include "kernels/device/block_layers.h"
 #include "kernels/device/block_prefetch.h"
 #include "kernels/device/lanes.h"
+#include "kernels/device/layer_pass.h"
 #include "kernels/device/pixel.h"
 
 using talvoren::device::add_light_of;
@@ -52,6 +53,7 @@ using talvoren::device::layer;
 using talvoren::device::light_of;
 using talvoren::device::luminance_of;
 using talvoren::device::min_of;
+using talvoren::device::pixel_pass;
 using talvoren::device::prefetch_pass;
 using talvoren::device::quad_block_rows;
 using talvoren::device::saturate_of;
@@ -78,19 +80,10 @@ __device__ __forceinline__ T highlight_weight(const T& y, float low, float high)
 extern "C" __global__ void kernel_halation_mask(texture2d<float4> source,
                                                 texture2d<float4> destination, float low,
                                                 float high) {
-    prefetch_pass(destination, source);
-    const auto weight = [&](const auto& texel) TALVOREN_INLINE_BODY {
+    pixel_pass<true>(source, destination, [&](const auto& texel) TALVOREN_INLINE_BODY {
         using T = std::remove_cvref_t<decltype(texel.x)>;
         const T w = highlight_weight(luminance_of(light_of(texel)), low, high);
         return Channels<T>{w, w, w, constant<T>(1.0f)};
-    };
-    if (quad_block_rows(destination, weight, layer<true>(source))) {
-        return;
-    }
-    const BlockFetch<true> read_source(source, destination);
-    const BlockStore store(destination);
-    for_pixels_in(destination, [&](int2 p) TALVOREN_INLINE_BODY {
-        store(texel_of(weight(channels(read_source(p.x, p.y)))), p.x, p.y);
     });
 }
 TALVOREN_REGISTER_KERNEL(kernel_halation_mask)
@@ -100,20 +93,11 @@ TALVOREN_REGISTER_KERNEL(kernel_halation_mask)
 extern "C" __global__ void kernel_halation_contrast(texture2d<float4> source,
                                                     texture2d<float4> destination, float low,
                                                     float high) {
-    prefetch_pass(destination, source);
-    const auto scattering = [&](const auto& texel) TALVOREN_INLINE_BODY {
+    pixel_pass(source, destination, [&](const auto& texel) TALVOREN_INLINE_BODY {
         using T = std::remove_cvref_t<decltype(texel.x)>;
         const Channels<T> s = light_of(texel);
         const T w = highlight_weight(luminance_of(s), low, high);
         return Channels<T>{s.x * w, s.y * w, s.z * w, constant<T>(1.0f)};
-    };
-    if (quad_block_rows(destination, scattering, layer(source))) {
-        return;
-    }
-    const BlockFetch<> read_source(source, destination);
-    const BlockStore store(destination);
-    for_pixels_in(destination, [&](int2 p) TALVOREN_INLINE_BODY {
-        store(texel_of(scattering(channels(read_source(p.x, p.y)))), p.x, p.y);
     });
 }
 TALVOREN_REGISTER_KERNEL(kernel_halation_contrast)
