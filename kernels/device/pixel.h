@@ -133,8 +133,31 @@ class BlockSamples {
             return false;
         }
         namespace sampling = cudacpu::sampling;
+        // The texels the columns read, from the leftmost to the rightmost: each converted once
+        // per row when they lie within a short run (as enlargements read them).
+        long low = left_[0];
+        long high = left_[0];
+        bool on_texture = true;
+        for (int i = 0; i < columns_; ++i) {
+            on_texture = on_texture && left_[i] != sampling::border_index &&
+                         right_[i] != sampling::border_index;
+            low = min(low, min(left_[i], right_[i]));
+            high = max(high, max(left_[i], right_[i]));
+        }
+        const bool run = on_texture && high - low < max_run;
         for (long r = 0; r < source_rows; ++r) {
             const long yi = sampling::address(first_row_ + r, view->axis[1].n, view->axis[1].mode);
+            if (run && yi != sampling::border_index) {
+                float4 texels[max_run];
+                for (long t = 0; t <= high - low; ++t) {
+                    texels[t] = half_texel_at(*view, low + t, yi);
+                }
+                for (int i = 0; i < columns_; ++i) {
+                    across_rows_[r][i] =
+                        lerp4(texels[left_[i] - low], texels[right_[i] - low], across_[i]);
+                }
+                continue;
+            }
             for (int i = 0; i < columns_; ++i) {
                 across_rows_[r][i] = lerp4(half_texel_at(*view, left_[i], yi),
                                            half_texel_at(*view, right_[i], yi), across_[i]);
@@ -151,6 +174,7 @@ class BlockSamples {
 
   private:
     static constexpr int max_rows = largest_block + 2;
+    static constexpr long max_run = largest_block + 2;
 
     int columns_ = 0;
     long first_row_ = 0;
