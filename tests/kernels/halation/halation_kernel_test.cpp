@@ -199,6 +199,30 @@ INSTANTIATE_TEST_SUITE_P(Levels, HalationLevelsTest,
                                                              LevelCase{"reversed", 0.9f, 0.2f})),
                          test::path_test_name);
 
+class HalationLaunchTest : public test::KernelTest {};
+
+// Reduced by odd ratios, NaN and infinite texels included: the block paths read the source's
+// filtered texels as the per-pixel path's sampler does, bit for bit.
+TEST_F(HalationLaunchTest, TheMaskOfAReducedSourceIsTheSameOnBothPaths) {
+    const Image source = test::light_ramp({37, 23});
+    for (const test::Extent e : {test::Extent{23, 13}, test::Extent{36, 22}, test::Extent{5, 3}}) {
+        const test::PathImages images = test::render_both_paths([&] {
+            const Texture destination = test::blank(e.width, e.height);
+            Kernel launch(test::stream(), "kernel_halation_mask", test::upload(source), destination,
+                          false, "");
+            launch.setup_callback = [](CommandEncoder& encoder) {
+                encoder.set(0.1f, MaskArgs::low);
+                encoder.set(0.8f, MaskArgs::high);
+                return CommandEncoder::Size{};
+            };
+            launch.process();
+            return test::download(destination);
+        });
+        EXPECT_TRUE(test::images_match(images.per_pixel, images.block, test::bit_exact))
+            << test::extent_name(e);
+    }
+}
+
 class HalationLayerTest : public test::PathTest<LayerValues> {};
 
 TEST_P(HalationLayerTest, MatchesTheReference) {
@@ -427,8 +451,6 @@ TEST_P(HalationKernelTest, AKernelMaskLeavesTheGlowAsItIs) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, HalationKernelTest, test::both_paths, test::path_test_name);
-
-class HalationLaunchTest : public test::KernelTest {};
 
 // Frames no taller than basic_size are worked at full size; a 96 x 54 frame with basic_size 27
 // at half, in 16 x 16 blocks: 3 x 2 at working size, 6 x 4 at full.
