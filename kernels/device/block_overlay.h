@@ -16,8 +16,9 @@ namespace talvoren::device {
 // placed with its top-left texel at (left, top) covers the pixel - the picture's row y - top,
 // or its last row minus that when `flip` - and the source texel elsewhere, and ends the block:
 // true then. Source and destination may be one texture, whose texels beside the picture are then
-// left as they are. Float textures seen whole, source and destination of one extent; false on a
-// GPU and wherever the per-pixel code must run.
+// left as they are; a one-texel source gives its fetch_at texel for every pixel, as BlockFetch
+// reads it. Float textures seen whole, the source of the destination's extent or of one texel;
+// false on a GPU and wherever the per-pixel code must run.
 template <typename Over>
 __device__ inline bool overlaid_block_rows(const texture2d<float4>& source,
                                            const texture2d<float4>& destination,
@@ -28,11 +29,13 @@ __device__ inline bool overlaid_block_rows(const texture2d<float4>& source,
         (void)over_at;
     return false;
 #else
-    if (!detail::BlockRows::first_thread() || !same_extent(source, destination) || source.half ||
+    const bool same = same_extent(source, destination);
+    const bool one_texel = !same && source.width == 1 && source.height == 1;
+    if (!detail::BlockRows::first_thread() || !(same || one_texel) || source.half ||
         destination.half || picture.half) {
         return false;
     }
-    const detail::BlockRows from(source);
+    const detail::BlockRows from(same ? source : destination);
     const detail::BlockRows to(destination);
     const DirectTexels image(picture);
     if (from.texels.texels == nullptr || to.texels.texels == nullptr || image.texels == nullptr) {
@@ -41,7 +44,8 @@ __device__ inline bool overlaid_block_rows(const texture2d<float4>& source,
     gpu::device::block_done = true;
     // A copy of its own, which the stores below cannot reach.
     const Over over = over_at;
-    const bool in_place = source.surface == destination.surface;
+    const float4 single = one_texel ? fetch_at(source, destination, 0, 0) : float4{};
+    const bool in_place = !one_texel && source.surface == destination.surface;
     const long x0 = static_cast<long>(to.x0);
     const long x1 = x0 + static_cast<long>(to.columns);
     const long width = static_cast<long>(picture.width);
@@ -77,7 +81,13 @@ __device__ inline bool overlaid_block_rows(const texture2d<float4>& source,
         const bool inside = covered(y);
         const long ia = inside ? a : x1;
         const long ib = inside ? b : x1;
-        if (!in_place) {
+        if (one_texel) {
+            for (long i = x0; i < x1; ++i) {
+                if (i < ia || i >= ib) {
+                    std::memcpy(out + static_cast<std::size_t>(i - x0) * texel, &single, texel);
+                }
+            }
+        } else if (!in_place) {
             std::memcpy(out, in, static_cast<std::size_t>(ia - x0) * texel);
             std::memcpy(out + static_cast<std::size_t>(ib - x0) * texel,
                         in + static_cast<std::size_t>(ib - x0) * texel,
@@ -89,11 +99,15 @@ __device__ inline bool overlaid_block_rows(const texture2d<float4>& source,
         const unsigned char* run = picture_run(y);
         for (long i = 0; i < ib - ia; ++i) {
             const std::size_t at = static_cast<std::size_t>(ia - x0 + i) * texel;
-            detail::lanes4 under;
+            float4 under = single;
             detail::lanes4 top_texel;
-            std::memcpy(&under, in + at, sizeof under);
+            if (!one_texel) {
+                detail::lanes4 lanes;
+                std::memcpy(&lanes, in + at, sizeof lanes);
+                under = detail::from_lanes(lanes);
+            }
             std::memcpy(&top_texel, run + static_cast<std::size_t>(i) * texel, sizeof top_texel);
-            const float4 value = over(detail::from_lanes(under), detail::from_lanes(top_texel));
+            const float4 value = over(under, detail::from_lanes(top_texel));
             std::memcpy(out + at, &value, sizeof value);
         }
     }

@@ -1,4 +1,4 @@
-#include "kernels/device/block_layover.h"
+#include "kernels/device/block_overlay.h"
 #include "kernels/device/pixel.h"
 #include "talvoren/gpu/device_prelude.h"
 
@@ -6,7 +6,7 @@ using talvoren::device::BlockFetch;
 using talvoren::device::BlockRead;
 using talvoren::device::BlockStore;
 using talvoren::device::for_pixels_in;
-using talvoren::device::laid_over_block_rows;
+using talvoren::device::overlaid_block_rows;
 using talvoren::device::texture2d;
 
 // The overlay copied into the destination with its top-left corner at the offset, rounded to
@@ -20,9 +20,9 @@ extern "C" __global__ void kernel_talvoren_viewport_overlay(texture2d<float4> so
                                                             float2 offset) {
     const int ox = static_cast<int>(floorf(offset.x + 0.5f));
     const int oy = static_cast<int>(floorf(offset.y + 0.5f));
-    if (laid_over_block_rows(source, destination, overlay, make_int2(ox, oy),
-                             [](const float4&, const float4& top)
-                                 TALVOREN_INLINE_BODY { return top; })) {
+    if (overlaid_block_rows(source, destination, overlay, ox, oy, false,
+                            [](const float4&, const float4& top)
+                                TALVOREN_INLINE_BODY { return top; })) {
         return;
     }
     const BlockFetch<> read_source(source, destination);
