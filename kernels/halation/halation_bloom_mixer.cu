@@ -85,10 +85,12 @@ extern "C" __global__ void kernel_halation_bloom_mixer(
     const BlockFetch<> read_bloom(bloom, destination);
     const BlockFetch<> read_halation(halation, destination);
     const BlockStore store(destination);
+    // Per pixel, a disabled section's texel is not fetched at all: the source's stands in.
     for_pixels_in(destination, [&](int2 p) TALVOREN_INLINE_BODY {
-        store(texel_of(mixed(channels(read_source(p.x, p.y)), channels(read_bloom(p.x, p.y)),
-                             channels(read_halation(p.x, p.y)))),
-              p.x, p.y);
+        const float4 s = read_source(p.x, p.y);
+        const float4 b = bloom_enabled ? read_bloom(p.x, p.y) : s;
+        const float4 h = halation_enabled ? read_halation(p.x, p.y) : s;
+        store(texel_of(mixed(channels(s), channels(b), channels(h))), p.x, p.y);
     });
 }
 TALVOREN_REGISTER_KERNEL(kernel_halation_bloom_mixer)
