@@ -175,7 +175,7 @@ __device__ __forceinline__ float4 texture2d<float4>::sample(float u, float v) co
             return half_texel_at(*view, sampling::address(i, view->axis[0].n, view->axis[0].mode),
                                  sampling::address(j, view->axis[1].n, view->axis[1].mode));
         };
-        const auto inside = [view](long i, long n) { return i >= 0 && i + 1 < n; };
+        const auto inside = [](long i, long n) { return i >= 0 && i + 1 < n; };
         if (inside(column, view->axis[0].n) && inside(row, view->axis[1].n)) {
             // Four texels on the texture: every address mode keeps their indices.
             const unsigned char* at = sampling::texel_at(*view, column, row, 0);
