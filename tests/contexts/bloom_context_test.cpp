@@ -7,7 +7,7 @@
 
 #include "ofxsupport/ofx_names.h"
 #include "states/profile_repository.h"
-#include "tests/contexts/contexts_fixture.h"
+#include "tests/contexts/section_fixture.h"
 
 namespace {
 
@@ -19,32 +19,19 @@ constexpr char enabled[] = "bloomCorrectionEnabled";
 constexpr char mask_mode[] = "bloomMaskMode";
 constexpr char amplify[] = "bloomAmplifyBrightness";
 
-struct SliderField {
-    const char* name;
-    float& (*field)(Bloom&);
-};
-
 // Every slider and the field of `bloom_options` it drives.
-const std::vector<SliderField> slider_fields{
-    {"bloomHighlightsThreshold", [](Bloom& b) -> float& { return b.bloom.thresholds.upper_value; }},
-    {"bloomFalloff", [](Bloom& b) -> float& { return b.falloff.value; }},
-    {"bloomDetails", [](Bloom& b) -> float& { return b.edges_mask.details_radius.value; }},
-    {"bloomDiffusionDepth", [](Bloom& b) -> float& { return b.bloom.diffusion_amount.value; }},
-    {amplify, [](Bloom& b) -> float& { return b.bloom.brightness_amplify.value; }},
-    {"bloomLightsMaskLevel", [](Bloom& b) -> float& { return b.lights_mask_level.value; }},
-    {"bloomSaturation", [](Bloom& b) -> float& { return b.saturation.value; }},
-    {"bloomImpact", [](Bloom& b) -> float& { return b.impact.value; }},
-};
+const std::vector<FieldRow> sliders = slider_rows(section_fields::bloom().rows);
 
 talvoren::states::BloomProfileList presets() {
     return talvoren::states::find_profile_repository<Bloom>(-1).value();
 }
 
-Bloom preset(const std::string& id) {
-    return presets().find(id).value().profile;
+// A State whose bloom record is the preset's.
+State preset(const std::string& id) {
+    return state_with(&State::bloom_options, presets().find(id).value().profile);
 }
 
-class BloomContextTest : public ContextsFixture {};
+class BloomContextTest : public SectionFixture {};
 
 TEST_F(BloomContextTest, TheSelectorListsCustomAndEveryPresetAndStartsOnTheDefault) {
     const auto list = presets();
@@ -60,8 +47,8 @@ TEST_F(BloomContextTest, TheSelectorListsCustomAndEveryPresetAndStartsOnTheDefau
     EXPECT_EQ(std::get<std::string>(param(selector).value.at(0.0)), list.default_id);
 
     // The default preset gives every slider its default, and hides all but Amplify.
-    Bloom chosen = preset(list.default_id);
-    for (const SliderField& slider : slider_fields) {
+    const State chosen = preset(list.default_id);
+    for (const FieldRow& slider : sliders) {
         EXPECT_EQ(param(slider.name).properties.get_double(kOfxParamPropDefault),
                   slider.field(chosen))
             << slider.name;
@@ -69,25 +56,14 @@ TEST_F(BloomContextTest, TheSelectorListsCustomAndEveryPresetAndStartsOnTheDefau
     }
 }
 
-TEST_F(BloomContextTest, UnderCustomEverySliderLandsInItsFieldAtRender) {
-    set_string(selector, "custom");
-    float value = 11.0f;
-    for (const SliderField& slider : slider_fields) {
+TEST_F(BloomContextTest, UnderCustomEveryParameterLandsInItsFieldAtRender) {
+    const CustomRows table = section_fields::bloom();
+    ASSERT_NO_FATAL_FAILURE(edit_under_custom(*plugin, effect(), table));
+    for (const FieldRow& slider : sliders) {
         EXPECT_FALSE(is_secret(slider.name)) << slider.name;
-        set_double(slider.name, value++);
     }
-    set_double("bloomFalloff", 0.0);
-    set_bool(mask_mode, true);
-
-    State rendered = render(0.0);
-    value = 11.0f;
-    for (const SliderField& slider : slider_fields) {
-        const float expected = slider.name == std::string("bloomFalloff") ? 0.0f : value;
-        EXPECT_EQ(slider.field(rendered.bloom_options), expected) << slider.name;
-        ++value;
-    }
-    EXPECT_TRUE(rendered.bloom_options.enabled);
-    EXPECT_TRUE(rendered.bloom_options.mask_view.mode);
+    const State rendered = render(0.0);
+    expect_fields(table.rows, rendered);
     // Fields no parameter sets keep what the State holds.
     EXPECT_EQ(rendered.bloom_options.basic_size, 1080.0f);
     EXPECT_EQ(rendered.bloom_options.edges_mask.edge_radius, 5.0f);
@@ -113,8 +89,8 @@ TEST_F(BloomContextTest, ChoosingAPresetSetsItsValuesAndHidesTheSliders) {
     set_bool(mask_mode, true);
 
     set_string(selector, id);
-    Bloom chosen = preset(id);
-    for (const SliderField& slider : slider_fields) {
+    const State chosen = preset(id);
+    for (const FieldRow& slider : sliders) {
         EXPECT_EQ(double_value(slider.name), slider.field(chosen)) << slider.name;
         EXPECT_EQ(is_secret(slider.name), slider.name != std::string(amplify)) << slider.name;
     }
@@ -124,7 +100,7 @@ TEST_F(BloomContextTest, ChoosingAPresetSetsItsValuesAndHidesTheSliders) {
     // The preset's record, with Amplify from its slider, Enabled and Mask Mode from theirs.
     set_double(amplify, 42.0, 5.0);
     State rendered = render(5.0);
-    Bloom expected = chosen;
+    Bloom expected = chosen.bloom_options;
     expected.bloom.brightness_amplify.value = 42.0f;
     expected.enabled = true;
     expected.mask_view.mode = true;
@@ -140,11 +116,11 @@ TEST_F(BloomContextTest, BackToCustomShowsTheSlidersAndReadsThemAsThePresetLeftT
     const std::string id = presets().profiles.at(2).id;
     set_string(selector, id);
     set_string(selector, "custom");
-    Bloom chosen = preset(id);
-    State rendered = render(0.0);
-    for (const SliderField& slider : slider_fields) {
+    const State chosen = preset(id);
+    const State rendered = render(0.0);
+    for (const FieldRow& slider : sliders) {
         EXPECT_FALSE(is_secret(slider.name)) << slider.name;
-        EXPECT_EQ(slider.field(rendered.bloom_options), slider.field(chosen)) << slider.name;
+        EXPECT_EQ(slider.field(rendered), slider.field(chosen)) << slider.name;
     }
     set_double("bloomImpact", 3.0);
     EXPECT_EQ(render(0.0).bloom_options.impact.value, 3.0f);

@@ -6,6 +6,7 @@
 #include "ofxhost/host.h"
 #include "ofxsupport/ofx_names.h"
 #include "tests/contexts/presets_fixture.h"
+#include "tests/contexts/section_table.h"
 
 // The film breath section's preset protocol, with a preset list the test writes.
 
@@ -21,14 +22,14 @@ constexpr char period[] = "filmBreathPeriod";
 constexpr char impact[] = "filmBreathImpact";
 constexpr char enabled[] = "filmBreathEnabled";
 
-using SliderField = talvoren::test::SliderField<FilmBreath>;
-
 // The double sliders the selector drives and the field each lands in (Impact apart).
-const std::vector<SliderField> selector_sliders{
-    {"filmBreathExposure", [](FilmBreath& b) -> float& { return b.exposure.impact.value; }},
-    {"filmBreathContrast", [](FilmBreath& b) -> float& { return b.contrast.impact.value; }},
-    {"filmBreathColor", [](FilmBreath& b) -> float& { return b.color.impact.value; }},
-};
+std::vector<FieldRow> selector_sliders() {
+    return slider_rows(section_fields::film_breath().rows, {impact});
+}
+
+State with_breath(const FilmBreath& breath) {
+    return state_with(&State::film_breath, breath);
+}
 
 using FilmBreathPresetsTest =
     talvoren::test::SectionPresetsTest<talvoren::test::film_breath_presets_plugin_id>;
@@ -41,10 +42,10 @@ TEST_F(FilmBreathPresetsTest, TheDefaultPresetGivesEveryRowItsDefaultAndHidesThe
               (std::vector<std::string>{"Custom", "Calm", "Restless"}));
     EXPECT_EQ(p.get_string(kOfxParamPropDefault), "restless");
 
-    FilmBreath restless = restless_breath();
-    for (const SliderField& s : selector_sliders) {
+    const FilmBreath restless = restless_breath();
+    for (const FieldRow& s : selector_sliders()) {
         EXPECT_FLOAT_EQ(param(s.name).properties.get_double(kOfxParamPropDefault),
-                        s.field(restless))
+                        s.field(with_breath(restless)))
             << s.name;
         EXPECT_TRUE(is_secret(s.name)) << s.name;
     }
@@ -62,29 +63,16 @@ TEST_F(FilmBreathPresetsTest, TheDefaultPresetGivesEveryRowItsDefaultAndHidesThe
 }
 
 TEST_F(FilmBreathPresetsTest, UnderCustomEveryParameterLandsInItsField) {
-    edit(selector, std::string("custom"));
-    edit(period, std::vector<int>{17});
-    double value = 31.0;
-    for (const SliderField& s : selector_sliders) {
-        edit(s.name, std::vector<double>{value++});
-    }
-    edit(impact, std::vector<double>{55.0});
-    edit(enabled, std::vector<int>{1});
-
+    const CustomRows table = section_fields::film_breath();
+    ASSERT_NO_FATAL_FAILURE(edit_under_custom(*plugin, effect(), table));
     State incoming;
     incoming.film_breath.length = 64;
     incoming.film_breath.available = true;
-    FilmBreath b = render(0.0, incoming).film_breath;
-    EXPECT_EQ(b.period, 17);
-    value = 31.0;
-    for (const SliderField& s : selector_sliders) {
-        EXPECT_EQ(s.field(b), static_cast<float>(value++)) << s.name;
-    }
-    EXPECT_EQ(b.impact.value, 55.0f);
-    EXPECT_TRUE(b.enabled);
+    const State rendered = render(0.0, incoming);
+    expect_fields(table.rows, rendered);
     // Set by no parameter: kept from the State.
-    EXPECT_EQ(b.length, 64);
-    EXPECT_TRUE(b.available);
+    EXPECT_EQ(rendered.film_breath.length, 64);
+    EXPECT_TRUE(rendered.film_breath.available);
 }
 
 TEST_F(FilmBreathPresetsTest, TheRowsAreReadAtTheFrameTime) {
@@ -100,7 +88,7 @@ TEST_F(FilmBreathPresetsTest, TheRowsAreReadAtTheFrameTime) {
 
 TEST_F(FilmBreathPresetsTest, ChoosingAPresetSetsTheRowsAndDeletesKeysOnTheSelectorsRowsOnly) {
     edit(selector, std::string("custom"));
-    for (const SliderField& s : selector_sliders) {
+    for (const FieldRow& s : selector_sliders()) {
         param(s.name).value.set_key(0.0, std::vector<double>{1.0});
         param(s.name).value.set_key(5.0, std::vector<double>{2.0});
     }
@@ -110,8 +98,8 @@ TEST_F(FilmBreathPresetsTest, ChoosingAPresetSetsTheRowsAndDeletesKeysOnTheSelec
     param(impact).value.set_key(5.0, std::vector<double>{2.0});
 
     edit(selector, std::string("calm"));
-    FilmBreath calm = calm_breath();
-    for (const SliderField& s : selector_sliders) {
+    const State calm = with_breath(calm_breath());
+    for (const FieldRow& s : selector_sliders()) {
         EXPECT_EQ(param(s.name).value.key_count(), 0u) << s.name;
         EXPECT_FLOAT_EQ(double_value(s.name), s.field(calm)) << s.name;
         EXPECT_TRUE(is_secret(s.name)) << s.name;

@@ -17,6 +17,7 @@
 #include "tests/contexts/film_damage_ids.h"
 #include "tests/contexts/indexed_list.h"
 #include "tests/contexts/linked_plugin_fixture.h"
+#include "tests/contexts/section_table.h"
 
 // The film damage section's preset protocol, through a plug-in linked into the test that is the
 // section alone, with a preset list of the test's own.
@@ -177,31 +178,21 @@ TEST_F(FilmDamagePresetsTest, ChoosingAPresetSetsTheRowsAndGreysTheTypesItDisabl
     EXPECT_EQ(param(scratches_enabled).properties.get_int(kOfxParamPropEnabled), 1);
 }
 
-TEST_F(FilmDamagePresetsTest, UnderCustomEachTypesRowsLandInItsRecord) {
-    edit(selector, std::string("custom"));
-    edit("filmDamageGroupHairs_amount", std::vector<int>{17});
-    edit("filmDamageGroupHairs_scale", std::vector<double>{33.0});
-    edit("filmDamageGroupHairs_size_balance", std::vector<double>{44.0});
-    edit("filmDamageGroupHairs_negative_balance", std::vector<double>{55.0});
-    edit("filmDamageGroupHairs_enabled", std::vector<int>{0});
-    edit(period, std::vector<int>{7});
-    edit(enabled, std::vector<int>{1});
-
+TEST_F(FilmDamagePresetsTest, UnderCustomEveryParameterLandsInItsField) {
+    const CustomRows table = section_fields::film_damage();
+    ASSERT_NO_FATAL_FAILURE(edit_under_custom(*plugin, effect(), table));
     State incoming;
+    incoming.film_damage.length = 90;
+    incoming.film_damage.freeze = true;
+    std::vector<states::PatchState> types = incoming.film_damage.get_damage_types();
+    types[1].opacity.value = 12.0f;
+    incoming.film_damage.set_damage_type(types[1]);
     const State rendered = render(incoming);
-    states::FilmDamage expected = incoming.film_damage;
-    std::vector<states::PatchState> types = expected.get_damage_types();
-    // The other types take their rows' defaults, which are their records' values.
-    states::PatchState hairs = types[1];
-    hairs.amount.value = 17.0f;
-    hairs.scale.value = 33.0f;
-    hairs.size_balance.value = 44.0f;
-    hairs.negative_balance.value = 55.0f;
-    hairs.enabled = false;
-    expected.set_damage_type(hairs);
-    expected.period = 7;
-    expected.enabled = true;
-    EXPECT_EQ(rendered.film_damage, expected);
+    expect_fields(table.rows, rendered);
+    // Set by no parameter: kept from the State.
+    EXPECT_EQ(rendered.film_damage.length, 90);
+    EXPECT_TRUE(rendered.film_damage.freeze);
+    EXPECT_EQ(rendered.film_damage.get_damage_types()[1].opacity.value, 12.0f);
 }
 
 TEST_F(FilmDamagePresetsTest, EnabledOffEmptiesThePatchTextureCache) {

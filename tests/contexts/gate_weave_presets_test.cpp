@@ -6,6 +6,7 @@
 #include "ofxhost/host.h"
 #include "ofxsupport/ofx_names.h"
 #include "tests/contexts/presets_fixture.h"
+#include "tests/contexts/section_table.h"
 
 // The gate weave section's preset protocol, with a preset list the test writes.
 
@@ -22,14 +23,14 @@ constexpr char keep_size[] = "gateWeaveKeepSize";
 constexpr char impact[] = "gateWeaveImpact";
 constexpr char enabled[] = "gateWeaveEnabled";
 
-using SliderField = talvoren::test::SliderField<GateWeave>;
-
 // The double sliders the selector drives and the field each lands in (Impact apart).
-const std::vector<SliderField> selector_sliders{
-    {"gateWeaveOffset_x", [](GateWeave& w) -> float& { return w.translate_curve_x.impact.value; }},
-    {"gateWeaveOffset_y", [](GateWeave& w) -> float& { return w.translate_curve_y.impact.value; }},
-    {"gateWeaveRotate", [](GateWeave& w) -> float& { return w.rotate.impact.value; }},
-};
+std::vector<FieldRow> selector_sliders() {
+    return slider_rows(section_fields::gate_weave().rows, {impact});
+}
+
+State with_weave(const GateWeave& weave) {
+    return state_with(&State::gate_weave, weave);
+}
 
 using GateWeavePresetsTest =
     talvoren::test::SectionPresetsTest<talvoren::test::gate_weave_presets_plugin_id>;
@@ -42,9 +43,10 @@ TEST_F(GateWeavePresetsTest, TheDefaultPresetGivesEveryRowItsDefaultAndHidesTheR
               (std::vector<std::string>{"Custom", "Steady", "Shaky"}));
     EXPECT_EQ(p.get_string(kOfxParamPropDefault), "shaky");
 
-    GateWeave shaky = shaky_weave();
-    for (const SliderField& s : selector_sliders) {
-        EXPECT_FLOAT_EQ(param(s.name).properties.get_double(kOfxParamPropDefault), s.field(shaky))
+    const GateWeave shaky = shaky_weave();
+    for (const FieldRow& s : selector_sliders()) {
+        EXPECT_FLOAT_EQ(param(s.name).properties.get_double(kOfxParamPropDefault),
+                        s.field(with_weave(shaky)))
             << s.name;
         EXPECT_TRUE(is_secret(s.name)) << s.name;
     }
@@ -66,40 +68,30 @@ TEST_F(GateWeavePresetsTest, TheDefaultPresetGivesEveryRowItsDefaultAndHidesTheR
 }
 
 TEST_F(GateWeavePresetsTest, UnderCustomEveryParameterLandsInItsField) {
-    edit(selector, std::string("custom"));
-    edit(period, std::vector<int>{17});
-    edit(keep_size, std::vector<int>{1});
-    double value = 31.0;
-    for (const SliderField& s : selector_sliders) {
-        edit(s.name, std::vector<double>{value++});
-    }
-    edit(impact, std::vector<double>{55.0});
-    edit(enabled, std::vector<int>{1});
-
+    const CustomRows table = section_fields::gate_weave();
+    ASSERT_NO_FATAL_FAILURE(edit_under_custom(*plugin, effect(), table));
     // The frame's transform and `length` are set by no parameter: kept from the State.
     State incoming;
-    incoming.gate_weave.auto_zoom = false;
     incoming.gate_weave.length = 64;
     incoming.gate_weave.scale = 0.9f;
     incoming.gate_weave.translate_x = 0.01f;
     incoming.gate_weave.translate_y = -0.02f;
     incoming.gate_weave.angle = 0.003f;
     incoming.gate_weave.available = true;
-    GateWeave expected = incoming.gate_weave;
-    expected.auto_zoom = true;
-    expected.period = 17;
-    value = 31.0;
-    for (const SliderField& s : selector_sliders) {
-        s.field(expected) = static_cast<float>(value++);
-    }
-    expected.impact.value = 55.0f;
-    expected.enabled = true;
-    EXPECT_EQ(render(0.0, incoming).gate_weave, expected);
+    const State rendered = render(0.0, incoming);
+    expect_fields(table.rows, rendered);
+    const GateWeave& w = rendered.gate_weave;
+    EXPECT_EQ(w.length, 64);
+    EXPECT_EQ(w.scale, 0.9f);
+    EXPECT_EQ(w.translate_x, 0.01f);
+    EXPECT_EQ(w.translate_y, -0.02f);
+    EXPECT_EQ(w.angle, 0.003f);
+    EXPECT_TRUE(w.available);
 }
 
 TEST_F(GateWeavePresetsTest, ChoosingAPresetSetsTheRowsAndDeletesKeysOnTheSelectorsRowsOnly) {
     edit(selector, std::string("custom"));
-    for (const SliderField& s : selector_sliders) {
+    for (const FieldRow& s : selector_sliders()) {
         param(s.name).value.set_key(0.0, std::vector<double>{1.0});
         param(s.name).value.set_key(5.0, std::vector<double>{2.0});
     }
@@ -110,8 +102,8 @@ TEST_F(GateWeavePresetsTest, ChoosingAPresetSetsTheRowsAndDeletesKeysOnTheSelect
     edit(keep_size, std::vector<int>{0});
 
     edit(selector, std::string("steady"));
-    GateWeave steady = steady_weave();
-    for (const SliderField& s : selector_sliders) {
+    const State steady = with_weave(steady_weave());
+    for (const FieldRow& s : selector_sliders()) {
         EXPECT_EQ(param(s.name).value.key_count(), 0u) << s.name;
         EXPECT_FLOAT_EQ(double_value(s.name), s.field(steady)) << s.name;
     }

@@ -6,6 +6,7 @@
 #include "ofxhost/host.h"
 #include "ofxsupport/ofx_names.h"
 #include "tests/contexts/presets_fixture.h"
+#include "tests/contexts/section_table.h"
 
 // The grain section's preset protocol, with a preset list the test writes.
 
@@ -21,17 +22,15 @@ constexpr char amount[] = "grainAmount";
 constexpr char film_type[] = "grainResolutionType";
 constexpr char mode[] = "grainTypeGenerator";
 
-using SliderField = talvoren::test::SliderField<Grain>;
+// The sliders the selector drives and the field each lands in (Amount and the hidden
+// Uniformity apart).
+std::vector<FieldRow> selector_sliders() {
+    return slider_rows(section_fields::grain().rows, {amount, "grainClusterSize"});
+}
 
-// The sliders the selector drives and the field each lands in (Amount apart).
-const std::vector<SliderField> selector_sliders{
-    {"grainResolutionFactor", [](Grain& g) -> float& { return g.resolution_factor.value; }},
-    {"grainSizeScale", [](Grain& g) -> float& { return g.scale.value; }},
-    {"grainShadows", [](Grain& g) -> float& { return g.shadows.value; }},
-    {"grainMidtones", [](Grain& g) -> float& { return g.midtones.value; }},
-    {"grainHighlights", [](Grain& g) -> float& { return g.highlights.value; }},
-    {"grainColorAmount", [](Grain& g) -> float& { return g.color.value; }},
-};
+State with_grain(const Grain& grain) {
+    return state_with(&State::grain_options, grain);
+}
 
 using GrainPresetsTest =
     talvoren::test::SectionPresetsTest<talvoren::test::grain_presets_plugin_id>;
@@ -44,8 +43,8 @@ TEST_F(GrainPresetsTest, TheDefaultPresetGivesEveryRowItsDefaultAndHidesTheSlide
               (std::vector<std::string>{"Custom", "Fine", "Coarse"}));
     EXPECT_EQ(p.get_string(kOfxParamPropDefault), "coarse");
 
-    Grain coarse = coarse_grain();
-    for (const SliderField& s : selector_sliders) {
+    const State coarse = with_grain(coarse_grain());
+    for (const FieldRow& s : selector_sliders()) {
         EXPECT_FLOAT_EQ(param(s.name).properties.get_double(kOfxParamPropDefault), s.field(coarse))
             << s.name;
         EXPECT_TRUE(is_secret(s.name)) << s.name;
@@ -65,35 +64,16 @@ TEST_F(GrainPresetsTest, TheDefaultPresetGivesEveryRowItsDefaultAndHidesTheSlide
 }
 
 TEST_F(GrainPresetsTest, UnderCustomEveryParameterLandsInItsField) {
-    edit(selector, std::string("custom"));
-    double value = 21.0;
-    for (const SliderField& s : selector_sliders) {
-        edit(s.name, std::vector<double>{value++});
-    }
-    edit(amount, std::vector<double>{41.0});
-    edit("grainClusterSize", std::vector<double>{2.75});
-    edit("grainIsClustered", std::vector<int>{0});
-    edit(film_type, std::vector<int>{1});
-    edit(mode, std::vector<int>{1});
-
+    const CustomRows table = section_fields::grain();
+    ASSERT_NO_FATAL_FAILURE(edit_under_custom(*plugin, effect(), table));
     State incoming;
     incoming.grain_options.rotation = 0.4f;
     incoming.grain_options.available = false;
-    State rendered = render(0.0, incoming);
-    Grain& g = rendered.grain_options;
-    value = 21.0;
-    for (const SliderField& s : selector_sliders) {
-        EXPECT_EQ(s.field(g), static_cast<float>(value++)) << s.name;
-    }
-    EXPECT_EQ(g.amount.value, 41.0f);
-    EXPECT_EQ(g.cluster_size, 2.75f);
-    EXPECT_FALSE(g.is_clustered);
-    EXPECT_EQ(g.resolution_type, 1);
-    EXPECT_EQ(g.type, 1);
-    EXPECT_TRUE(g.enabled);
+    const State rendered = render(0.0, incoming);
+    expect_fields(table.rows, rendered);
     // Set by no parameter: kept from the State.
-    EXPECT_EQ(g.rotation, 0.4f);
-    EXPECT_FALSE(g.available);
+    EXPECT_EQ(rendered.grain_options.rotation, 0.4f);
+    EXPECT_FALSE(rendered.grain_options.available);
 }
 
 TEST_F(GrainPresetsTest, SlidersAreReadAtTheFrameTime) {
@@ -105,7 +85,7 @@ TEST_F(GrainPresetsTest, SlidersAreReadAtTheFrameTime) {
 
 TEST_F(GrainPresetsTest, ChoosingAPresetSetsTheRowsAndDeletesKeysOnTheSelectorsRowsOnly) {
     edit(selector, std::string("custom"));
-    for (const SliderField& s : selector_sliders) {
+    for (const FieldRow& s : selector_sliders()) {
         param(s.name).value.set_key(0.0, std::vector<double>{1.0});
         param(s.name).value.set_key(5.0, std::vector<double>{2.0});
     }
@@ -117,8 +97,8 @@ TEST_F(GrainPresetsTest, ChoosingAPresetSetsTheRowsAndDeletesKeysOnTheSelectorsR
     param(amount).value.set_key(5.0, std::vector<double>{2.0});
 
     edit(selector, std::string("fine"));
-    Grain fine = fine_grain();
-    for (const SliderField& s : selector_sliders) {
+    const State fine = with_grain(fine_grain());
+    for (const FieldRow& s : selector_sliders()) {
         EXPECT_EQ(param(s.name).value.key_count(), 0u) << s.name;
         EXPECT_FLOAT_EQ(double_value(s.name), s.field(fine)) << s.name;
         EXPECT_TRUE(is_secret(s.name)) << s.name;

@@ -6,6 +6,7 @@
 #include "ofxhost/host.h"
 #include "ofxsupport/ofx_names.h"
 #include "tests/contexts/presets_fixture.h"
+#include "tests/contexts/section_table.h"
 
 // The halation section's preset protocol, with a preset list the test writes.
 
@@ -21,24 +22,24 @@ constexpr char amplify[] = "halationPower";
 constexpr char mask_mode[] = "halationMaskMode";
 constexpr char enabled[] = "halationEnabled";
 
-using SliderField = talvoren::test::SliderField<Halation>;
+// The exposure threshold, which this plug-in defines beside the section's own describe.
+const FieldRow threshold{
+    "halationExposureThreshold", std::vector<double>{20.0}, 20.0,
+    [](const State& s) -> double { return s.halation_options.exposure.threshold.value; }};
 
 // The ten sliders and the field each lands in; all but Amplify follow the selector.
-const std::vector<SliderField> slider_fields{
-    {"halationExposureThreshold", [](Halation& h) -> float& { return h.exposure.threshold.value; }},
-    {"halationExposureThresholdLow", [](Halation& h) -> float& { return h.exposure.low.value; }},
-    {"halationExposureThresholdHigh", [](Halation& h) -> float& { return h.exposure.high.value; }},
-    {"halationDiffusion", [](Halation& h) -> float& { return h.local_diffusion.value; }},
-    {amplify, [](Halation& h) -> float& { return h.power.value; }},
-    {"halationHue", [](Halation& h) -> float& { return h.hue.value; }},
-    {"halationEdgeBlending", [](Halation& h) -> float& { return h.smoothness.value; }},
-    {"halationSaveLights", [](Halation& h) -> float& { return h.global_diffusion.value; }},
-    {"halationOpacity", [](Halation& h) -> float& { return h.opacity.value; }},
-    {"halationDefringe", [](Halation& h) -> float& { return h.blue_compensation.value; }},
-};
+std::vector<FieldRow> slider_fields() {
+    std::vector<FieldRow> sliders = slider_rows(section_fields::halation().rows);
+    sliders.insert(sliders.begin(), threshold);
+    return sliders;
+}
 
-bool follows_selector(const SliderField& s) {
-    return s.name != std::string(amplify);
+bool follows_selector(const FieldRow& s) {
+    return s.name != amplify;
+}
+
+State with_halation(const Halation& halation) {
+    return state_with(&State::halation_options, halation);
 }
 
 using HalationPresetsTest =
@@ -59,8 +60,8 @@ TEST_F(HalationPresetsTest, TheDefaultPresetGivesEverySliderItsDefaultAndHidesTh
     EXPECT_EQ(p.get_string(kOfxParamPropDefault), "strong");
     EXPECT_EQ(std::get<std::string>(param(selector).value.at(0.0)), "strong");
 
-    Halation strong = strong_halation();
-    for (const SliderField& s : slider_fields) {
+    const State strong = with_halation(strong_halation());
+    for (const FieldRow& s : slider_fields()) {
         EXPECT_EQ(param(s.name).properties.get_double(kOfxParamPropDefault), s.field(strong))
             << s.name;
         EXPECT_EQ(is_secret(s.name), follows_selector(s)) << s.name;
@@ -74,8 +75,8 @@ TEST_F(HalationPresetsTest, ChoosingAPresetSetsTheTenSlidersAndClearsKeysOnlyOnT
         param(name).value.set_key(5.0, std::vector<double>{2.0});
     }
     edit(selector, std::string("soft"));
-    Halation soft = soft_halation();
-    for (const SliderField& s : slider_fields) {
+    const State soft = with_halation(soft_halation());
+    for (const FieldRow& s : slider_fields()) {
         EXPECT_EQ(double_value(s.name), s.field(soft)) << s.name;
         EXPECT_EQ(is_secret(s.name), follows_selector(s)) << s.name;
     }
@@ -84,7 +85,7 @@ TEST_F(HalationPresetsTest, ChoosingAPresetSetsTheTenSlidersAndClearsKeysOnlyOnT
     EXPECT_EQ(param(amplify).value.key_count(), 2u);
 
     edit(selector, std::string("custom"));
-    for (const SliderField& s : slider_fields) {
+    for (const FieldRow& s : slider_fields()) {
         EXPECT_FALSE(is_secret(s.name)) << s.name;
     }
 }
@@ -112,28 +113,19 @@ TEST_F(HalationPresetsTest, UnderAPresetTheRecordIsThePresetsButAmplifyTheChecks
     EXPECT_EQ(render(0.0).halation_options.basic_size, 2160.0f);
 }
 
-TEST_F(HalationPresetsTest, UnderCustomEverySliderLandsInItsField) {
-    edit(selector, std::string("custom"));
-    // Rising values keep the low limit below the high one.
-    double value = 11.0;
-    for (const SliderField& s : slider_fields) {
-        edit(s.name, std::vector<double>{value++});
-    }
-    edit(enabled, std::vector<int>{1});
+TEST_F(HalationPresetsTest, UnderCustomEveryParameterLandsInItsField) {
+    const CustomRows table = section_fields::halation();
+    ASSERT_NO_FATAL_FAILURE(edit_under_custom(*plugin, effect(), table));
+    ASSERT_NO_FATAL_FAILURE(edit(threshold.name, threshold.value));
     State incoming;
     incoming.halation_options.basic_size = 540.0f;
     incoming.halation_options.mask_view.level = 0.25f;
-    State rendered = render(0.0, incoming);
-    Halation& h = rendered.halation_options;
-    value = 11.0;
-    for (const SliderField& s : slider_fields) {
-        EXPECT_EQ(s.field(h), static_cast<float>(value++)) << s.name;
-    }
-    EXPECT_TRUE(h.enabled);
-    EXPECT_FALSE(h.mask_view.mode);
+    const State rendered = render(0.0, incoming);
+    expect_fields(table.rows, rendered);
+    expect_fields({&threshold, 1}, rendered);
     // Set by no parameter: kept from the State.
-    EXPECT_EQ(h.basic_size, 540.0f);
-    EXPECT_EQ(h.mask_view.level, 0.25f);
+    EXPECT_EQ(rendered.halation_options.basic_size, 540.0f);
+    EXPECT_EQ(rendered.halation_options.mask_view.level, 0.25f);
 }
 
 TEST_F(HalationPresetsTest, SlidersAreReadAtTheFrameTime) {

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <exception>
+#include <iterator>
 
+#include "ofxhost/param_edits.h"
 #include "ofxsupport/ofx_names.h"
 #include "tests/contexts/filter_plugin_fixture.h"
 
@@ -140,13 +142,46 @@ void expect_fields(std::span<const FieldRow> rows, const talvoren::State& state)
     }
 }
 
+std::vector<FieldRow> slider_rows(std::span<const FieldRow> rows,
+                                  std::initializer_list<std::string> except) {
+    std::vector<FieldRow> sliders;
+    std::copy_if(rows.begin(), rows.end(), std::back_inserter(sliders), [&](const FieldRow& row) {
+        return std::holds_alternative<std::vector<double>>(row.value) &&
+               std::find(except.begin(), except.end(), row.name) == except.end();
+    });
+    return sliders;
+}
+
+void edit_under_custom(ofxhost::Plugin& plugin, ofxhost::Effect& effect, const CustomRows& table,
+                       double time) {
+    ASSERT_EQ(ofxhost::user_edit(plugin, effect, table.selector, std::string("custom"), time),
+              kOfxStatOK);
+    for (const FieldRow& row : table.rows) {
+        ASSERT_EQ(ofxhost::user_edit(plugin, effect, row.name, row.value, time), kOfxStatOK)
+            << row.name;
+    }
+}
+
 namespace section_fields {
 namespace {
 
 using talvoren::State;
+using talvoren::states::PatchState;
+using talvoren::states::RangedValue;
 using F = FieldRow;
 using D = std::vector<double>;
 using B = std::vector<int>;
+
+// A value of the damage type at `index` of the catalogue (dust, hairs, scratches).
+template <std::size_t index, RangedValue PatchState::*value>
+double damage_value(const State& s) {
+    return (s.film_damage.get_damage_types().at(index).*value).value;
+}
+
+template <std::size_t index>
+double damage_enabled(const State& s) {
+    return s.film_damage.get_damage_types().at(index).enabled;
+}
 
 }  // namespace
 
@@ -361,6 +396,168 @@ std::span<const FieldRow> overscan() {
           [](const State& s) -> double { return s.overscan.enabled; }},
     };
     return rows;
+}
+
+CustomRows bloom() {
+    static const FieldRow rows[] = {
+        F{"bloomHighlightsThreshold", D{11.5}, 11.5,
+          [](const State& s) -> double { return s.bloom_options.bloom.thresholds.upper_value; }},
+        // A slider at 0 lands as 0.
+        F{"bloomFalloff", D{0.0}, 0.0,
+          [](const State& s) -> double { return s.bloom_options.falloff.value; }},
+        F{"bloomDetails", D{33.5}, 33.5,
+          [](const State& s) -> double { return s.bloom_options.edges_mask.details_radius.value; }},
+        F{"bloomDiffusionDepth", D{44.5}, 44.5,
+          [](const State& s) -> double { return s.bloom_options.bloom.diffusion_amount.value; }},
+        F{"bloomAmplifyBrightness", D{55.5}, 55.5,
+          [](const State& s) -> double { return s.bloom_options.bloom.brightness_amplify.value; }},
+        F{"bloomLightsMaskLevel", D{66.5}, 66.5,
+          [](const State& s) -> double { return s.bloom_options.lights_mask_level.value; }},
+        F{"bloomSaturation", D{77.5}, 77.5,
+          [](const State& s) -> double { return s.bloom_options.saturation.value; }},
+        F{"bloomImpact", D{88.5}, 88.5,
+          [](const State& s) -> double { return s.bloom_options.impact.value; }},
+        F{"bloomMaskMode", B{1}, 1.0,
+          [](const State& s) -> double { return s.bloom_options.mask_view.mode; }},
+        F{"bloomCorrectionEnabled", B{0}, 0.0,
+          [](const State& s) -> double { return s.bloom_options.enabled; }},
+    };
+    return {"bloomProfileSelector", rows};
+}
+
+CustomRows grain() {
+    static const FieldRow rows[] = {
+        F{"grainSizeScale", D{2.5}, 2.5,
+          [](const State& s) -> double { return s.grain_options.scale.value; }},
+        F{"grainAmount", D{33.0}, 33.0,
+          [](const State& s) -> double { return s.grain_options.amount.value; }},
+        F{"grainResolutionFactor", D{44.5}, 44.5,
+          [](const State& s) -> double { return s.grain_options.resolution_factor.value; }},
+        F{"grainShadows", D{21.0}, 21.0,
+          [](const State& s) -> double { return s.grain_options.shadows.value; }},
+        F{"grainMidtones", D{22.0}, 22.0,
+          [](const State& s) -> double { return s.grain_options.midtones.value; }},
+        F{"grainHighlights", D{23.0}, 23.0,
+          [](const State& s) -> double { return s.grain_options.highlights.value; }},
+        F{"grainColorAmount", D{24.0}, 24.0,
+          [](const State& s) -> double { return s.grain_options.color.value; }},
+        F{"grainResolutionType", B{1}, 1.0,
+          [](const State& s) -> double { return s.grain_options.resolution_type; }},
+        F{"grainTypeGenerator", B{1}, 1.0,
+          [](const State& s) -> double { return s.grain_options.type; }},
+        F{"grainClusterSize", D{2.75}, 2.75,
+          [](const State& s) -> double { return s.grain_options.cluster_size; }},
+        F{"grainIsClustered", B{0}, 0.0,
+          [](const State& s) -> double { return s.grain_options.is_clustered; }},
+        F{"grainEnabled", B{0}, 0.0,
+          [](const State& s) -> double { return s.grain_options.enabled; }},
+    };
+    return {"grainProfileSelector", rows};
+}
+
+CustomRows halation() {
+    static const FieldRow rows[] = {
+        // The low limit first and below the high one: neither drags the other.
+        F{"halationExposureThresholdLow", D{21.0}, 21.0,
+          [](const State& s) -> double { return s.halation_options.exposure.low.value; }},
+        F{"halationExposureThresholdHigh", D{62.0}, 62.0,
+          [](const State& s) -> double { return s.halation_options.exposure.high.value; }},
+        F{"halationEdgeBlending", D{23.0}, 23.0,
+          [](const State& s) -> double { return s.halation_options.smoothness.value; }},
+        F{"halationDiffusion", D{24.0}, 24.0,
+          [](const State& s) -> double { return s.halation_options.local_diffusion.value; }},
+        F{"halationSaveLights", D{25.0}, 25.0,
+          [](const State& s) -> double { return s.halation_options.global_diffusion.value; }},
+        F{"halationPower", D{26.0}, 26.0,
+          [](const State& s) -> double { return s.halation_options.power.value; }},
+        F{"halationHue", D{27.0}, 27.0,
+          [](const State& s) -> double { return s.halation_options.hue.value; }},
+        F{"halationDefringe", D{28.0}, 28.0,
+          [](const State& s) -> double { return s.halation_options.blue_compensation.value; }},
+        F{"halationOpacity", D{29.0}, 29.0,
+          [](const State& s) -> double { return s.halation_options.opacity.value; }},
+        F{"halationMaskMode", B{1}, 1.0,
+          [](const State& s) -> double { return s.halation_options.mask_view.mode; }},
+        F{"halationEnabled", B{1}, 1.0,
+          [](const State& s) -> double { return s.halation_options.enabled; }},
+    };
+    return {"halationProfileSelector", rows};
+}
+
+CustomRows film_breath() {
+    static const FieldRow rows[] = {
+        F{"filmBreathPeriod", B{17}, 17.0,
+          [](const State& s) -> double { return s.film_breath.period; }},
+        F{"filmBreathExposure", D{12.5}, 12.5,
+          [](const State& s) -> double { return s.film_breath.exposure.impact.value; }},
+        F{"filmBreathContrast", D{13.5}, 13.5,
+          [](const State& s) -> double { return s.film_breath.contrast.impact.value; }},
+        F{"filmBreathColor", D{14.5}, 14.5,
+          [](const State& s) -> double { return s.film_breath.color.impact.value; }},
+        F{"filmBreathImpact", D{0.0}, 0.0,
+          [](const State& s) -> double { return s.film_breath.impact.value; }},
+        F{"filmBreathEnabled", B{1}, 1.0,
+          [](const State& s) -> double { return s.film_breath.enabled; }},
+    };
+    return {"filmBreathProfileSelector", rows};
+}
+
+CustomRows gate_weave() {
+    static const FieldRow rows[] = {
+        F{"gateWeavePeriod", B{23}, 23.0,
+          [](const State& s) -> double { return s.gate_weave.period; }},
+        F{"gateWeaveOffset_x", D{31.5}, 31.5,
+          [](const State& s) -> double { return s.gate_weave.translate_curve_x.impact.value; }},
+        F{"gateWeaveOffset_y", D{32.5}, 32.5,
+          [](const State& s) -> double { return s.gate_weave.translate_curve_y.impact.value; }},
+        F{"gateWeaveRotate", D{33.5}, 33.5,
+          [](const State& s) -> double { return s.gate_weave.rotate.impact.value; }},
+        F{"gateWeaveImpact", D{55.5}, 55.5,
+          [](const State& s) -> double { return s.gate_weave.impact.value; }},
+        F{"gateWeaveKeepSize", B{0}, 0.0,
+          [](const State& s) -> double { return s.gate_weave.auto_zoom; }},
+        F{"gateWeaveEnabled", B{1}, 1.0,
+          [](const State& s) -> double { return s.gate_weave.enabled; }},
+    };
+    return {"gateWeaveProfileSelector", rows};
+}
+
+CustomRows film_damage() {
+    using P = PatchState;
+    static const FieldRow rows[] = {
+        F{"filmDamageGroupDust_amount", B{9}, 9.0, &damage_value<0, &P::amount>},
+        F{"filmDamageGroupDust_scale", D{12.5}, 12.5, &damage_value<0, &P::scale>},
+        F{"filmDamageGroupDust_size_balance", D{13.5}, 13.5, &damage_value<0, &P::size_balance>},
+        F{"filmDamageGroupDust_negative_balance", D{14.5}, 14.5,
+          &damage_value<0, &P::negative_balance>},
+        F{"filmDamageGroupDust_enabled", B{0}, 0.0, &damage_enabled<0>},
+        F{"filmDamageGroupHairs_amount", B{17}, 17.0, &damage_value<1, &P::amount>},
+        F{"filmDamageGroupHairs_scale", D{22.5}, 22.5, &damage_value<1, &P::scale>},
+        F{"filmDamageGroupHairs_size_balance", D{23.5}, 23.5, &damage_value<1, &P::size_balance>},
+        F{"filmDamageGroupHairs_negative_balance", D{24.5}, 24.5,
+          &damage_value<1, &P::negative_balance>},
+        F{"filmDamageGroupHairs_enabled", B{0}, 0.0, &damage_enabled<1>},
+        F{"filmDamageGroupScratches_amount", B{5}, 5.0, &damage_value<2, &P::amount>},
+        F{"filmDamageGroupScratches_scale", D{32.5}, 32.5, &damage_value<2, &P::scale>},
+        F{"filmDamageGroupScratches_size_balance", D{33.5}, 33.5,
+          &damage_value<2, &P::size_balance>},
+        F{"filmDamageGroupScratches_negative_balance", D{34.5}, 34.5,
+          &damage_value<2, &P::negative_balance>},
+        F{"filmDamageGroupScratches_enabled", B{0}, 0.0, &damage_enabled<2>},
+        F{"amountImpactDamageGroup", D{-12.5}, -12.5,
+          [](const State& s) -> double { return s.film_damage.total_amount.value; }},
+        F{"filmDamageGlobalPeriod", B{7}, 7.0,
+          [](const State& s) -> double { return s.film_damage.period; }},
+        F{"filmDamageGlobalOpacity", D{66.5}, 66.5,
+          [](const State& s) -> double { return s.film_damage.opacity.value; }},
+        F{"filmDamageGlobalChromaticity", D{77.5}, 77.5,
+          [](const State& s) -> double { return s.film_damage.chromaticity.value; }},
+        F{"filmDamageAmountJitter", B{0}, 0.0,
+          [](const State& s) -> double { return s.film_damage.amount_jitter; }},
+        F{"filmDamageEnabled", B{1}, 1.0,
+          [](const State& s) -> double { return s.film_damage.enabled; }},
+    };
+    return {"filmDamageGlobalPresetSelector", rows};
 }
 
 }  // namespace section_fields

@@ -7,8 +7,10 @@
 #include <variant>
 #include <vector>
 
+#include "ofxhost/effect.h"
 #include "ofxhost/param_set.h"
 #include "ofxhost/param_value.h"
+#include "ofxhost/plugin.h"
 #include "ofxhost/property_set.h"
 #include "ofxsupport/ofx_names.h"
 #include "states/state.h"
@@ -88,6 +90,30 @@ struct FieldRow {
 // Checks each row's field in `state`.
 void expect_fields(std::span<const FieldRow> rows, const talvoren::State& state);
 
+// The rows whose parameter is a slider (a double value), but those named in `except`.
+std::vector<FieldRow> slider_rows(std::span<const FieldRow> rows,
+                                  std::initializer_list<std::string> except = {});
+
+// A default State but for its record `member`: the rows' fields read off a preset's record.
+template <class Record>
+talvoren::State state_with(Record talvoren::State::*member, const Record& record) {
+    talvoren::State state;
+    state.*member = record;
+    return state;
+}
+
+// The rows of a section with a preset selector, which land while the selector stands on
+// "custom"; under a preset the section takes the preset's record instead.
+struct CustomRows {
+    std::string selector;
+    std::span<const FieldRow> rows;
+};
+
+// Chooses "custom" and then edits every row's parameter to its value, as the user would, in
+// table order; asserts that the host and the plug-in took each edit.
+void edit_under_custom(ofxhost::Plugin& plugin, ofxhost::Effect& effect, const CustomRows& table,
+                       double time = 0.0);
+
 // Each section's parameters, each with a value of its own, and the fields they land in at
 // render: the section's test edits its rows alone, the whole plug-in's test every section's
 // together, so no two sections' rows set one parameter.
@@ -107,4 +133,13 @@ std::span<const FieldRow> color_checker();
 std::span<const FieldRow> export_ticked();
 std::span<const FieldRow> vignette();
 std::span<const FieldRow> overscan();
+CustomRows bloom();
+CustomRows grain();
+// Without the exposure threshold, which no describe defines.
+CustomRows halation();
+// Its impact 0: on, the breath moves no print or colour-head value, so their rows land as set.
+CustomRows film_breath();
+CustomRows gate_weave();
+// Every damage type's five and the global ones.
+CustomRows film_damage();
 }  // namespace section_fields

@@ -135,7 +135,20 @@ TEST_F(WholePluginTest, EachSectionsParametersLandInTheirFieldsAtRender) {
         fields::output(),        fields::monitor_clipping(), fields::blur(),
         fields::color_checker(), fields::export_ticked(),    fields::vignette(),
     };
-    std::vector<FieldRow> rows;
+    // The bundle holds presets for the bloom alone, whose "custom" the user chooses. The other
+    // selectors offer nothing: they stand on "custom" as a project saved where their presets
+    // were found brings them back.
+    const CustomRows bloom = fields::bloom();
+    const CustomRows unlisted[] = {fields::grain(), fields::halation(), fields::film_breath(),
+                                   fields::gate_weave(), fields::film_damage()};
+    ASSERT_NO_FATAL_FAILURE(edit(bloom.selector, std::string("custom")));
+    std::vector<FieldRow> rows(bloom.rows.begin(), bloom.rows.end());
+    for (const CustomRows& table : unlisted) {
+        ASSERT_TRUE(param(table.selector).properties.get_strings(kOfxParamPropChoiceEnum).empty())
+            << table.selector;
+        param(table.selector).value.set(std::string("custom"), 0.0);
+        rows.insert(rows.end(), table.rows.begin(), table.rows.end());
+    }
     for (const std::span<const FieldRow> table : tables) {
         rows.insert(rows.end(), table.begin(), table.end());
     }
