@@ -1,11 +1,13 @@
 #include "kernels/device/block_rows.h"
 #include "kernels/device/pixel.h"
+#include "kernels/device/placed_prefetch.h"
 #include "talvoren/gpu/device_prelude.h"
 
 using talvoren::device::block_rows;
 using talvoren::device::BlockRead;
 using talvoren::device::BlockStore;
 using talvoren::device::for_pixels_in;
+using talvoren::device::prefetch_placed;
 using talvoren::device::texture2d;
 
 // The gate layer of a frame, at the fitted gate image's size (the destination's).
@@ -100,7 +102,18 @@ extern "C" __global__ void kernel_talvoren_overscan(texture2d<float4> /*source*/
         const float open = 1.0f - layer.w;
         store_mask(make_float4(open, open, open, 1.0f), x, y);
     };
-    // On the cpu a block's rows in one call, without a thread's index per pixel.
+    // On the cpu a block's rows in one call, without a thread's index per pixel, each piece's
+    // texels under the block asked for first.
+    prefetch_placed(destination, left, 0, 0);
+    prefetch_placed(destination, right, right_start, 0);
+    prefetch_placed(destination, top, left_width, 0);
+    prefetch_placed(destination, bottom, left_width, bottom_start);
+    if (first_opacity > 0.0f) {
+        prefetch_placed(destination, first_perforation, 0, 0);
+    }
+    if (second_opacity > 0.0f) {
+        prefetch_placed(destination, second_perforation, second_start, 0);
+    }
     if (block_rows(destination, [&](int x0, int y, int columns) TALVOREN_INLINE_BODY {
             for (int x = x0; x < x0 + columns; ++x) {
                 pixel(x, y);
