@@ -32,23 +32,27 @@ int mirror(int i, int n) {
     return m < n ? m : period - 1 - m;
 }
 
-// The mask's luminance at the centre of destination pixel (x, y): its texel when the extents
-// agree, else bilinear between the four texel centres around it.
-double coverage(const test::Image& mask, int x, int y, int width, int height) {
-    if (mask.width == width && mask.height == height) {
-        return luminance(mask.at(x, y));
+// The image at the centre of destination pixel (x, y): its texel when the extents agree, else
+// bilinear between the four texel centres around it.
+test::Rgba sampled(const test::Image& image, int x, int y, int width, int height) {
+    if (image.width == width && image.height == height) {
+        return image.at(x, y);
     }
-    const double sx = (x + 0.5) / width * mask.width - 0.5;
-    const double sy = (y + 0.5) / height * mask.height - 0.5;
+    const double sx = (x + 0.5) / width * image.width - 0.5;
+    const double sy = (y + 0.5) / height * image.height - 0.5;
     const double fx = sx - std::floor(sx);
     const double fy = sy - std::floor(sy);
     const int i = static_cast<int>(std::floor(sx));
     const int j = static_cast<int>(std::floor(sy));
-    const auto at = [&](int a, int b) {
-        return luminance(mask.at(mirror(a, mask.width), mirror(b, mask.height)));
+    const auto at = [&](int a, int b, int c) {
+        return static_cast<double>(image.at(mirror(a, image.width), mirror(b, image.height))[c]);
     };
-    return (at(i, j) * (1 - fx) + at(i + 1, j) * fx) * (1 - fy) +
-           (at(i, j + 1) * (1 - fx) + at(i + 1, j + 1) * fx) * fy;
+    test::Rgba out;
+    for (int c = 0; c < 4; ++c) {
+        out[c] = static_cast<float>((at(i, j, c) * (1 - fx) + at(i + 1, j, c) * fx) * (1 - fy) +
+                                    (at(i, j + 1, c) * (1 - fx) + at(i + 1, j + 1, c) * fx) * fy);
+    }
+    return out;
 }
 
 double saturate(double v) {
@@ -59,14 +63,17 @@ double gain(double v) {
     return v > 0 ? std::min(v, 65504.0) : 0.0;
 }
 
+// The destination has the overlay's extent; source and mask are stretched over it.
 test::Image reference(const test::Image& source, const test::Image& overlay,
                       const test::Image* mask, float amount, int mode, int keep_alpha) {
-    test::Image out(source.width, source.height);
-    for (int y = 0; y < source.height; ++y) {
-        for (int x = 0; x < source.width; ++x) {
+    const int width = overlay.width;
+    const int height = overlay.height;
+    test::Image out(width, height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
             const double weight =
-                amount * (mask != nullptr ? coverage(*mask, x, y, source.width, source.height) : 1);
-            const test::Rgba& s = source.at(x, y);
+                amount * (mask != nullptr ? luminance(sampled(*mask, x, y, width, height)) : 1);
+            const test::Rgba s = sampled(source, x, y, width, height);
             const test::Rgba& o = overlay.at(x, y);
             for (int c = 0; c < 4; ++c) {
                 const double result = mode == BlendKernel::add
@@ -84,12 +91,17 @@ test::Image reference(const test::Image& source, const test::Image& overlay,
 
 enum class Mask { none, same_extent, one_texel, stretched, non_finite_rows };
 
+// The source at the destination's extent, twice it in float (as the halation blends its full
+// frame into its working image) or half it stored in half floats.
+enum class Source { same_extent, reduced, enlarged_half };
+
 struct BlendCase {
     const char* name;
     int mode;
     int keep_alpha;
     Mask mask;
     float amount;
+    Source source = Source::same_extent;
 };
 
 // Source, overlay and mask all differ in every pixel and channel, and from each other: a
@@ -123,6 +135,17 @@ test::Image mask_image(Mask mask) {
     }
 }
 
+test::Image source_image(Source source) {
+    switch (source) {
+        case Source::reduced:
+            return test::ramp(2 * width, 2 * height);
+        case Source::enlarged_half:
+            return test::ramp((width + 1) / 2, (height + 1) / 2);
+        default:
+            return test::ramp(width, height);
+    }
+}
+
 class BlendKernelReference : public test::KernelTest,
                              public testing::WithParamInterface<BlendCase> {};
 
@@ -130,15 +153,17 @@ class BlendKernelReference : public test::KernelTest,
 // per-pixel arithmetic).
 TEST_P(BlendKernelReference, MatchesTheReference) {
     const BlendCase& c = GetParam();
-    const test::Image source = test::ramp(width, height);
+    const test::Image source = source_image(c.source);
     const test::Image overlay = overlay_image();
     const test::Image mask = mask_image(c.mask);
     const bool has_mask = c.mask != Mask::none;
+    const TextureDesc::PixelFormat source_format =
+        c.source == Source::enlarged_half ? TextureDesc::rgba16_float : TextureDesc::rgba32_float;
     const test::PathImages results = test::render_both_paths([&] {
         const Texture destination = test::blank(width, height);
-        BlendKernel(test::stream(), test::upload(source), destination, test::upload(overlay),
-                    has_mask ? test::upload(mask) : nullptr, c.amount, c.mode, c.keep_alpha, false,
-                    "")
+        BlendKernel(test::stream(), test::upload(source, source_format), destination,
+                    test::upload(overlay), has_mask ? test::upload(mask) : nullptr, c.amount,
+                    c.mode, c.keep_alpha, false, "")
             .process();
         return test::download(destination);
     });
@@ -154,6 +179,11 @@ TEST_P(BlendKernelReference, MatchesTheReference) {
                               .relative = 4 * FLT_EPSILON};
     if (c.mask == Mask::stretched) {
         tolerance.absolute += 2.0 / 256 * c.amount * 3.5;
+    }
+    // Half floats hold the source to 11 bits (values below 2); its texels, stepping by at most
+    // 3/12 per axis, are weighed in 1/256 steps too.
+    if (c.source == Source::enlarged_half) {
+        tolerance.absolute += 2.0 / 2048 + 2 * (3.0 / 12) / 512;
     }
     EXPECT_TRUE(test::images_match(expected, results.block, tolerance));
     EXPECT_TRUE(test::images_match(expected, results.per_pixel, tolerance));
@@ -179,7 +209,13 @@ INSTANTIATE_TEST_SUITE_P(
         // +inf coverage adds the overlay times the largest half.
         BlendCase{"add_through_non_finite_mask", BlendKernel::add, 0, Mask::non_finite_rows, 1.0f},
         BlendCase{"negative_amount_mixes_nothing", BlendKernel::mix, 0, Mask::none, -0.5f},
-        BlendCase{"negative_amount_adds_nothing", BlendKernel::add, 0, Mask::none, -0.5f}),
+        BlendCase{"negative_amount_adds_nothing", BlendKernel::add, 0, Mask::none, -0.5f},
+        BlendCase{"mix_from_a_larger_source", BlendKernel::mix, 1, Mask::one_texel, 0.5f,
+                  Source::reduced},
+        BlendCase{"add_from_a_larger_source_through_mask", BlendKernel::add, 0, Mask::same_extent,
+                  1.5f, Source::reduced},
+        BlendCase{"mix_from_a_smaller_half_source", BlendKernel::mix, 0, Mask::stretched, 1.0f,
+                  Source::enlarged_half}),
     [](const testing::TestParamInfo<BlendCase>& info) { return std::string(info.param.name); });
 
 class BlendKernelTest : public test::KernelTest {};
