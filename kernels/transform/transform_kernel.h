@@ -17,10 +17,10 @@ struct TransformOptions {
     float scale_y = 1.0f;
 };
 
-// Moves and scales the source into the destination ("kernel_transformation"), through a
-// temporary of the destination's description (kept for the next frame of that description)
-// that a pass kernel copies back, so the source may be the destination. Pixels that map outside the
-// source become (0, 0, 0, 0). Float textures only (either float format).
+// Moves and scales the source into the destination ("kernel_transformation"). When the source
+// is the destination's memory, through a temporary of the destination's description (kept for
+// the next frame of that description) that a pass kernel copies back. Pixels that map outside
+// the source become (0, 0, 0, 0). Float textures only (either float format).
 class TransformKernel : public Kernel {
   public:
     struct Args {

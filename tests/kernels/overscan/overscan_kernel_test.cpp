@@ -93,8 +93,9 @@ TEST_P(OverscanKernelTest, FramesThePictureAndPublishesTheMaskToListenersInOrder
     EXPECT_EQ(test::launches_of("kernel_transformation").size(), 1u);
     EXPECT_EQ(test::launches_of("kernel_talvoren_overscan").size(), 1u);
     EXPECT_EQ(test::launches_of("kernel_talvoren_overscan_overlay").size(), 2u);
-    // The transform's copy back alone: the mask is laid over white read from one texel.
-    EXPECT_EQ(test::launches_of("kernel_talvoren_pass").size(), 1u);
+    // No copy: the transform writes the placed picture itself and the mask is laid over white
+    // read from one texel.
+    EXPECT_TRUE(test::launches_of("kernel_talvoren_pass").empty());
 }
 
 TEST_P(OverscanKernelTest, TranslationAtTheScaleEnds) {

@@ -64,14 +64,22 @@ INSTANTIATE_TEST_SUITE_P(
 
 class TransformKernelTest : public test::PathTest<> {};
 
-TEST_P(TransformKernelTest, OptionsThatMoveNothingCopyThroughTheTemporary) {
+// Into another texture in one launch; in place through the temporary, copied back.
+TEST_P(TransformKernelTest, OptionsThatMoveNothingCopy) {
     const test::Image source = test::ramp(37, 23);
-    const Texture destination = test::blank(37, 23);
-    TransformKernel(test::stream(), {0, 0, 0, 1, 1}, test::upload(source), destination, false, "")
-        .process();
-    EXPECT_TRUE(test::images_match(source, test::download(destination), test::bit_exact));
-    EXPECT_EQ(test::recorded_launches(),
-              (std::vector<std::string>{"kernel_transformation 3x2", "kernel_talvoren_pass 3x2"}));
+    for (const bool in_place : {false, true}) {
+        SCOPED_TRACE(in_place ? "in place" : "apart");
+        const Texture picture = test::upload(source);
+        const Texture destination = in_place ? picture : test::blank(37, 23);
+        cudacpu::testing::clear_launches();
+        TransformKernel(test::stream(), {0, 0, 0, 1, 1}, picture, destination, false, "").process();
+        EXPECT_TRUE(test::images_match(source, test::download(destination), test::bit_exact));
+        std::vector<std::string> launches{"kernel_transformation 3x2"};
+        if (in_place) {
+            launches.emplace_back("kernel_talvoren_pass 3x2");
+        }
+        EXPECT_EQ(test::recorded_launches(), launches);
+    }
 }
 
 TEST_P(TransformKernelTest, BindsScaleThenTranslationThenTheThirdValue) {
