@@ -1,9 +1,10 @@
 #include "talvoren/gpu/device_prelude.h"
 
 // A per-pixel map through a 3D table: each destination texel made from the source's texel at the
-// same place, looked up in the table. A table of 65^3 float voxels is larger than a core's cache
-// and a frame's colours read it anywhere, so on the cpu each lookup would wait on memory; the
-// block path asks for the voxels of pixels a few ahead of the one it computes.
+// same place and its colour looked up in the table. A table of 65^3 float voxels is larger than a
+// core's cache and a frame's colours read it anywhere, so on the cpu each lookup would wait on
+// memory; the block path finds the cell of a pixel a few ahead of the one it computes, asks for
+// its voxels and keeps the cell for when that pixel's turn comes.
 #pragma once
 
 #include <cstring>
@@ -20,7 +21,7 @@ namespace talvoren::device {
 #if !defined(__CUDACC__)
 namespace detail {
 
-// How many pixels ahead of the one computed its voxels are asked for.
+// How many pixels ahead of the one computed its voxels are asked for, less one: the cells kept.
 inline constexpr std::size_t cells_ahead = 8;
 
 // The four runs of two voxels that `cell` reads (each run's first and last byte).
@@ -38,12 +39,13 @@ __attribute__((always_inline)) inline void prefetch_cell(const FloatVoxels& voxe
     }
 }
 
-// While the block paths are on, the block's first thread stores pixel(texel) for each pixel of
-// its block, a row at a time, having asked for the voxels of the pixel cells_ahead after it
-// (in the block's order), and ends the block: true then. False where mapped_block_rows is.
-template <typename Pixel>
+// While the block paths are on, the block's first thread stores finish(texel, look) for each
+// pixel of its block, a row at a time, look the texel's colour through the cube (cell_lookup's
+// arithmetic over the cell kept since its voxels were asked for, cells_ahead pixels before in
+// the block's order), and ends the block: true then. False where mapped_block_rows is.
+template <typename Finish>
 inline bool cube_block_rows(const texture2d<float4>& destination, const FloatVoxels& voxels,
-                            int size, const Pixel& pixel, const texture2d<float4>& source) {
+                            int size, const Finish& finish, const texture2d<float4>& source) {
     if (!BlockRows::first_thread() || !same_extent(source, destination) || source.half ||
         destination.half) {
         return false;
@@ -60,25 +62,33 @@ inline bool cube_block_rows(const texture2d<float4>& destination, const FloatVox
         std::memcpy(&value, from.row(j) + i * sizeof(float4), sizeof value);
         return from_lanes(value);
     };
+    // The cells of the pixels from the one computed on, in a ring.
+    CubeCell cells[cells_ahead];
     std::size_t ahead_row = 0;
     std::size_t ahead_column = 0;
+    std::size_t ahead = 0;
     const auto ask_ahead = [&] TALVOREN_INLINE_BODY {
         if (ahead_row < to.rows) {
-            prefetch_cell(voxels, cube_cell(texel(ahead_row, ahead_column), size));
+            const CubeCell cell = cube_cell(texel(ahead_row, ahead_column), size);
+            prefetch_cell(voxels, cell);
+            cells[ahead % cells_ahead] = cell;
+            ++ahead;
             if (++ahead_column == to.columns) {
                 ahead_column = 0;
                 ++ahead_row;
             }
         }
     };
-    for (std::size_t k = 0; k < cells_ahead; ++k) {
+    for (std::size_t k = 0; k + 1 < cells_ahead; ++k) {
         ask_ahead();
     }
+    std::size_t done = 0;
     for (std::size_t j = 0; j < to.rows; ++j) {
         unsigned char* out = to.row(j);
-        for (std::size_t i = 0; i < to.columns; ++i) {
+        for (std::size_t i = 0; i < to.columns; ++i, ++done) {
             ask_ahead();
-            const float4 value = pixel(texel(j, i));
+            const float4 look = cell_lookup(voxels, cells[done % cells_ahead]);
+            const float4 value = finish(texel(j, i), look);
             std::memcpy(out + i * sizeof(float4), &value, sizeof value);
         }
     }
@@ -88,23 +98,26 @@ inline bool cube_block_rows(const texture2d<float4>& destination, const FloatVox
 }  // namespace detail
 #endif
 
-// destination = pixel(source at each pixel), pixel looking its texel up through `voxels` (a
-// reader with_voxels gives) of a cube of `size` points per axis (at least 2): the block path
-// above for a float cube read straight from memory, else map_pixels.
-template <typename Voxels, typename Pixel>
+// destination = finish(source, look) at each pixel, look the source's colour (all four channels)
+// through `voxels` (a reader with_voxels gives) of a cube of `size` points per axis (at least 2),
+// interpolated over cube_cell by cell_lookup: the block path above for a float cube read straight
+// from memory, else map_pixels.
+template <typename Voxels, typename Finish>
 __device__ inline void map_cube_pixels(const texture2d<float4>& destination, const Voxels& voxels,
-                                       int size, const Pixel& pixel,
+                                       int size, const Finish& finish,
                                        const texture2d<float4>& source) {
 #if !defined(__CUDACC__)
     if constexpr (std::is_same_v<Voxels, FloatVoxels>) {
-        if (detail::cube_block_rows(destination, voxels, size, pixel, source)) {
+        if (detail::cube_block_rows(destination, voxels, size, finish, source)) {
             return;
         }
     }
-#else
-    (void)voxels, (void)size;
 #endif
-    map_pixels(destination, pixel, source);
+    map_pixels(
+        destination,
+        [&](const float4& in)
+            TALVOREN_INLINE_BODY { return finish(in, cell_lookup(voxels, cube_cell(in, size))); },
+        source);
 }
 
 }  // namespace talvoren::device

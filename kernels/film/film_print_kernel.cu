@@ -22,18 +22,22 @@
 // kept.
 #include "kernels/device/block_cube_map.h"
 #include "kernels/device/block_pass.h"
+#include "kernels/device/colour_wise.h"
 #include "kernels/device/cube_lookup.h"
 #include "kernels/device/cube_texels.h"
 #include "kernels/device/pixel.h"
+#include "kernels/device/series_exp2.h"
 #include "talvoren/gpu/device_prelude.h"
 #include "talvoren/gpu/kernels/cuda/texture3d.h"
 
+using talvoren::device::colour_wise;
 using talvoren::device::convert_into;
 using talvoren::device::copy_pixels;
-using talvoren::device::cube_lookup;
 using talvoren::device::CubeTexels;
 using talvoren::device::is_lookup_cube;
 using talvoren::device::map_cube_pixels;
+using talvoren::device::series_exp2;
+using talvoren::device::series_log2;
 using talvoren::device::texture2d;
 using talvoren::device::texture3d;
 using talvoren::device::with_voxels;
@@ -65,25 +69,18 @@ __device__ inline PrintRange print_range(float print_density) {
 }
 
 // How far past a knee a value goes, rolled off into the room left beyond it.
-__device__ __forceinline__ float rolled_off(float past, float room) {
+template <typename F>
+__device__ __forceinline__ F rolled_off(const F& past, float room) {
     return room * past / (room + past);
 }
 
-// x rolled off into the range beyond its knees, untouched between them.
-__device__ __forceinline__ float limited(float x, const PrintRange& range) {
-    if (x > range.shoulder) {
-        return range.shoulder + rolled_off(x - range.shoulder, range.top - range.shoulder);
-    }
-    if (x < range.toe) {
-        return range.toe - rolled_off(range.toe - x, range.toe - range.bottom);
-    }
-    return x;
-}
-
-__device__ __forceinline__ float stops_of(float code) {
-    const float x = display_gamma * log2f(code);
-    // log2 of 0 is -inf; a NaN fails the test and reads as the darkest stop as well.
-    return x > darkest_stop ? x : darkest_stop;
+// x rolled off into the range beyond its knees, untouched between them; selects, so that one
+// channel or several in vector lanes take the same arithmetic.
+template <typename F>
+__device__ __forceinline__ F limited(const F& x, const PrintRange& range) {
+    const F above = range.shoulder + rolled_off(x - range.shoulder, range.top - range.shoulder);
+    const F below = range.toe - rolled_off(range.toe - x, range.toe - range.bottom);
+    return x > range.shoulder ? above : (x < range.toe ? below : x);
 }
 
 struct PrintSettings {
@@ -92,31 +89,46 @@ struct PrintSettings {
     float contrast;
     float color_density;
     PrintRange range;
+
+    // A channel's stops from its code value's log2, exposed and graded about mid grey.
+    template <typename F>
+    __device__ __forceinline__ F graded(const F& log2_code) const {
+        const F x = display_gamma * log2_code;
+        // log2 of 0 is -inf; a NaN fails the test and reads as the darkest stop as well.
+        const F stops = x > darkest_stop ? x : darkest_stop + F{};
+        return mid_grey_stop + (stops + exposure - mid_grey_stop) * (1.0f + contrast);
+    }
+
+    // A graded channel parted from the channels' mean, then limited: the stops printed.
+    template <typename F>
+    __device__ __forceinline__ F parted(const F& x, float mean) const {
+        const F v = mean + (x - mean) * (1.0f + color_density);
+        return limiter ? limited(v, range) : v;
+    }
 };
 
+// The cube's voxel for a code value: series_exp2.h's exp2 and log2, of the three channels at once
+// on the cpu (both cpu paths run this one form), the device's own on a GPU.
 __device__ __forceinline__ float4 printed(const float4& code, const PrintSettings& print) {
-    float x[3] = {stops_of(code.x), stops_of(code.y), stops_of(code.z)};
-    for (float& v : x) {
-        v = mid_grey_stop + (v + print.exposure - mid_grey_stop) * (1.0f + print.contrast);
-    }
-    const float mean = (x[0] + x[1] + x[2]) * (1.0f / 3.0f);
-    for (float& v : x) {
-        v = mean + (v - mean) * (1.0f + print.color_density);
-        if (print.limiter) {
-            v = limited(v, print.range);
-        }
-    }
-    return make_float4(exp2f(x[0] / display_gamma), exp2f(x[1] / display_gamma),
-                       exp2f(x[2] / display_gamma), code.w);
+    const float4 x = colour_wise(
+        [&](const auto& v) TALVOREN_INLINE_BODY { return print.graded(series_log2(v)); }, code);
+    const float mean = (x.x + x.y + x.z) * (1.0f / 3.0f);
+    return colour_wise(
+        [&](const auto& v)
+            TALVOREN_INLINE_BODY { return series_exp2(print.parted(v, mean) / display_gamma); },
+        x);
 }
 
-// What lay beyond the cube on a finite channel (0 inside it).
-__device__ __forceinline__ float beyond_cube(float v) {
-    return v > 1.0f ? v - 1.0f : (v < 0.0f ? v : 0.0f);
-}
-
-__device__ __forceinline__ float mixed(float source, float print, float s) {
-    return isfinite(source) ? source + (print + beyond_cube(source) - source) * s : source;
+// Each channel of the source mixed with its print by s, what lay beyond the cube (finite
+// channels: v - 1 above it, v below 0) carried over; a channel that is not finite keeps its
+// value, and so does alpha. Selects over F: one channel, or the four of a texel in vector lanes.
+template <typename F>
+__device__ __forceinline__ F mixed(const F& source, const F& print, float s) {
+    const F zero{};
+    const F beyond = source > 1.0f ? source - 1.0f : (source < zero ? source : zero);
+    const F out = source + (print + beyond - source) * s;
+    // x - x is 0 for finite x only.
+    return source - source == zero ? out : source;
 }
 
 }  // namespace
@@ -148,15 +160,16 @@ extern "C" __global__ void kernel_film_print(texture2d<float4> source,
         copy_pixels(source, destination);
         return;
     }
-    const int size = static_cast<int>(print_lut.width);
     const CubeTexels table(print_lut);
     with_voxels(table, [&](const auto& voxels) TALVOREN_INLINE_BODY {
-        const auto pixel = [voxels, size, s](const float4& in) TALVOREN_INLINE_BODY {
-            const float3 print = cube_lookup(voxels, size, in);
-            return make_float4(mixed(in.x, print.x, s), mixed(in.y, print.y, s),
-                               mixed(in.z, print.z, s), in.w);
-        };
-        map_cube_pixels(destination, voxels, size, pixel, source);
+        map_cube_pixels(
+            destination, voxels, static_cast<int>(print_lut.width),
+            [s](const float4& in, const float4& print) TALVOREN_INLINE_BODY {
+                return colour_wise([s](const auto& v, const auto& p)
+                                       TALVOREN_INLINE_BODY { return mixed(v, p, s); },
+                                   in, print);
+            },
+            source);
     });
 }
 TALVOREN_REGISTER_KERNEL(kernel_film_print)

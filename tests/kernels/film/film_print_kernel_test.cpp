@@ -222,6 +222,34 @@ TEST_P(FilmPrintNeutralTest, ThePrintBrightensWithExposure) {
 
 INSTANTIATE_TEST_SUITE_P(Paths, FilmPrintNeutralTest, test::both_paths, test::path_test_name);
 
+class FilmPrintPathsTest : public test::KernelTest {};
+
+// The block paths compute the table and the frame with the per-pixel arithmetic: the same bits,
+// NaN, infinite and far out-of-cube channels included.
+TEST_F(FilmPrintPathsTest, TheTableAndTheFrameAreTheSameBitsOnBothPaths) {
+    State state;
+    states::Print& print = state.print_options;
+    print.print_film_emulation = true;
+    print.exposure = 0.5f;
+    print.tonal_contrast.value = 10.0f;
+    print.color_density.value = 20.0f;
+    Image source = test::random_image(37, 23, -3.0f, 60.0f, 5);
+    test::put_non_finite_rows(source, 4, false);
+    std::vector<std::vector<float>> tables;
+    const test::PathImages out = test::render_both_paths([&] {
+        const Texture destination = test::blank(source.width, source.height);
+        FilmPrintKernel kernel(test::stream(), state, test::upload(source), destination, false, "");
+        kernel.update(state);
+        kernel.process();
+        tables.push_back(cube_texels(kernel.get_profile()->get_print_lut()));
+        return test::download(destination);
+    });
+    ASSERT_EQ(tables.size(), 2u);
+    ASSERT_EQ(tables[0].size(), tables[1].size());
+    EXPECT_EQ(std::memcmp(tables[0].data(), tables[1].data(), tables[0].size() * sizeof(float)), 0);
+    EXPECT_TRUE(test::images_match(out.block, out.per_pixel, test::bit_exact));
+}
+
 class FilmPrintBindingTest : public test::KernelTest {};
 
 TEST_F(FilmPrintBindingTest, TheStrengthFollowsTheSettings) {
