@@ -306,6 +306,48 @@ INSTANTIATE_TEST_SUITE_P(Operations, MorphKernelPaths,
 
 class MorphKernelTest : public test::KernelTest {};
 
+// Where a window's extreme is a zero, of either sign, or every texel is NaN (with payloads that
+// differ), which texel wins depends on the order the window is taken in: the block path's wide
+// windows give the per-pixel loop's bits there too.
+TEST_F(MorphKernelTest, SignedZerosAndNaNsAsPerPixel) {
+    constexpr int width = 45;
+    constexpr int height = 38;
+    const float quiet_nan = std::nanf("");
+    const float other_nan = std::nanf("0x2345");
+    for (const Operation operation : {Operation::dilate, Operation::erode}) {
+        // Values on the side of zero the extreme does not pass, so that zeros are the extremes.
+        const float sign = operation == Operation::dilate ? -1.0f : 1.0f;
+        test::Image source = noise(width, height, 5);
+        for (std::size_t i = 0; i < source.pixels.size(); ++i) {
+            test::Rgba& p = source.pixels[i];
+            for (int c = 0; c < 4; ++c) {
+                const float v = sign * std::fabs(p[c]);
+                const std::size_t pick = (i * 7 + static_cast<std::size_t>(c) * 3) % 11;
+                p[c] = pick == 0   ? 0.0f
+                       : pick == 1 ? -0.0f
+                       : pick == 2 ? quiet_nan
+                       : pick == 3 ? -other_nan
+                                   : v;
+            }
+        }
+        // Whole rows and columns of NaN: windows with no number in them.
+        for (int y = 20; y < 30; ++y) {
+            test::fill_row(source, y, y % 2 == 0 ? quiet_nan : -other_nan);
+        }
+        for (int size : {3, 5, 9}) {
+            SCOPED_TRACE(std::string(kernel_name(operation)) + " size " + std::to_string(size));
+            const test::PathImages results = test::render_both_paths([&] {
+                const Texture destination = test::blank(width, height);
+                run(operation, test::upload(source), destination, size, 1);
+                return test::download(destination);
+            });
+            EXPECT_TRUE(test::images_match(results.block, results.per_pixel, test::bit_exact));
+            EXPECT_TRUE(test::images_match(reference(source, operation, size, 1), results.block,
+                                           tolerance(operation)));
+        }
+    }
+}
+
 TEST_F(MorphKernelTest, NoIterationsLaunchNothingAndLeaveTheDestination) {
     const test::Image before = test::ramp(16, 16);
     const Texture out = test::upload(before);
