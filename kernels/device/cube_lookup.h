@@ -148,6 +148,25 @@ __device__ __forceinline__ float4 weigh_cell(const unsigned char* corner, std::s
                               _mm_add_ps(low, _mm_mul_ps(_mm_sub_ps(high, low), _mm_set1_ps(wz))));
 }
 
+// Whether a cube of `size` points per axis (2 or more) has its voxels' byte offsets in an int.
+__device__ __forceinline__ bool offsets_in_ints(const FloatVoxels& table, int size) {
+    return size >= 2 && table.slice_bytes <= static_cast<std::size_t>(INT_MAX / size) &&
+           table.row_bytes <= static_cast<std::size_t>(INT_MAX / size);
+}
+
+// The bytes between voxels along red, green and blue of a cube offsets_in_ints takes.
+__device__ __forceinline__ ints4 cube_strides(const FloatVoxels& table) {
+    return ints4{static_cast<int>(sizeof(float4)), static_cast<int>(table.row_bytes),
+                 static_cast<int>(table.slice_bytes), 0};
+}
+
+// The byte offset of the lowest voxel of `cell`: one multiply of its three lanes.
+__device__ __forceinline__ std::size_t corner_offset(const CubeLanes& cell, const ints4& strides) {
+    const ints4 offsets = cell.low * strides;
+    return std::size_t{static_cast<unsigned>(offsets[0])} + static_cast<unsigned>(offsets[1]) +
+           static_cast<unsigned>(offsets[2]);
+}
+
 }  // namespace detail
 
 // cell_lookup of a float cube straight from memory (detail::weigh_cell).
@@ -172,23 +191,17 @@ __device__ __forceinline__ float4 cube_lookup_keeping_alpha(const FloatVoxels& t
     using detail::ints4;
     using detail::lanes;
     using detail::lanes4;
-    if (size < 2 || table.slice_bytes > static_cast<std::size_t>(INT_MAX / size) ||
-        table.row_bytes > static_cast<std::size_t>(INT_MAX / size)) {
+    if (!detail::offsets_in_ints(table, size)) {
         const float4 out = cell_lookup(table, cube_cell(in, size));
         lanes4 kept = lanes(out);
         kept[3] = in.w;
         return from_lanes(kept);
     }
     const detail::CubeLanes cell = detail::cube_lanes(in, size);
-    const ints4 offsets =
-        cell.low * ints4{static_cast<int>(sizeof(float4)), static_cast<int>(table.row_bytes),
-                         static_cast<int>(table.slice_bytes), 0};
-    const unsigned char* const corner = table.texels + static_cast<unsigned>(offsets[0]) +
-                                        static_cast<unsigned>(offsets[1]) +
-                                        static_cast<unsigned>(offsets[2]);
     const lanes4& weight = cell.weight;
-    lanes4 out = lanes(detail::weigh_cell(corner, sizeof(float4), table.row_bytes,
-                                          table.slice_bytes, weight[0], weight[1], weight[2]));
+    lanes4 out = lanes(detail::weigh_cell(
+        table.texels + detail::corner_offset(cell, detail::cube_strides(table)), sizeof(float4),
+        table.row_bytes, table.slice_bytes, weight[0], weight[1], weight[2]));
     out[3] = in.w;
     return from_lanes(out);
 }

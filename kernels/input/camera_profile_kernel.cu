@@ -2,6 +2,7 @@
 // (kernels/device/cube_lookup.h: clamped to the cube, a NaN channel read as 0, interpolated
 // trilinearly between the voxels around it in full float precision). Alpha is kept.
 #include "kernels/device/block_copy.h"
+#include "kernels/device/block_cube_lookup.h"
 #include "kernels/device/block_map.h"
 #include "kernels/device/cube_lookup.h"
 #include "kernels/device/cube_texels.h"
@@ -16,6 +17,7 @@ using talvoren::device::cube_lookup_keeping_alpha;
 using talvoren::device::CubeTexels;
 using talvoren::device::for_pixels_in;
 using talvoren::device::is_lookup_cube;
+using talvoren::device::looked_up_block_rows;
 using talvoren::device::mapped_block_rows;
 using talvoren::device::texture2d;
 using talvoren::device::texture3d;
@@ -39,7 +41,8 @@ extern "C" __global__ void kernel_talvoren_camera_profile(texture2d<float4> sour
             }
             return cube_lookup_keeping_alpha(voxels, size, in);
         };
-        if (mapped_block_rows(destination, map, source)) {
+        if ((!copies && looked_up_block_rows(destination, voxels, size, source)) ||
+            mapped_block_rows(destination, map, source)) {
             return;
         }
         const BlockFetch<> read_source(source, destination);

@@ -89,6 +89,42 @@ INSTANTIATE_TEST_SUITE_P(
                                           TableCase{"red_blue_swap", test::red_blue_swap, 2})),
     test::path_test_name);
 
+class CameraProfileKernelPaths : public CameraProfileKernelTest {};
+
+// At the bench's table size, a frame of several blocks, their rows no whole number of the cpu's
+// runs, of values past both ends of the cube, NaN and infinities, gives the reference, with the
+// same bits on both paths.
+TEST_P(CameraProfileKernelPaths, BothPathsGiveTheSameBits) {
+    const TableCase& c = test_case();
+    write_table(c.level, c.map);
+    test::Image source = test::random_image(53, 37, -0.5f, 1.5f, 7);
+    test::put_non_finite_rows(source, 9);
+    for (std::size_t i = 0; i < source.pixels.size(); i += 31) {
+        source.pixels[i].g = 40.0f;
+        source.pixels[i].a = -3.0f;
+    }
+    const test::PathImages images = test::render_both_paths([&] {
+        const Texture destination = test::blank(53, 37);
+        CameraProfileKernel(test::stream(), state, test::upload(source), destination, false, "")
+            .process();
+        return test::download(destination);
+    });
+    EXPECT_TRUE(test::images_match(reference(source, c.map, c.level * c.level), images.block,
+                                   {.absolute = 2e-6}));
+    EXPECT_TRUE(test::images_match(images.per_pixel, images.block, test::bit_exact));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tables, CameraProfileKernelPaths,
+    ::testing::Combine(::testing::Values(TableCase{
+                           "bent",
+                           [](const test::Colour& c) {
+                               return test::Colour{c[0] * c[0], 0.2f + 0.6f * c[1], 1.0f - c[2]};
+                           },
+                           6}),
+                       ::testing::Values(test::Path::block)),
+    test::path_test_name);
+
 class CameraProfileKernelCopies : public CameraProfileKernelTest {};
 
 TEST_P(CameraProfileKernelCopies, AMissingFileCopiesTheSource) {
