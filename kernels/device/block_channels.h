@@ -52,39 +52,27 @@ __device__ inline std::size_t lane_of(int channel) {
     return static_cast<std::size_t>(channel >= 0 && channel < 3 ? channel : 3);
 }
 
-// code(v) for each of `count` values (at most widest), in place: the libm calls one after
-// another, and the arithmetic around them over the whole row, where it runs in vector
-// registers.
+// code(v) for each of `count` values (at most widest), in place, four at a time in vector lanes;
+// the last few through a padded copy, so that nothing past the row is read or written.
 constexpr int widest = 64;
 
 __device__ inline void code_row(const ChannelCoding& code, float* v, int count) {
-    float f[widest];
-    if (code.direction == 0) {
-        if (code.log_encoded) {
-            for (int i = 0; i < count; ++i) {
-                f[i] = log1pf(code.strength * fabsf(v[i]));
-            }
-            for (int i = 0; i < count; ++i) {
-                v[i] = copysignf(f[i] / code.log_strength, v[i]);
-            }
-        }
-        for (int i = 0; i < count; ++i) {
-            v[i] = v[i] * code.gain;
-        }
-    } else if (code.direction == 1) {
-        if (code.gain != 0.0f) {
-            for (int i = 0; i < count; ++i) {
-                v[i] = v[i] / code.gain;
-            }
-        }
-        if (code.log_encoded) {
-            for (int i = 0; i < count; ++i) {
-                f[i] = expm1f(fabsf(v[i]) * code.log_strength);
-            }
-            for (int i = 0; i < count; ++i) {
-                v[i] = copysignf(f[i] / code.strength, v[i]);
-            }
-        }
+    if (code.direction != 0 && code.direction != 1) {
+        return;
+    }
+    int i = 0;
+    for (; i + 4 <= count; i += 4) {
+        detail::lanes4 x;
+        std::memcpy(&x, v + i, sizeof x);
+        x = code(x);
+        std::memcpy(v + i, &x, sizeof x);
+    }
+    if (i < count) {
+        const std::size_t rest = static_cast<std::size_t>(count - i) * sizeof(float);
+        detail::lanes4 x{};
+        std::memcpy(&x, v + i, rest);
+        x = code(x);
+        std::memcpy(v + i, &x, rest);
     }
 }
 

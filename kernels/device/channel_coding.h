@@ -4,7 +4,36 @@
 // gain. The merge applies the inverse of what the split applied.
 #pragma once
 
+#include "kernels/device/series_log1p.h"
+
 namespace talvoren::device {
+
+namespace detail {
+
+__device__ __forceinline__ float abs_of(float v) {
+    return fabsf(v);
+}
+
+__device__ __forceinline__ float copysign_of(float magnitude, float sign) {
+    return copysignf(magnitude, sign);
+}
+
+#if !defined(__CUDACC__)
+typedef unsigned int lane_bits4 __attribute__((vector_size(16)));
+
+// The sign bit cleared, and set from another value's: what fabsf and copysignf do to a float.
+__attribute__((always_inline)) inline lanes4 abs_of(const lanes4& v) {
+    return same_bits<lanes4>(same_bits<lane_bits4>(v) & 0x7fffffffu);
+}
+
+__attribute__((always_inline)) inline lanes4 copysign_of(const lanes4& magnitude,
+                                                         const lanes4& sign) {
+    return same_bits<lanes4>((same_bits<lane_bits4>(magnitude) & 0x7fffffffu) |
+                             (same_bits<lane_bits4>(sign) & 0x80000000u));
+}
+#endif
+
+}  // namespace detail
 
 // The coding of one launch, with log1pf(strength) worked out once.
 struct ChannelCoding {
@@ -22,17 +51,33 @@ struct ChannelCoding {
           log_strength(this->log_encoded ? log1pf(strength) : 0.0f) {}
 
     // Direction 0 encodes, 1 decodes, anything else leaves the value.
-    __device__ float operator()(float v) const {
+    __device__ float operator()(float v) const { return coded(v); }
+
+#if !defined(__CUDACC__)
+    // Four values at once, each lane as one value alone.
+    __device__ detail::lanes4 operator()(const detail::lanes4& v) const {
+        return coded(v);
+    }
+#endif
+
+  private:
+    // A float or four in lanes: the same operations on each.
+    template <typename T>
+    __device__ __forceinline__ T coded(T v) const {
         if (direction == 0) {
             if (log_encoded) {
-                v = copysignf(log1pf(strength * fabsf(v)) / log_strength, v);
+                v = detail::copysign_of(series_log1p(strength * detail::abs_of(v)) / log_strength,
+                                        v);
             }
             return v * gain;
         }
         if (direction == 1) {
-            v = gain != 0.0f ? v / gain : v;
+            if (gain != 0.0f) {
+                v = v / gain;
+            }
             if (log_encoded) {
-                v = copysignf(expm1f(fabsf(v) * log_strength) / strength, v);
+                v = detail::copysign_of(series_expm1(detail::abs_of(v) * log_strength) / strength,
+                                        v);
             }
         }
         return v;

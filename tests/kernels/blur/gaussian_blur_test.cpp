@@ -138,6 +138,63 @@ INSTANTIATE_TEST_SUITE_P(Extents, GaussianBlurReferenceTest,
                          testing::Values(ExtentCase{23, 17}, ExtentCase{37, 23}, ExtentCase{1, 1},
                                          ExtentCase{19, 1}, ExtentCase{1, 21}));
 
+// The log coding the split applies and the merge undoes: sign(v) log(1 + s |v|) / log(1 + s)
+// times the gain, and back.
+double log_encoded(double v, double s, double gain) {
+    return std::copysign(std::log1p(s * std::fabs(v)) / std::log1p(s), v) * gain;
+}
+
+double log_decoded(double v, double s, double gain) {
+    return std::copysign(std::expm1(std::fabs(v / gain) * std::log1p(s)) / s, v);
+}
+
+class GaussianBlurLogCodedTest : public test::KernelTest {};
+
+// Blurred in the log coding, as the halation's and the input's blurs are, over a frame with NaN
+// and infinite rows and values far out of range: each channel encoded, blurred and decoded as
+// the reference does it in doubles, and both paths give the same bits.
+TEST_F(GaussianBlurLogCodedTest, BlursTheEncodedChannelsAndDecodesThem) {
+    constexpr int width = 150;
+    constexpr int height = 40;
+    ChannelOptions options;
+    options.first_value = {12.75f, 3.0f, 0.5f, 0.0f};
+    options.second_value = {1.0f, 2.0f, 0.5f, 1.0f};
+    options.per_channel_integer = {1, 1, 1, 0};
+    const std::array<float, 4> radius{3.0f, 2.0f, 4.0f, 0.0f};
+    Image image = test::ramp(width, height);
+    test::put_non_finite_rows(image, 30, false);
+    for (int y = 0; y < 12; ++y) {
+        image.at(60, y) = {1e6f, -1e6f, 3e4f, 1.0f};
+        image.at(100, y) = {-1e-30f, 1e-30f, -0.0f, 1.0f};
+    }
+    const test::PathImages out = test::render_both_paths([&] {
+        const Texture destination = test::blank(width, height);
+        GaussianBlur(test::stream(), test::upload(image), destination, radius, options, 0, 0.001f,
+                     true, "")
+            .process();
+        return test::download(destination);
+    });
+    Image encoded = image;
+    for (Rgba& p : encoded.pixels) {
+        for (int c = 0; c < 3; ++c) {
+            p[c] = static_cast<float>(
+                log_encoded(p[c], options.first_value[c], options.second_value[c]));
+        }
+    }
+    Image expected = reference_blur(encoded, radius, 0.001);
+    for (Rgba& p : expected.pixels) {
+        for (int c = 0; c < 3; ++c) {
+            p[c] = static_cast<float>(
+                log_decoded(p[c], options.first_value[c], options.second_value[c]));
+        }
+    }
+    // Float sums of at most 15 encoded values of at most log(1 + 12.75e6) / log(13.75), each
+    // error grown by the decoding's slope (at most 1e6 times log(13.75) at 1e6): relative.
+    EXPECT_TRUE(test::images_match(expected, out.block, {.absolute = 1e-6, .relative = 1e-4}));
+    EXPECT_TRUE(test::images_match(expected, out.per_pixel, {.absolute = 1e-6, .relative = 1e-4}));
+    EXPECT_TRUE(test::images_match(out.block, out.per_pixel, test::bit_exact));
+}
+
 class GaussianBlurTest : public test::PathTest<> {};
 
 TEST_P(GaussianBlurTest, KeepsEnergy) {
