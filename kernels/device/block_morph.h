@@ -40,60 +40,6 @@ __device__ __forceinline__ detail::lanes4 min4(detail::lanes4 a, detail::lanes4 
     return (a < b) | (b != b) ? a : b;
 }
 
-template <bool Max>
-__device__ __forceinline__ detail::lanes4 extreme4(detail::lanes4 a, detail::lanes4 b) {
-    if constexpr (Max) {
-        return max4(a, b);
-    } else {
-        return min4(a, b);
-    }
-}
-
-// The extreme of run[a - reach .. a + reach] in the per-pixel loop's order.
-template <bool Max>
-__device__ __forceinline__ detail::lanes4 in_order(const detail::lanes4* run, long a, long reach) {
-    detail::lanes4 result = run[a];
-    for (long i = 1; i <= reach; ++i) {
-        result = extreme4<Max>(result, run[a + i]);
-        result = extreme4<Max>(result, run[a - i]);
-    }
-    return result;
-}
-
-// Windows from this reach on go through the segments' running extremes.
-constexpr long segmented_reach = 3;
-
-// The extremes of the windows of `count` texels of a line (window[a .. a + 2 reach] for the
-// texel a), through the running extremes of segments of 2 reach + 1 texels from each end: each
-// window spans the end of one and the start of the next. The extreme picked is a texel of the
-// window's extreme value, as the per-pixel order picks one; only where that value is a zero (of
-// either sign) or NaN (every texel NaN) can the two orders pick other bits, and those texels are
-// taken in the per-pixel order. `ends` holds 2 x (count + 2 reach) lanes.
-template <bool Max, typename Store>
-__device__ inline void segmented_line(const detail::lanes4* window, long count, long reach,
-                                      detail::lanes4* ends, const Store& store) {
-    const long n = count + 2 * reach;
-    const long w = 2 * reach + 1;
-    detail::lanes4* from_start = ends;
-    detail::lanes4* to_end = ends + n;
-    for (long k = 0; k < n; ++k) {
-        from_start[k] = k % w == 0 ? window[k] : extreme4<Max>(from_start[k - 1], window[k]);
-    }
-    for (long k = n - 1; k >= 0; --k) {
-        to_end[k] =
-            k % w == w - 1 || k == n - 1 ? window[k] : extreme4<Max>(window[k], to_end[k + 1]);
-    }
-    const detail::lanes4 zero = {0.0f, 0.0f, 0.0f, 0.0f};
-    for (long a = 0; a < count; ++a) {
-        detail::lanes4 result = extreme4<Max>(to_end[a], from_start[a + 2 * reach]);
-        const auto unsure = (result == zero) | (result != result);
-        if (unsure[0] | unsure[1] | unsure[2] | unsure[3]) {
-            result = in_order<Max>(window + reach, a, reach);
-        }
-        store(result, a);
-    }
-}
-
 }  // namespace block_morph
 #endif
 
@@ -128,11 +74,8 @@ __device__ inline bool morphed_block(const texture2d<float4>& source,
     const long along = horizontal ? blockDim.x : blockDim.y;
     const long lines = horizontal ? blockDim.y : blockDim.x;
     const long span = along + 2 * reach;
-    // The window's lines, then one line's running extremes.
-    const bool segmented = reach >= block_morph::segmented_reach;
-    const long lanes_needed = span * lines + (segmented ? 2 * span : 0);
     auto* window = static_cast<detail::lanes4*>(
-        cudacpu_thread_scratch(static_cast<std::size_t>(lanes_needed) * sizeof(detail::lanes4)));
+        cudacpu_thread_scratch(static_cast<std::size_t>(span * lines) * sizeof(detail::lanes4)));
     if (window == nullptr) {
         return false;
     }
@@ -173,19 +116,21 @@ __device__ inline bool morphed_block(const texture2d<float4>& source,
                                         line_count, reach, span, window);
     }
     for (long line = 0; line < line_count; ++line) {
-        const auto store_at = [&](const detail::lanes4& result, long a) TALVOREN_INLINE_BODY {
+        const detail::lanes4* run = window + line * span + reach;
+        for (long a = 0; a < along_count; ++a) {
+            detail::lanes4 result = run[a];
+            for (long i = 1; i <= reach; ++i) {
+                if constexpr (Max) {
+                    result = block_morph::max4(result, run[a + i]);
+                    result = block_morph::max4(result, run[a - i]);
+                } else {
+                    result = block_morph::min4(result, run[a + i]);
+                    result = block_morph::min4(result, run[a - i]);
+                }
+            }
             const long x = horizontal ? first_along + a : first_line + line;
             const long y = horizontal ? first_line + line : first_along + a;
             store(detail::from_lanes(result), static_cast<int>(x), static_cast<int>(y));
-        };
-        if (segmented) {
-            block_morph::segmented_line<Max>(window + line * span, along_count, reach,
-                                             window + span * lines, store_at);
-            continue;
-        }
-        const detail::lanes4* run = window + line * span + reach;
-        for (long a = 0; a < along_count; ++a) {
-            store_at(block_morph::in_order<Max>(run, a, reach), a);
         }
     }
     return true;
