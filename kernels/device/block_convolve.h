@@ -44,11 +44,25 @@ __device__ inline void convolve_rows(const float* input, float* output, int widt
     const int centre = count / 2;
     const long groups = (columns + 7) / 8;
     const long span = groups * 8 + max(count, 1) - 1;
+    const long inside_first = min(span, max(0L, centre - x0));
+    const long inside_end = max(inside_first, min(span, width - x0 + centre));
     for (long r = 0; r < rows; ++r) {
         const float* in = input + (y0 + r) * width;
-        for (long k = 0; k < span; ++k) {
+        // The texels inside the row copied as they are, only those outside found by the edge
+        // mode one by one.
+        const auto outside = [&](long k) TALVOREN_INLINE_BODY {
             const int i = edge_index(static_cast<int>(x0 + k - centre), width, edge_mode);
             line[k] = i >= 0 ? in[i] : 0.0f;
+        };
+        for (long k = 0; k < inside_first; ++k) {
+            outside(k);
+        }
+        if (inside_end > inside_first) {
+            std::memcpy(line + inside_first, in + x0 + inside_first - centre,
+                        static_cast<std::size_t>(inside_end - inside_first) * sizeof(float));
+        }
+        for (long k = inside_end; k < span; ++k) {
+            outside(k);
         }
         float* out = output + (y0 + r) * width + x0;
         for (long g = 0; g < groups; ++g) {
@@ -64,26 +78,38 @@ __device__ inline void convolve_rows(const float* input, float* output, int widt
     }
 }
 
-// The sums of one output row of the block, in `groups` groups of eight columns (all `Groups` of
-// them when Whole: a constant count keeps the sums in registers), from the rows the taps weigh
-// (`row_at(k)`).
-template <long Groups, bool Whole, typename RowAt>
-__device__ __forceinline__ void column_sums(long groups, const float* weights, int count,
-                                            const RowAt& row_at, float* out, long columns) {
+// The sums of one output row of the block, in Groups groups of eight columns (a constant
+// count keeps the sums in registers), from the rows the taps weigh (`row_at(k)`).
+template <long Groups, typename RowAt>
+__device__ __forceinline__ void column_sums(const float* weights, int count, const RowAt& row_at,
+                                            float* out, long columns) {
     lanes8 sum[Groups] = {};
     for (int k = 0; k < count; ++k) {
         const float* row = row_at(k);
         const float w = weights[k];
-        for (long g = 0; g < (Whole ? Groups : groups); ++g) {
+        for (long g = 0; g < Groups; ++g) {
             add_scaled8(sum[g], row + g * 8, w);
         }
     }
-    for (long g = 0; g < (Whole ? Groups : groups); ++g) {
+    for (long g = 0; g < Groups; ++g) {
         float sums[8];
         std::memcpy(sums, &sum[g], sizeof sums);
         const long n = min(8L, columns - g * 8);
         std::memcpy(out + g * 8, sums, static_cast<std::size_t>(n) * sizeof(float));
     }
+}
+
+// column_sums for 1 to Groups groups.
+template <long Groups, typename RowAt>
+__device__ __forceinline__ void column_sums_of(long groups, const float* weights, int count,
+                                               const RowAt& row_at, float* out, long columns) {
+    if constexpr (Groups > 1) {
+        if (groups < Groups) {
+            column_sums_of<Groups - 1>(groups, weights, count, row_at, out, columns);
+            return;
+        }
+    }
+    column_sums<Groups>(weights, count, row_at, out, columns);
 }
 
 // Down: each output row sums whole rows of the block's columns, which the block's other rows
@@ -114,11 +140,7 @@ __device__ inline void convolve_columns(const float* input, float* output, int w
             return static_cast<const float*>(partial);
         };
         float* out = output + (y0 + r) * width + x0;
-        if (groups == widest / 8) {
-            column_sums<widest / 8, true>(groups, weights, count, row_at, out, columns);
-        } else {
-            column_sums<widest / 8, false>(groups, weights, count, row_at, out, columns);
-        }
+        column_sums_of<widest / 8>(groups, weights, count, row_at, out, columns);
     }
 }
 
