@@ -4,6 +4,8 @@
 // covers, weighted by the part covered) and the cpu's box average of a block.
 #pragma once
 
+#include <cstring>
+
 #include "kernels/device/block_copy.h"
 #include "kernels/device/block_prefetch.h"
 #include "kernels/device/pixel.h"
@@ -90,30 +92,82 @@ __device__ inline bool averaged_block_rows(const texture2d<float4>& source,
             in.row_bytes, end_row - first_row,
             (static_cast<std::size_t>(across[out.columns - 1].end) - first_column) * texel);
     }
-    for (std::size_t j = 0; j < out.rows; ++j) {
-        const int y = static_cast<int>(out.y0 + j);
-        const Footprint down = footprint(y, scale.y, height);
-        for (std::size_t i = 0; i < out.columns; ++i) {
-            const int x = static_cast<int>(out.x0 + i);
-            lanes4 sum{};
-            if (one_texel) {
-                // As the per-pixel code's sum of the one texel of weight 1.
-                sum = (sum + lanes(in.read(x, y)) * 1.0f) * 1.0f;
+    // The same sums for every storage and footprint; the storages and, for the common halving,
+    // the footprint's extent of two texels each way are fixed per block so the loops unroll.
+    const auto rows = [&]<bool Half, bool OutHalf, int Extent>() TALVOREN_INLINE_BODY {
+        const auto read = [&](int x, int y) TALVOREN_INLINE_BODY {
+            const unsigned char* at = in.texels + static_cast<std::size_t>(y) * in.row_bytes;
+            if constexpr (Half) {
+                ushort4 bits;
+                std::memcpy(&bits, at + static_cast<std::size_t>(x) * sizeof bits, sizeof bits);
+                return lanes(float4_from_half4(bits));
             } else {
-                float total = 0.0f;
-                const Footprint& a = across[i];
-                for (int r = down.first; r < down.end; ++r) {
-                    const float cover_y = down.cover(r);
-                    for (int k = a.first; k < a.end; ++k) {
-                        const float weight = covers[i][k - a.first] * cover_y;
-                        sum += lanes(in.read(k, r)) * weight;
-                        total += weight;
-                    }
-                }
-                sum *= 1.0f / total;
+                lanes4 value;
+                std::memcpy(&value, at + static_cast<std::size_t>(x) * sizeof value, sizeof value);
+                return value;
             }
-            out.texels.write(detail::from_lanes(sum), x, y);
+        };
+        for (std::size_t j = 0; j < out.rows; ++j) {
+            const int y = static_cast<int>(out.y0 + j);
+            const Footprint down = footprint(y, scale.y, height);
+            const int down_texels = Extent > 0 ? Extent : down.end - down.first;
+            unsigned char* row = out.row(j);
+            for (std::size_t i = 0; i < out.columns; ++i) {
+                const int x = static_cast<int>(out.x0 + i);
+                lanes4 sum{};
+                if (one_texel) {
+                    // As the per-pixel code's sum of the one texel of weight 1.
+                    sum = (sum + read(x, y) * 1.0f) * 1.0f;
+                } else {
+                    float total = 0.0f;
+                    const Footprint& a = across[i];
+                    const int across_texels = Extent > 0 ? Extent : a.end - a.first;
+                    for (int r = 0; r < down_texels; ++r) {
+                        const float cover_y = down.cover(down.first + r);
+                        for (int k = 0; k < across_texels; ++k) {
+                            const float weight = covers[i][k] * cover_y;
+                            sum += read(a.first + k, down.first + r) * weight;
+                            total += weight;
+                        }
+                    }
+                    sum *= 1.0f / total;
+                }
+                const float4 texel = detail::from_lanes(sum);
+                if constexpr (OutHalf) {
+                    const ushort4 bits = half4_from_float4(texel);
+                    std::memcpy(row + i * sizeof bits, &bits, sizeof bits);
+                } else {
+                    std::memcpy(row + i * sizeof texel, &texel, sizeof texel);
+                }
+            }
         }
+    };
+    // Whether every footprint of the block is two texels by two.
+    bool halving = !one_texel && out.rows > 0;
+    for (std::size_t i = 0; i < out.columns && halving; ++i) {
+        halving = across[i].end - across[i].first == 2;
+    }
+    for (std::size_t j = 0; j < out.rows && halving; ++j) {
+        const Footprint down = footprint(static_cast<int>(out.y0 + j), scale.y, height);
+        halving = down.end - down.first == 2;
+    }
+    const auto storages = [&]<int Extent>() TALVOREN_INLINE_BODY {
+        if (in.half) {
+            if (out.texels.half) {
+                rows.template operator()<true, true, Extent>();
+            } else {
+                rows.template operator()<true, false, Extent>();
+            }
+        } else if (out.texels.half) {
+            rows.template operator()<false, true, Extent>();
+        } else {
+            rows.template operator()<false, false, Extent>();
+        }
+    };
+    if (halving) {
+        storages.template operator()<2>();
+    } else {
+        storages.template operator()<0>();
     }
     return true;
 #endif

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <tuple>
 #include <type_traits>
+#include <utility>
 
 #include "kernels/device/block_copy.h"
 #include "kernels/device/lanes.h"
@@ -96,6 +97,10 @@ class FloatSamples {
     cudacpu::sampling::LinearTap down_[largest_block];
 };
 
+// Up to run_columns texels of a block row, four to a Channels of vector lanes.
+constexpr int run_columns = 32;
+using QuadRun = Channels<lanes4>[run_columns / 4];
+
 // One source read at the pixels of one block of the destination as BlockFetch reads it: a
 // same-extent texture directly, a one-texel texture once, and with Filtered a texture of another
 // extent through BlockSamples (half-stored) or FloatSamples (float). prepare() is false for any
@@ -128,6 +133,40 @@ class LayerTexels {
             return samples_.prepare(source_, destination, x0, y0);
         }
         return false;
+    }
+
+    // Texels x .. x + columns - 1 of row y (at most run_columns, all inside the block), as
+    // gather4 gives them from operator(): the mode chosen once for the run.
+    __device__ __forceinline__ void fill(QuadRun& run, int x, int y, int columns) const {
+        const auto quads = [&](const auto& read) TALVOREN_INLINE_BODY {
+            for (int i = 0; i < columns; i += 4) {
+                run[i / 4] = gather4(read, x + i, y, min(4, columns - i));
+            }
+        };
+        switch (mode_) {
+            case Mode::direct:
+                quads([&](int u, int v) TALVOREN_INLINE_BODY { return direct_.read(u, v); });
+                return;
+            case Mode::one_texel: {
+                const Channels<lanes4> same = gather4(*this, x, y, 1);
+                for (int i = 0; i < columns; i += 4) {
+                    run[i / 4] = same;
+                }
+                return;
+            }
+            case Mode::float_samples:
+                if constexpr (Filtered) {
+                    quads([&](int u, int v)
+                              TALVOREN_INLINE_BODY { return float_samples_.at(u - x0_, v - y0_); });
+                }
+                return;
+            default:
+                if constexpr (Filtered) {
+                    quads([&](int u, int v)
+                              TALVOREN_INLINE_BODY { return samples_.at(u - x0_, v - y0_); });
+                }
+                return;
+        }
     }
 
     // (x, y) a pixel of the block inside the destination.
@@ -163,6 +202,31 @@ class LayerTexels {
     std::conditional_t<Filtered, BlockSamples, NoSamples> samples_;
     std::conditional_t<Filtered, FloatSamples, NoSamples> float_samples_;
 };
+
+// The first `count` of four texels in lanes into a row of float or half-stored texels from
+// column `at`.
+__device__ __forceinline__ void store4(unsigned char* row, std::size_t at,
+                                       const Channels<lanes4>& value, int count, bool half) {
+    // A 4 x 4 transpose back to texels.
+    const lanes4 low01 = __builtin_shufflevector(value.x, value.y, 0, 4, 1, 5);
+    const lanes4 low23 = __builtin_shufflevector(value.z, value.w, 0, 4, 1, 5);
+    const lanes4 high01 = __builtin_shufflevector(value.x, value.y, 2, 6, 3, 7);
+    const lanes4 high23 = __builtin_shufflevector(value.z, value.w, 2, 6, 3, 7);
+    const lanes4 texels[4] = {__builtin_shufflevector(low01, low23, 0, 1, 4, 5),
+                              __builtin_shufflevector(low01, low23, 2, 3, 6, 7),
+                              __builtin_shufflevector(high01, high23, 0, 1, 4, 5),
+                              __builtin_shufflevector(high01, high23, 2, 3, 6, 7)};
+    for (int k = 0; k < count; ++k) {
+        const float4 texel = from_lanes(texels[k]);
+        const std::size_t column = at + static_cast<std::size_t>(k);
+        if (half) {
+            const ushort4 bits = half4_from_float4(texel);
+            std::memcpy(row + column * sizeof bits, &bits, sizeof bits);
+        } else {
+            std::memcpy(row + column * sizeof texel, &texel, sizeof texel);
+        }
+    }
+}
 
 }  // namespace detail
 #endif
@@ -201,29 +265,24 @@ __device__ inline bool quad_block_rows(const texture2d<float4>& destination, con
     gpu::device::block_done = true;
     const bool half = destination.half;
     const int columns = static_cast<int>(out.columns);
-    std::apply(
-        [&](const auto&... read) {
-            for (std::size_t j = 0; j < out.rows; ++j) {
-                unsigned char* row = out.row(j);
-                const int y = y0 + static_cast<int>(j);
-                for (int i = 0; i < columns; i += 4) {
-                    const int count = min(4, columns - i);
-                    const Channels<detail::lanes4> value =
-                        pixel(detail::gather4(read, x0 + i, y, count)...);
-                    for (int k = 0; k < count; ++k) {
-                        const float4 texel = detail::texel_of(value, k);
-                        const std::size_t at = static_cast<std::size_t>(i + k);
-                        if (half) {
-                            const ushort4 bits = half4_from_float4(texel);
-                            std::memcpy(row + at * sizeof bits, &bits, sizeof bits);
-                        } else {
-                            std::memcpy(row + at * sizeof texel, &texel, sizeof texel);
-                        }
-                    }
+    // Each layer's run of a row read into lanes first, then the pixels of the run.
+    constexpr std::size_t count = sizeof...(Filtered);
+    detail::QuadRun runs[count];
+    [&]<std::size_t... L>(std::index_sequence<L...>) {
+        for (std::size_t j = 0; j < out.rows; ++j) {
+            unsigned char* row = out.row(j);
+            const int y = y0 + static_cast<int>(j);
+            for (int first = 0; first < columns; first += detail::run_columns) {
+                const int length = min(detail::run_columns, columns - first);
+                (std::get<L>(reads).fill(runs[L], x0 + first, y, length), ...);
+                for (int i = 0; i < length; i += 4) {
+                    detail::store4(row, static_cast<std::size_t>(first + i),
+                                   pixel(runs[L][i / 4]...), min(4, length - i), half);
                 }
             }
-        },
-        reads);
+        }
+    }
+    (std::make_index_sequence<count>{});
     return true;
 #endif
 }

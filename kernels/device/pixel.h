@@ -145,8 +145,18 @@ class BlockSamples {
             high = max(high, max(left_[i], right_[i]));
         }
         const bool run = on_texture && high - low < max_run;
+        long source_row[max_rows];
         for (long r = 0; r < source_rows; ++r) {
-            const long yi = sampling::address(first_row_ + r, view->axis[1].n, view->axis[1].mode);
+            source_row[r] = sampling::address(first_row_ + r, view->axis[1].n, view->axis[1].mode);
+            // The rows are far apart in memory: asked for at once, they arrive together.
+            if (run && source_row[r] != sampling::border_index) {
+                const unsigned char* first = sampling::texel_at(*view, low, source_row[r], 0);
+                __builtin_prefetch(first);
+                __builtin_prefetch(first + (high - low) * view->texel_bytes);
+            }
+        }
+        for (long r = 0; r < source_rows; ++r) {
+            const long yi = source_row[r];
             if (run && yi != sampling::border_index) {
                 float4 texels[max_run];
                 for (long t = 0; t <= high - low; ++t) {

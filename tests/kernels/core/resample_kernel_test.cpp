@@ -227,6 +227,11 @@ INSTANTIATE_TEST_SUITE_P(
         // Several blocks, the last ones partly past the frame, of fractional footprints.
         ResampleCase{"box_blocks", ResampleKernel::box_average, 37, 41, TextureDesc::rgba32_float,
                      100, 90},
+        // Halvings over several blocks, the last ones partly past the frame.
+        ResampleCase{"box_halving_blocks", ResampleKernel::box_average, 37, 21,
+                     TextureDesc::rgba32_float, 74, 42},
+        ResampleCase{"box_halving_half_stored", ResampleKernel::box_average, 37, 21,
+                     TextureDesc::rgba16_float, 74, 42},
         // Footprints of more than eight texels across.
         ResampleCase{"box_wide_footprints", ResampleKernel::box_average, 9, 5,
                      TextureDesc::rgba32_float, 100, 90}),
