@@ -24,14 +24,17 @@
 #include "kernels/device/block_pass.h"
 #include "kernels/device/colour_wise.h"
 #include "kernels/device/cube_lookup.h"
+#include "kernels/device/cube_quads.h"
 #include "kernels/device/cube_texels.h"
 #include "kernels/device/pixel.h"
 #include "kernels/device/series_exp2.h"
 #include "talvoren/gpu/device_prelude.h"
 #include "talvoren/gpu/kernels/cuda/texture3d.h"
 
+using talvoren::device::Channels;
 using talvoren::device::colour_wise;
-using talvoren::device::convert_into;
+using talvoren::device::constant;
+using talvoren::device::convert_channels_into;
 using talvoren::device::copy_pixels;
 using talvoren::device::CubeTexels;
 using talvoren::device::is_lookup_cube;
@@ -90,34 +93,34 @@ struct PrintSettings {
     float color_density;
     PrintRange range;
 
-    // A channel's stops from its code value's log2, exposed and graded about mid grey.
+    // A channel's stops from its code value, exposed and graded about mid grey.
     template <typename F>
-    __device__ __forceinline__ F graded(const F& log2_code) const {
-        const F x = display_gamma * log2_code;
+    __device__ __forceinline__ F graded(const F& code) const {
+        const F x = display_gamma * series_log2(code);
         // log2 of 0 is -inf; a NaN fails the test and reads as the darkest stop as well.
-        const F stops = x > darkest_stop ? x : darkest_stop + F{};
+        const F stops = x > darkest_stop ? x : constant<F>(darkest_stop);
         return mid_grey_stop + (stops + exposure - mid_grey_stop) * (1.0f + contrast);
     }
 
-    // A graded channel parted from the channels' mean, then limited: the stops printed.
+    // A graded channel parted from the channels' mean and limited, back to a code value.
     template <typename F>
-    __device__ __forceinline__ F parted(const F& x, float mean) const {
+    __device__ __forceinline__ F printed(const F& x, const F& mean) const {
         const F v = mean + (x - mean) * (1.0f + color_density);
-        return limiter ? limited(v, range) : v;
+        return series_exp2((limiter ? limited(v, range) : v) / display_gamma);
+    }
+
+    // The cube's voxel for a code value, through series_exp2.h's exp2 and log2 (the same on
+    // both cpu paths, the device's own on a GPU). Written once over F: one voxel, or four in
+    // vector lanes.
+    template <typename F>
+    __device__ __forceinline__ Channels<F> operator()(const Channels<F>& code) const {
+        const F r = graded(code.x);
+        const F g = graded(code.y);
+        const F b = graded(code.z);
+        const F mean = (r + g + b) * (1.0f / 3.0f);
+        return {printed(r, mean), printed(g, mean), printed(b, mean), code.w};
     }
 };
-
-// The cube's voxel for a code value: series_exp2.h's exp2 and log2, of the three channels at once
-// on the cpu (both cpu paths run this one form), the device's own on a GPU.
-__device__ __forceinline__ float4 printed(const float4& code, const PrintSettings& print) {
-    const float4 x = colour_wise(
-        [&](const auto& v) TALVOREN_INLINE_BODY { return print.graded(series_log2(v)); }, code);
-    const float mean = (x.x + x.y + x.z) * (1.0f / 3.0f);
-    return colour_wise(
-        [&](const auto& v)
-            TALVOREN_INLINE_BODY { return series_exp2(print.parted(v, mean) / display_gamma); },
-        x);
-}
 
 // Each channel of the source mixed with its print by s, what lay beyond the cube (finite
 // channels: v - 1 above it, v below 0) carried over; a channel that is not finite keeps its
@@ -144,8 +147,7 @@ extern "C" __global__ void kernel_film_print_lut(texture3d<float4> identity,
     (void)print_model;
     const PrintSettings print{exposure, print_film_emulation, tonal_contrast, color_density,
                               print_range(print_density)};
-    convert_into(identity, print_lut,
-                 [&](const float4& code) TALVOREN_INLINE_BODY { return printed(code, print); });
+    convert_channels_into(identity, print_lut, print);
 }
 TALVOREN_REGISTER_KERNEL(kernel_film_print_lut)
 
