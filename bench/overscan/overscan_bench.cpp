@@ -1,7 +1,8 @@
 // The film gate with the default Overscan record switched on (Super 35mm, neat normal, negative
 // perforations), beside the pass kernel copying a frame of the same size in the same run. The
-// OverscanKernel benchmark is warm: the gate cache holds the frame's gate and strips after the
-// untimed first frame (the strips change from frame to frame; each of the ten is built once).
+// OverscanKernel benchmark is warm: before the timing the gate cache holds, at that frame size,
+// the static gate's image and every negative strip (the strips change from frame to frame; each
+// is built once).
 // The per-pixel kernels run on the cache's pieces and the assembled layer of that frame size.
 // GateCacheMiss rebuilds the cache every frame: decoding, fitting and splitting one gate and two
 // strips. The reported time (real time, milliseconds) is per frame, beside the bytes its
@@ -38,10 +39,24 @@ std::shared_ptr<OverscanAssembler::GateLayer> layer_for(const Texture& source) {
 
 void BM_OverscanKernel(benchmark::State& state) {
     const Texture source = hdr_frame(state);
-    OverscanKernel kernel(stream(), gate_state(), source, blank_like(source), false, "");
-    // Every strip of the set in the cache before the timing starts.
-    for (int frame = 0; frame < 10; ++frame) {
+    const State gate = gate_state();
+    OverscanKernel kernel(stream(), gate, source, blank_like(source), false, "");
+    // Every gate and strip image of the sets in the cache, for this frame size alone, before the
+    // timing starts: the picks are random, and a pick not yet made would decode in a timed frame.
+    const auto definition = find_gate_definition(gate.overscan.id);
+    const std::pair<std::size_t, std::size_t> whole{
+        gate.overscan.static_gate
+            ? 1
+            : definition->find_variant(gate.overscan.gate_shape_id).images->size(),
+        definition->perforations_negative.images->size()};
+    const auto cache = gates_cache_instance();
+    cache->reset();
+    for (int frame = 0; frame < 200 && cache->cached_counts() != whole; ++frame) {
         kernel.process();
+    }
+    if (cache->cached_counts() != whole) {
+        state.SkipWithError("the gate cache did not take every image of the sets");
+        return;
     }
     run_frames(state, [&] { kernel.process(); });
 }

@@ -11,6 +11,7 @@
 #include "kernels/transform/transform_kernel.h"
 #include "kernels/vignette/vignette_kernel.h"
 #include "platform/fnv1a64.h"
+#include "src/platforms/cuda/texture_records.h"
 
 namespace talvoren {
 
@@ -245,7 +246,16 @@ void OverscanKernel::process() {
     if (prepared && !same_extent(prepared->placed->get_desc(), s->get_desc())) {
         prepared.reset();
     }
-    const Texture w = prepared ? prepared->placed : TextureHolder::Make(queue, s->get_desc());
+    // Neither turned nor in a canvas, the picture is placed into the destination itself, which
+    // the gate is then laid over in place: one frame texture fewer. Not into the source's own
+    // memory, which a fall back after the placing still copies.
+    const Texture& destination = get_destination();
+    const bool into_destination =
+        !turned && !region && destination->get_desc() == s->get_desc() &&
+        destination->get_memory()->get_contents() != s->get_memory()->get_contents();
+    const Texture w = into_destination ? destination
+                      : prepared       ? prepared->placed
+                                       : TextureHolder::Make(queue, s->get_desc());
     const math::float2 opening = definition->geometry.size();
     const auto gw = static_cast<std::uint64_t>(opening.x());
     const auto gh = static_cast<std::uint64_t>(opening.y());

@@ -98,6 +98,35 @@ TEST_P(OverscanKernelTest, FramesThePictureAndPublishesTheMaskToListenersInOrder
     EXPECT_TRUE(test::launches_of("kernel_talvoren_pass").empty());
 }
 
+// The picture is placed into a destination of its own and the gate laid over it there; drawn
+// in place, the frame and mask are the same. A gate that cannot be drawn after the placing still
+// leaves a copy of the source.
+TEST_P(OverscanKernelTest, InPlaceEqualsApartAndAFailedGateCopiesTheSource) {
+    state.overscan.enabled = true;
+    const test::Image source = test::random_image(64, 36, -0.5f, 4.0f, 3);
+    const auto draw = [&](bool in_place) {
+        gates_cache_instance()->reset();
+        reseed_gate_choice_engine(5);
+        const Texture picture = test::upload(source);
+        const Texture destination = in_place ? picture : test::blank(64, 36);
+        OverscanKernel kernel(test::stream(), state, picture, destination, false, "");
+        kernel.process();
+        return std::pair{test::download(destination), test::download(kernel.get_overscan_mask())};
+    };
+    const auto [apart, apart_mask] = draw(false);
+    const auto [same, same_mask] = draw(true);
+    EXPECT_TRUE(test::images_match(apart, same, test::bit_exact));
+    EXPECT_TRUE(test::images_match(apart_mask, same_mask, test::bit_exact));
+
+    state.overscan.gate_shape_id = "no_such_shape";
+    gates_cache_instance()->reset();
+    const Texture destination = test::blank(64, 36);
+    OverscanKernel kernel(test::stream(), state, test::upload(source), destination, false, "");
+    kernel.process();
+    EXPECT_TRUE(test::images_match(source, test::download(destination), test::bit_exact));
+    EXPECT_FALSE(kernel.get_overscan_mask());
+}
+
 TEST_P(OverscanKernelTest, TranslationAtTheScaleEnds) {
     state.overscan.enabled = true;
     const auto definition = find_gate_definition(state.overscan.id);
