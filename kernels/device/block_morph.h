@@ -19,14 +19,24 @@ template <bool Horizontal>
 __device__ inline void read_window(const DirectTexels& texels, long length, long first_along,
                                    long first_line, long along_count, long line_count, long reach,
                                    long span, detail::lanes4* window) {
-    for (long k = 0; k < along_count + 2 * reach; ++k) {
-        const long i =
-            mirror_index(static_cast<int>(first_along - reach + k), static_cast<int>(length));
+    const long count = along_count + 2 * reach;
+    const auto along = [&](long k) TALVOREN_INLINE_BODY {
+        return mirror_index(static_cast<int>(first_along - reach + k), static_cast<int>(length));
+    };
+    if constexpr (Horizontal) {
         for (long line = 0; line < line_count; ++line) {
-            const long x = Horizontal ? i : first_line + line;
-            const long y = Horizontal ? first_line + line : i;
-            window[line * span + k] =
-                detail::lanes(texels.read(static_cast<int>(x), static_cast<int>(y)));
+            const int y = static_cast<int>(first_line + line);
+            for (long k = 0; k < count; ++k) {
+                window[line * span + k] = detail::lanes(texels.read(along(k), y));
+            }
+        }
+    } else {
+        for (long k = 0; k < count; ++k) {
+            const int y = along(k);
+            for (long line = 0; line < line_count; ++line) {
+                window[line * span + k] =
+                    detail::lanes(texels.read(static_cast<int>(first_line + line), y));
+            }
         }
     }
 }
@@ -38,6 +48,15 @@ __device__ __forceinline__ detail::lanes4 max4(detail::lanes4 a, detail::lanes4 
 
 __device__ __forceinline__ detail::lanes4 min4(detail::lanes4 a, detail::lanes4 b) {
     return (a < b) | (b != b) ? a : b;
+}
+
+template <bool Max>
+__device__ __forceinline__ detail::lanes4 extreme4(detail::lanes4 a, detail::lanes4 b) {
+    if constexpr (Max) {
+        return max4(a, b);
+    } else {
+        return min4(a, b);
+    }
 }
 
 }  // namespace block_morph
@@ -117,20 +136,33 @@ __device__ inline bool morphed_block(const texture2d<float4>& source,
     }
     for (long line = 0; line < line_count; ++line) {
         const detail::lanes4* run = window + line * span + reach;
-        for (long a = 0; a < along_count; ++a) {
-            detail::lanes4 result = run[a];
-            for (long i = 1; i <= reach; ++i) {
-                if constexpr (Max) {
-                    result = block_morph::max4(result, run[a + i]);
-                    result = block_morph::max4(result, run[a - i]);
-                } else {
-                    result = block_morph::min4(result, run[a + i]);
-                    result = block_morph::min4(result, run[a - i]);
-                }
-            }
+        const auto store_at = [&](const detail::lanes4& result, long a) TALVOREN_INLINE_BODY {
             const long x = horizontal ? first_along + a : first_line + line;
             const long y = horizontal ? first_line + line : first_along + a;
             store(detail::from_lanes(result), static_cast<int>(x), static_cast<int>(y));
+        };
+        // Four texels' windows side by side, each in the per-pixel order: their chains of
+        // comparisons do not wait on each other.
+        long a = 0;
+        for (; a + 4 <= along_count; a += 4) {
+            detail::lanes4 result[4] = {run[a], run[a + 1], run[a + 2], run[a + 3]};
+            for (long i = 1; i <= reach; ++i) {
+                for (long k = 0; k < 4; ++k) {
+                    result[k] = block_morph::extreme4<Max>(result[k], run[a + k + i]);
+                    result[k] = block_morph::extreme4<Max>(result[k], run[a + k - i]);
+                }
+            }
+            for (long k = 0; k < 4; ++k) {
+                store_at(result[k], a + k);
+            }
+        }
+        for (; a < along_count; ++a) {
+            detail::lanes4 result = run[a];
+            for (long i = 1; i <= reach; ++i) {
+                result = block_morph::extreme4<Max>(result, run[a + i]);
+                result = block_morph::extreme4<Max>(result, run[a - i]);
+            }
+            store_at(result, a);
         }
     }
     return true;
