@@ -14,6 +14,9 @@ namespace block_convolve {
 
 typedef float lanes8 __attribute__((vector_size(32)));
 
+// The widest block the block paths take: eight groups of eight columns.
+constexpr long widest = 64;
+
 // Index i of a line of n as the per-pixel tap finds it: inside as it is; outside, edge mode 0
 // repeats the edge, 1 mirrors, any other reads 0 (-1 here).
 __device__ inline int edge_index(int i, int n, int edge_mode) {
@@ -33,53 +36,18 @@ __device__ __forceinline__ void add_scaled8(lanes8& sum, const float* at, float 
     lanes8 v;
     std::memcpy(&v, at, sizeof v);
     const lanes8 product = v * w;
+#if defined(__AVX__)
+    // Where both are NaN, vaddps gives its first source's: the sum's, as the select below does,
+    // in one instruction instead of three.
+    asm("vaddps %1, %0, %0" : "+x"(sum) : "x"(product));
+#else
     sum = sum != sum ? sum : sum + product;
-}
-
-// Across: each row of the block is read once into a line with the taps' reach on both sides,
-// then summed from it.
-__device__ inline void convolve_rows(const float* input, float* output, int width, long x0, long y0,
-                                     long columns, long rows, const float* weights, int count,
-                                     int edge_mode, float* line) {
-    const int centre = count / 2;
-    const long groups = (columns + 7) / 8;
-    const long span = groups * 8 + max(count, 1) - 1;
-    const long inside_first = min(span, max(0L, centre - x0));
-    const long inside_end = max(inside_first, min(span, width - x0 + centre));
-    for (long r = 0; r < rows; ++r) {
-        const float* in = input + (y0 + r) * width;
-        // The texels inside the row copied as they are, only those outside found by the edge
-        // mode one by one.
-        const auto outside = [&](long k) TALVOREN_INLINE_BODY {
-            const int i = edge_index(static_cast<int>(x0 + k - centre), width, edge_mode);
-            line[k] = i >= 0 ? in[i] : 0.0f;
-        };
-        for (long k = 0; k < inside_first; ++k) {
-            outside(k);
-        }
-        if (inside_end > inside_first) {
-            std::memcpy(line + inside_first, in + x0 + inside_first - centre,
-                        static_cast<std::size_t>(inside_end - inside_first) * sizeof(float));
-        }
-        for (long k = inside_end; k < span; ++k) {
-            outside(k);
-        }
-        float* out = output + (y0 + r) * width + x0;
-        for (long g = 0; g < groups; ++g) {
-            lanes8 sum = {};
-            for (int k = 0; k < count; ++k) {
-                add_scaled8(sum, line + g * 8 + k, weights[k]);
-            }
-            float sums[8];
-            std::memcpy(sums, &sum, sizeof sum);
-            const long n = min(8L, columns - g * 8);
-            std::memcpy(out + g * 8, sums, static_cast<std::size_t>(n) * sizeof(float));
-        }
-    }
+#endif
 }
 
 // The sums of one output row of the block, in Groups groups of eight columns (a constant
-// count keeps the sums in registers), from the rows the taps weigh (`row_at(k)`).
+// count keeps the sums in registers), from the runs the taps weigh (`row_at(k)`: a row of the
+// input down, the line shifted by k across).
 template <long Groups, typename RowAt>
 __device__ __forceinline__ void column_sums(const float* weights, int count, const RowAt& row_at,
                                             float* out, long columns) {
@@ -112,6 +80,42 @@ __device__ __forceinline__ void column_sums_of(long groups, const float* weights
     column_sums<Groups>(weights, count, row_at, out, columns);
 }
 
+// Across: each row of the block is read once into a line with the taps' reach on both sides,
+// then summed from it.
+__device__ inline void convolve_rows(const float* input, float* output, int width, long x0, long y0,
+                                     long columns, long rows, const float* weights, int count,
+                                     int edge_mode, float* line) {
+    const int centre = count / 2;
+    const long groups = (columns + 7) / 8;
+    const long span = groups * 8 + max(count, 1) - 1;
+    const long inside_first = min(span, max(0L, centre - x0));
+    const long inside_end = max(inside_first, min(span, width - x0 + centre));
+    for (long r = 0; r < rows; ++r) {
+        const float* in = input + (y0 + r) * width;
+        // The texels inside the row copied as they are, only those outside found by the edge
+        // mode one by one.
+        const auto outside = [&](long k) TALVOREN_INLINE_BODY {
+            const int i = edge_index(static_cast<int>(x0 + k - centre), width, edge_mode);
+            line[k] = i >= 0 ? in[i] : 0.0f;
+        };
+        for (long k = 0; k < inside_first; ++k) {
+            outside(k);
+        }
+        if (inside_end > inside_first) {
+            std::memcpy(line + inside_first, in + x0 + inside_first - centre,
+                        static_cast<std::size_t>(inside_end - inside_first) * sizeof(float));
+        }
+        for (long k = inside_end; k < span; ++k) {
+            outside(k);
+        }
+        float* out = output + (y0 + r) * width + x0;
+        const auto tap_at = [&](int k) TALVOREN_INLINE_BODY {
+            return static_cast<const float*>(line + k);
+        };
+        column_sums_of<widest / 8>(groups, weights, count, tap_at, out, columns);
+    }
+}
+
 // Down: each output row sums whole rows of the block's columns, which the block's other rows
 // share from the cache. `padded` holds 2 x 64 floats: a row of zeros, and a partial row copied
 // out to whole groups.
@@ -119,7 +123,6 @@ __device__ inline void convolve_columns(const float* input, float* output, int w
                                         long x0, long y0, long columns, long rows,
                                         const float* weights, int count, int edge_mode,
                                         float* padded) {
-    constexpr long widest = 64;
     const int centre = count / 2;
     const long groups = (columns + 7) / 8;
     const bool whole = columns == groups * 8;
@@ -158,10 +161,11 @@ __device__ inline bool convolved_block(const float* input, float* output, int wi
         (void)edge_mode;
     return false;
 #else
-    constexpr unsigned widest = 64;
+    using block_convolve::widest;
     const bool first_thread = threadIdx.x == 0 && threadIdx.y == 0 && threadIdx.z == 0;
-    if (!gpu::device::block_paths || !first_thread || blockDim.z != 1 || blockDim.x > widest ||
-        input == output || width <= 0 || height <= 0) {
+    if (!gpu::device::block_paths || !first_thread || blockDim.z != 1 ||
+        blockDim.x > static_cast<unsigned>(widest) || input == output || width <= 0 ||
+        height <= 0) {
         return false;
     }
     const long x0 = static_cast<long>(blockIdx.x) * blockDim.x;
