@@ -6,6 +6,8 @@
 
 #include "kernels/device/pixel.h"
 
+#include <cstring>
+
 namespace talvoren::device {
 
 // texture.sample(u, v), the texture resolved once (per block on the cpu).
@@ -20,8 +22,10 @@ class TextureSamples {
         const cudacpu::TextureView* view = gpu::device::texture_view(texture.texture);
         // What the sampler's general read does for a 2D float texture of four channels.
         if (view != nullptr && view->float32 && view->linear && view->dimensions == 2 &&
-            view->channels == 4 && !cudacpu::sampling::single_texel(*view)) {
+            view->channels == 4 && view->channel_bytes == 4 &&
+            !cudacpu::sampling::single_texel(*view)) {
             view_ = view;
+            std::memcpy(&border_, view->border, sizeof border_);
         }
 #endif
     }
@@ -30,16 +34,23 @@ class TextureSamples {
 #if !defined(__CUDACC__)
         if (view_ != nullptr) {
             namespace sampling = cudacpu::sampling;
-            using Channel = sampling::FloatChannel;
             const sampling::LinearTap tx = sampling::linear_tap(view_->axis[0], u);
             const sampling::LinearTap ty = sampling::linear_tap(view_->axis[1], v);
-            const float4 row0 =
-                sampling::lerp(sampling::texel<Channel>(*view_, tx.i0, ty.i0, 0),
-                               sampling::texel<Channel>(*view_, tx.i1, ty.i0, 0), tx.weight);
-            const float4 row1 =
-                sampling::lerp(sampling::texel<Channel>(*view_, tx.i0, ty.i1, 0),
-                               sampling::texel<Channel>(*view_, tx.i1, ty.i1, 0), tx.weight);
-            return sampling::lerp(row0, row1, ty.weight);
+            // sampling::lerp and texel<FloatChannel> of four float channels, the channels in
+            // vector lanes: each lane the same arithmetic.
+            const auto texel = [&](long x, long y) TALVOREN_INLINE_BODY {
+                if (x == sampling::border_index || y == sampling::border_index) {
+                    return border_;
+                }
+                detail::lanes4 value;
+                std::memcpy(&value, sampling::texel_at(*view_, x, y, 0), sizeof value);
+                return value;
+            };
+            const auto lerp = [](const detail::lanes4& a, const detail::lanes4& b, float w)
+                                  TALVOREN_INLINE_BODY { return a + (b - a) * w; };
+            const detail::lanes4 row0 = lerp(texel(tx.i0, ty.i0), texel(tx.i1, ty.i0), tx.weight);
+            const detail::lanes4 row1 = lerp(texel(tx.i0, ty.i1), texel(tx.i1, ty.i1), tx.weight);
+            return detail::from_lanes(lerp(row0, row1, ty.weight));
         }
 #endif
         return texture_->sample(u, v);
@@ -49,6 +60,7 @@ class TextureSamples {
     const texture2d<float4>* texture_ = nullptr;
 #if !defined(__CUDACC__)
     const cudacpu::TextureView* view_ = nullptr;
+    detail::lanes4 border_{};
 #endif
 };
 

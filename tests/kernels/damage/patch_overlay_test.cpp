@@ -194,6 +194,20 @@ TEST_P(PatchOverlayTest, EveryKernelMatchesTheModel) {
     }
 }
 
+// Over a frame of several blocks with rows of NaN and infinities, under a gate that varies, the
+// block path gives the per-pixel path's bits.
+TEST_P(PatchOverlayTest, BothPathsGiveTheSameBits) {
+    const Image source = test::light_ramp({83, 61}, 20);
+    const Image mask = test::varied(83, 61);
+    const std::vector<Patch> patches = six_patches();
+    const test::PathImages images = test::render_both_paths([&] {
+        const Texture destination = test::blank(83, 61);
+        overlay(test::upload(source), destination, patches, test::upload(mask));
+        return test::download(destination);
+    });
+    EXPECT_TRUE(test::images_match(images.per_pixel, images.block, test::bit_exact));
+}
+
 TEST_P(PatchOverlayTest, InPlaceEqualsTwoTextures) {
     const Image source = test::varied(40, 30);
     const Texture apart = test::blank(40, 30);
