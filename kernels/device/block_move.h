@@ -55,6 +55,16 @@ __device__ inline void move_block(const unsigned char* in, long in_row,
             put(out, texel_at(first), to.columns);
             continue;
         }
+        // One that reads it backwards, as a mirror in x does: from its end, texel by texel.
+        if (end.y == first.y && first.x - end.x == last && source.contains(first.x, first.y) &&
+            source.contains(end.x, end.y) &&
+            first.x - from(make_int2(x + min(last, 1), y)).x == min(last, 1)) {
+            const unsigned char* at = texel_at(first);
+            for (std::size_t i = 0; i < to.columns; ++i) {
+                put(out + i * Texel, at - i * Texel, 1);
+            }
+            continue;
+        }
         for (std::size_t i = 0; i < to.columns; ++i) {
             const int2 q = from(make_int2(x + static_cast<int>(i), y));
             if (source.contains(q.x, q.y)) {
