@@ -33,8 +33,10 @@ __device__ inline unsigned seed_of(float random) {
 
 // The hash of lattice point (i, j): one byte for each of the four layers, each uniform over 256
 // levels. Layers 0, 1, 2 (the low bytes first) are the channels' own, layer 3 the shared one.
+constexpr unsigned lattice_across = 0x8da6b343u;
+constexpr unsigned lattice_down = 0xd8163841u;
 __device__ __forceinline__ unsigned lattice(int i, int j, unsigned seed) {
-    return mix(static_cast<unsigned>(i) * 0x8da6b343u ^ static_cast<unsigned>(j) * 0xd8163841u ^
+    return mix(static_cast<unsigned>(i) * lattice_across ^ static_cast<unsigned>(j) * lattice_down ^
                seed);
 }
 
@@ -75,10 +77,14 @@ __device__ __forceinline__ float4 cluster_noise(float u, float v, unsigned seed)
     const float tv = v - fv;
     const float su = tu * tu * (3.0f - 2.0f * tu);
     const float sv = tv * tv * (3.0f - 2.0f * tv);
-    const unsigned h00 = lattice(i, j, seed);
-    const unsigned h10 = lattice(i + 1, j, seed);
-    const unsigned h01 = lattice(i, j + 1, seed);
-    const unsigned h11 = lattice(i + 1, j + 1, seed);
+    // lattice() of the four points, each coordinate multiplied once: (i + 1) x A is i x A + A
+    // in the unsigned wrap-around the hash works in.
+    const unsigned across = static_cast<unsigned>(i) * lattice_across;
+    const unsigned down = static_cast<unsigned>(j) * lattice_down;
+    const unsigned h00 = mix(across ^ down ^ seed);
+    const unsigned h10 = mix((across + lattice_across) ^ down ^ seed);
+    const unsigned h01 = mix(across ^ (down + lattice_down) ^ seed);
+    const unsigned h11 = mix((across + lattice_across) ^ (down + lattice_down) ^ seed);
     const auto blended = [&](int layer) {
         const float c00 = layer_code(h00, layer);
         const float c01 = layer_code(h01, layer);
@@ -177,6 +183,24 @@ template <int Widest>
 __device__ inline void grain_row(const Pattern& p, int x0, int y, int count, float* gx, float* gy,
                                  float* gz) {
     // The four layers' sums, a layer to an array.
+    const float scale = p.layer_scale;
+    if (p.clustered && p.octaves == 1) {
+        // One octave, each pixel's grain at once: the sum 0 + 1 x n of the loop below is n
+        // itself, n being finite and never -0 (layer_value ends adding a positive constant).
+        const float cy = static_cast<float>(y) + 0.5f;
+        for (int i = 0; i < count; ++i) {
+            const float cx = static_cast<float>(x0 + i) + 0.5f;
+            const float u = (p.cos_a * cx - p.sin_a * cy) * p.inverse_cell;
+            const float v = (p.sin_a * cx + p.cos_a * cy) * p.inverse_cell;
+            const float4 n = cluster_noise(u, v, p.seed);
+            const float3 g =
+                mixed(p, make_float4(scale * n.x, scale * n.y, scale * n.z, scale * n.w));
+            gx[i] = g.x;
+            gy[i] = g.y;
+            gz[i] = g.z;
+        }
+        return;
+    }
     float s0[Widest];
     float s1[Widest];
     float s2[Widest];
@@ -212,7 +236,6 @@ __device__ inline void grain_row(const Pattern& p, int x0, int y, int count, flo
             weight *= 0.5f;
         }
     }
-    const float scale = p.layer_scale;
     for (int i = 0; i < count; ++i) {
         const float3 g =
             mixed(p, make_float4(scale * s0[i], scale * s1[i], scale * s2[i], scale * s3[i]));
