@@ -10,16 +10,15 @@
 using talvoren::device::BlockFetch;
 using talvoren::device::BlockStore;
 using talvoren::device::Channels;
-using talvoren::device::channels;
 using talvoren::device::constant;
 using talvoren::device::for_pixels_in;
 using talvoren::device::layer;
 using talvoren::device::light_of;
+using talvoren::device::luminance;
 using talvoren::device::luminance_of;
 using talvoren::device::prefetch_pass;
 using talvoren::device::quad_block_rows;
 using talvoren::device::saturate_of;
-using talvoren::device::texel_of;
 using talvoren::device::texture2d;
 
 // The overlay laid over the source through the mask: weight = amount x the mask's luminance at
@@ -54,19 +53,33 @@ extern "C" __global__ void kernel_blend(texture2d<float4> source, texture2d<floa
         return result;
     };
     // Without a mask the source stands in for it, unread.
-    const texture2d<float4>& coverage = has_mask ? mask : source;
+    const texture2d<float4>& weights = has_mask ? mask : source;
     if (quad_block_rows(destination, blended, layer<true>(source), layer<true>(overlay),
-                        layer<true>(coverage))) {
+                        layer<true>(weights))) {
         return;
     }
     const BlockFetch<> read_source(source, destination);
     const BlockFetch<> read_overlay(overlay, destination);
     const BlockFetch<> read_mask(mask, destination);
     const BlockStore store(destination);
+    // The float4 forms a GPU takes, whose NaNs come out of the same operands as before.
     for_pixels_in(destination, [&](int2 p) TALVOREN_INLINE_BODY {
-        const Channels<float> s = channels(read_source(p.x, p.y));
-        const Channels<float> m = has_mask ? channels(read_mask(p.x, p.y)) : s;
-        store(texel_of(blended(s, channels(read_overlay(p.x, p.y)), m)), p.x, p.y);
+        const float4 s = read_source(p.x, p.y);
+        const float4 o = read_overlay(p.x, p.y);
+        const float coverage = has_mask ? luminance(read_mask(p.x, p.y)) : 1.0f;
+        const float weight = amount * coverage;
+        float4 result;
+        if (add) {
+            const float added = talvoren::device::gain(weight);
+            result = make_float4(s.x + o.x * added, s.y + o.y * added, s.z + o.z * added,
+                                 s.w + o.w * added);
+        } else {
+            result = talvoren::device::lerp4(s, o, __saturatef(weight));
+        }
+        if (keep) {
+            result.w = s.w;
+        }
+        store(result, p.x, p.y);
     });
 }
 TALVOREN_REGISTER_KERNEL(kernel_blend)
