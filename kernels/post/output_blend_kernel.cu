@@ -1,21 +1,13 @@
 // The output blend: input + (processed - input) x opacity, with the processed source taken as it
 // stands at opacity 1 and the input at 0, so neither end mixes in the other's NaN or infinity.
 #include "kernels/device/block_copy.h"
-#include "kernels/device/block_layers.h"
 #include "kernels/device/block_map.h"
-#include "kernels/device/block_prefetch.h"
-#include "kernels/device/lanes.h"
 #include "kernels/device/pixel.h"
 #include "talvoren/gpu/device_prelude.h"
 
-using talvoren::device::channels;
-using talvoren::device::Channels;
 using talvoren::device::copied_block_rows;
-using talvoren::device::layer;
+using talvoren::device::lerp4;
 using talvoren::device::map_pixels;
-using talvoren::device::prefetch_pass;
-using talvoren::device::quad_block_rows;
-using talvoren::device::texel_of;
 using talvoren::device::texture2d;
 
 // 0 source (processed); 1 destination; 2 input (unprocessed); 3 opacity (0..1).
@@ -32,20 +24,9 @@ extern "C" __global__ void kernel_talvoren_output_blend(texture2d<float4> source
         }
         return;
     }
-    // Written once for a pixel's floats and four pixels' vector lanes.
-    const auto mix = [=](const auto& s, const auto& i) TALVOREN_INLINE_BODY {
-        using T = std::remove_cvref_t<decltype(s.x)>;
-        return Channels<T>{i.x + (s.x - i.x) * opacity, i.y + (s.y - i.y) * opacity,
-                           i.z + (s.z - i.z) * opacity, i.w + (s.w - i.w) * opacity};
-    };
-    prefetch_pass(destination, source, input);
-    if (quad_block_rows(destination, mix, layer(source), layer(input))) {
-        return;
-    }
     map_pixels(
         destination,
-        [&](const float4& s, const float4& i)
-            TALVOREN_INLINE_BODY { return texel_of(mix(channels(s), channels(i))); },
+        [=](const float4& s, const float4& i) TALVOREN_INLINE_BODY { return lerp4(i, s, opacity); },
         source, input);
 }
 TALVOREN_REGISTER_KERNEL(kernel_talvoren_output_blend)
