@@ -1,9 +1,9 @@
-// FilmBloomKernel with the default bloom record, the fast blur alone and the final blend alone, on
-// cudacpu. Each
-// benchmark processes the same frame repeatedly with one kernel object, as a host rendering a
-// clip would. The first frame, which loads the module and makes the working textures, runs
-// before the timing starts. The reported time (real time, milliseconds) is per frame, beside
-// the bytes its launches move and a same-size frame's copy rate (bench/support/frame_bench.h).
+// FilmBloomKernel with the default bloom record, and the fast blur, the box average and the final
+// blend alone, on cudacpu. Each benchmark processes the same frame repeatedly with one kernel
+// object, as a host rendering a clip would. The first frame, which loads the module and makes the
+// working textures, runs before the timing starts. The reported time (real time, milliseconds) is
+// per frame, beside the bytes its launches move and a same-size frame's copy rate
+// (bench/support/frame_bench.h).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -17,6 +17,7 @@
 #include "kernels/bloom/film_bloom_kernel.h"
 #include "kernels/blur/fast_blur.h"
 #include "kernels/core/kernel.h"
+#include "kernels/core/resample_kernel.h"
 #include "kernels/overscan/white_mask.h"
 #include "src/platforms/cuda/command_encoder.h"
 #include "src/platforms/cuda/texture_holder.h"
@@ -46,6 +47,18 @@ BENCHMARK(BM_FastBlur)
     ->Args({3840, 2160, 252})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// The bloom's first step: the frame reduced to the working size (1080 rows) by its box average.
+void BM_BoxAverage(benchmark::State& state) {
+    const Texture frame = hdr_frame(state);
+    TextureDesc working = frame->get_desc();
+    working.height = std::min<std::uint64_t>(working.height, 1080);
+    working.width = frame->get_desc().width * working.height / frame->get_desc().height;
+    const Texture destination = working.make(stream());
+    ResampleKernel reduce(stream(), frame, destination, ResampleKernel::box_average, false, "");
+    run_frames(state, [&] { reduce.process(); });
+}
+BENCHMARK(BM_BoxAverage)->Apply(at_frame_sizes);
 
 // A half-stored glow of the given size: random light up to 2, alpha 1.
 Texture half_glow(std::int64_t width, std::int64_t height, unsigned seed) {

@@ -97,6 +97,28 @@ class FloatSamples {
     cudacpu::sampling::LinearTap down_[largest_block];
 };
 
+// Four texels in lanes as the four channels' lanes, or back: a 4 x 4 transpose.
+__device__ __forceinline__ Channels<lanes4> transposed(const lanes4& a, const lanes4& b,
+                                                       const lanes4& c, const lanes4& d) {
+    const lanes4 low01 = __builtin_shufflevector(a, b, 0, 4, 1, 5);
+    const lanes4 low23 = __builtin_shufflevector(c, d, 0, 4, 1, 5);
+    const lanes4 high01 = __builtin_shufflevector(a, b, 2, 6, 3, 7);
+    const lanes4 high23 = __builtin_shufflevector(c, d, 2, 6, 3, 7);
+    return {__builtin_shufflevector(low01, low23, 0, 1, 4, 5),
+            __builtin_shufflevector(low01, low23, 2, 3, 6, 7),
+            __builtin_shufflevector(high01, high23, 0, 1, 4, 5),
+            __builtin_shufflevector(high01, high23, 2, 3, 6, 7)};
+}
+
+// gather4 of a read that gives its texels in lanes.
+template <typename Read>
+__device__ __forceinline__ Channels<lanes4> gather_lanes4(const Read& read, int x, int y,
+                                                          int count) {
+    return transposed(read(x, y), read(x + (count > 1 ? 1 : 0), y),
+                      read(x + (count > 2 ? 2 : count - 1), y),
+                      read(x + (count > 3 ? 3 : count - 1), y));
+}
+
 // Up to run_columns texels of a block row, four to a Channels of vector lanes.
 constexpr int run_columns = 32;
 using QuadRun = Channels<lanes4>[run_columns / 4];
@@ -143,9 +165,15 @@ class LayerTexels {
                 run[i / 4] = gather4(read, x + i, y, min(4, columns - i));
             }
         };
+        const auto lane_quads = [&](const auto& read) TALVOREN_INLINE_BODY {
+            for (int i = 0; i < columns; i += 4) {
+                run[i / 4] = gather_lanes4(read, x + i, y, min(4, columns - i));
+            }
+        };
         switch (mode_) {
             case Mode::direct:
-                quads([&](int u, int v) TALVOREN_INLINE_BODY { return direct_.read(u, v); });
+                lane_quads([&](int u, int v)
+                               TALVOREN_INLINE_BODY { return direct_.read_lanes(u, v); });
                 return;
             case Mode::one_texel: {
                 const Channels<lanes4> same = gather4(*this, x, y, 1);
@@ -162,8 +190,9 @@ class LayerTexels {
                 return;
             default:
                 if constexpr (Filtered) {
-                    quads([&](int u, int v)
-                              TALVOREN_INLINE_BODY { return samples_.at(u - x0_, v - y0_); });
+                    lane_quads([&](int u, int v) TALVOREN_INLINE_BODY {
+                        return samples_.at_lanes(u - x0_, v - y0_);
+                    });
                 }
                 return;
         }
@@ -207,23 +236,15 @@ class LayerTexels {
 // column `at`.
 __device__ __forceinline__ void store4(unsigned char* row, std::size_t at,
                                        const Channels<lanes4>& value, int count, bool half) {
-    // A 4 x 4 transpose back to texels.
-    const lanes4 low01 = __builtin_shufflevector(value.x, value.y, 0, 4, 1, 5);
-    const lanes4 low23 = __builtin_shufflevector(value.z, value.w, 0, 4, 1, 5);
-    const lanes4 high01 = __builtin_shufflevector(value.x, value.y, 2, 6, 3, 7);
-    const lanes4 high23 = __builtin_shufflevector(value.z, value.w, 2, 6, 3, 7);
-    const lanes4 texels[4] = {__builtin_shufflevector(low01, low23, 0, 1, 4, 5),
-                              __builtin_shufflevector(low01, low23, 2, 3, 6, 7),
-                              __builtin_shufflevector(high01, high23, 0, 1, 4, 5),
-                              __builtin_shufflevector(high01, high23, 2, 3, 6, 7)};
+    const Channels<lanes4> texel_lanes = transposed(value.x, value.y, value.z, value.w);
+    const lanes4 texels[4] = {texel_lanes.x, texel_lanes.y, texel_lanes.z, texel_lanes.w};
     for (int k = 0; k < count; ++k) {
-        const float4 texel = from_lanes(texels[k]);
         const std::size_t column = at + static_cast<std::size_t>(k);
         if (half) {
-            const ushort4 bits = half4_from_float4(texel);
+            const ushort4 bits = half4_from_float4(from_lanes(texels[k]));
             std::memcpy(row + column * sizeof bits, &bits, sizeof bits);
         } else {
-            std::memcpy(row + column * sizeof texel, &texel, sizeof texel);
+            std::memcpy(row + column * sizeof(lanes4), &texels[k], sizeof(lanes4));
         }
     }
 }

@@ -182,6 +182,16 @@ class BlockSamples {
         return lerp4(across_rows_[r][i], across_rows_[r + 1][i], down_[j]);
     }
 
+    // The same in vector lanes, lerp4's arithmetic without the round trip through a float4.
+    __device__ __forceinline__ detail::lanes4 at_lanes(int i, int j) const {
+        const long r = row_[j] - first_row_;
+        detail::lanes4 upper;
+        detail::lanes4 lower;
+        std::memcpy(&upper, &across_rows_[r][i], sizeof upper);
+        std::memcpy(&lower, &across_rows_[r + 1][i], sizeof lower);
+        return upper + (lower - upper) * down_[j];
+    }
+
   private:
     static constexpr int max_rows = largest_block + 2;
     static constexpr long max_run = largest_block + 2;
@@ -229,6 +239,19 @@ struct DirectTexels {
             return float4_from_half4(bits);
         }
         float4 value;
+        std::memcpy(&value, at + static_cast<std::size_t>(x) * sizeof value, sizeof value);
+        return value;
+    }
+
+    // read() in vector lanes.
+    __device__ __forceinline__ detail::lanes4 read_lanes(int x, int y) const {
+        const unsigned char* at = texels + static_cast<std::size_t>(y) * row_bytes;
+        if (half) {
+            ushort4 bits;
+            std::memcpy(&bits, at + static_cast<std::size_t>(x) * sizeof bits, sizeof bits);
+            return detail::lanes(float4_from_half4(bits));
+        }
+        detail::lanes4 value;
         std::memcpy(&value, at + static_cast<std::size_t>(x) * sizeof value, sizeof value);
         return value;
     }
