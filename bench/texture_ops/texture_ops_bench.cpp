@@ -2,9 +2,10 @@
 // conversions at 65 points per axis, each beside a pass-kernel copy of a frame of the same size
 // in the same run. Flip, Rotate90 and Crop are timed twice: as called, making their texture each
 // time, and as their kernel alone into a texture made once (the "_kernel" rows), which is what
-// compares with the copy. The transform makes its temporary and copies it back every frame, as it
-// does. The reported time (real time, milliseconds) is per frame, beside the bytes its launches
-// move and the copy rate (bench/support/frame_bench.h).
+// compares with the copy. The transform runs into another texture in one launch, and in place
+// ("_in_place") through its temporary and the copy back. The reported time (real time,
+// milliseconds) is per frame, beside the bytes its launches move and the copy rate
+// (bench/support/frame_bench.h).
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -94,6 +95,12 @@ void BM_Transform(benchmark::State& state) {
     run_frames(state, [&] { kernel.process(); });
 }
 
+void BM_Transform_in_place(benchmark::State& state) {
+    const Texture frame = hdr_frame(state);
+    TransformKernel kernel(stream(), {0.05f, -0.03f, 0.0f, 1.1f, 0.95f}, frame, frame, false, "");
+    run_frames(state, [&] { kernel.process(); });
+}
+
 // The tables, beside a copy of as many texels (65^3, as a 4225 x 65 frame).
 constexpr int lut_points = 65;
 
@@ -136,6 +143,7 @@ BENCHMARK(BM_Flip)->Apply(at_frame_sizes);
 BENCHMARK(BM_Rotate90)->Apply(at_frame_sizes);
 BENCHMARK(BM_Crop)->Apply(at_frame_sizes);
 BENCHMARK(BM_Transform)->Apply(at_frame_sizes);
+BENCHMARK(BM_Transform_in_place)->Apply(at_frame_sizes);
 BENCHMARK(BM_TextureCopy)->Apply(at_table_size);
 BENCHMARK(BM_Lut3D_identity)->Apply(at_table_size);
 BENCHMARK(BM_Lut3D_resample)->Apply(at_table_size);
