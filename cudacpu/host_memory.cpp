@@ -5,8 +5,11 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
+#include <list>
 #include <map>
 #include <mutex>
+#include <vector>
 
 #include "cudacpu/testing.h"
 #include "cudacpu/thread_pool.h"
@@ -23,7 +26,9 @@ std::size_t rounded(std::size_t bytes) {
 
 // Large blocks released lately, kept for the next allocation of the same size: a frame's
 // temporaries come and go every frame, and reusing one saves a new mapping's page faults and the
-// unmapping's TLB flushes on every thread.
+// unmapping's TLB flushes on every thread. When full, the blocks kept longest ago make room: a
+// run of sizes that never recur (another frame size, a cache miss's odd textures) must not keep
+// the sizes of every later frame out.
 class BlockCache {
   public:
     static BlockCache& instance() {
@@ -33,32 +38,56 @@ class BlockCache {
 
     void* take(std::size_t bytes) {
         std::lock_guard lock(mutex_);
-        const auto it = blocks_.find(bytes);
-        if (it == blocks_.end()) {
+        const auto it = by_size_.find(bytes);
+        if (it == by_size_.end()) {
             return nullptr;
         }
-        void* block = it->second;
-        blocks_.erase(it);
+        void* block = it->second->block;
+        kept_.erase(it->second);
+        by_size_.erase(it);
         held_ -= bytes;
         return block;
     }
 
-    // False when the cache is full; the caller unmaps the block then.
+    // False when the block alone is beyond the cache; the caller unmaps it then.
     bool keep(void* block, std::size_t bytes) {
-        std::lock_guard lock(mutex_);
-        if (bytes > capacity - held_) {
+        if (bytes > capacity) {
             return false;
         }
-        blocks_.emplace(bytes, block);
-        held_ += bytes;
+        std::vector<Kept> evicted;
+        {
+            std::lock_guard lock(mutex_);
+            while (bytes > capacity - held_) {
+                Kept& oldest = kept_.front();
+                evicted.push_back(oldest);
+                held_ -= oldest.bytes;
+                by_size_.erase(oldest.by_size);
+                kept_.pop_front();
+            }
+            kept_.push_back({block, bytes, {}});
+            kept_.back().by_size = by_size_.emplace(bytes, std::prev(kept_.end()));
+            held_ += bytes;
+        }
+        for (const Kept& old : evicted) {
+            munmap(old.block, old.bytes);
+        }
         return true;
     }
 
   private:
-    static constexpr std::size_t capacity = std::size_t{512} << 20;
+    static constexpr std::size_t capacity = std::size_t{1} << 30;
+
+    struct Kept;
+    using KeptList = std::list<Kept>;
+    struct Kept {
+        void* block;
+        std::size_t bytes;
+        std::multimap<std::size_t, KeptList::iterator>::iterator by_size;
+    };
 
     std::mutex mutex_;
-    std::multimap<std::size_t, void*> blocks_;
+    KeptList kept_;  // oldest first
+    std::multimap<std::size_t, KeptList::iterator> by_size_;
     std::size_t held_ = 0;
 };
 

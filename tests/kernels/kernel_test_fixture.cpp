@@ -99,6 +99,10 @@ Image random_image(int width, int height, float low, float high, unsigned seed) 
 }
 
 void fill_row(Image& image, int y, float value, bool with_alpha) {
+    if (y < 0 || y >= image.height) {
+        ADD_FAILURE() << "row " << y << " is outside an image " << image.height << " rows high";
+        return;
+    }
     for (int x = 0; x < image.width; ++x) {
         Rgba& p = image.at(x, y);
         p = {value, value, value, with_alpha ? value : p.a};
