@@ -10,28 +10,23 @@
 //
 // bilinearly from the copy T between its texel centres, the edge texels repeated beyond them.
 // Scale 1 with no shift and no turn copies T bit for bit.
+#include <type_traits>
+
 #include "kernels/device/block_copy.h"
 #include "kernels/device/block_gather.h"
 #include "kernels/device/pixel.h"
 #include "kernels/device/texel_reads.h"
 #include "talvoren/gpu/device_prelude.h"
 
-using talvoren::device::bilinear4;
 using talvoren::device::BlockRead;
 using talvoren::device::BlockStore;
+using talvoren::device::clamped_bilinear;
 using talvoren::device::copied_block_rows;
 using talvoren::device::for_pixels_in;
 using talvoren::device::gathered_block_rows;
+using talvoren::device::SourcePoint;
 using talvoren::device::texture2d;
 using talvoren::device::with_texels;
-
-namespace {
-
-__device__ __forceinline__ int clamp_index(int i, int n) {
-    return i < 0 ? 0 : (i >= n ? n - 1 : i);
-}
-
-}  // namespace
 
 // 0 T (the source's float copy); 1 destination; 2 scale; 3 translate_x; 4 translate_y; 5 angle.
 // Grid: the destination.
@@ -56,34 +51,23 @@ extern "C" __global__ void kernel_gate_weave(texture2d<float4> source,
     const float shift_y = translate_y * static_cast<float>(destination.height);
     const float c = cosf(angle);
     const float s = sinf(angle);
-    // The sampling point of pixel (px, py), in texels. Both take their values by copy, so that
-    // the cpu keeps them in registers.
-    const auto reach = [=](int px, int py) TALVOREN_INLINE_BODY {
-        const float dx = static_cast<float>(px) + 0.5f - cx - shift_x;
-        const float dy = static_cast<float>(py) + 0.5f - cy - shift_y;
-        return make_float2(cx + scale * (c * dx + s * dy) - 0.5f,
-                           cy + scale * (c * dy - s * dx) - 0.5f);
+    // The sampling point of the pixel centre in column x and row y, in texels: x a float, or on
+    // the cpu four columns in vector lanes. By copy, so that the cpu keeps the values in
+    // registers.
+    const auto reach = [=](const auto& x, float y) TALVOREN_INLINE_BODY {
+        const auto dx = x + 0.5f - cx - shift_x;
+        const float dy = y + 0.5f - cy - shift_y;
+        return SourcePoint<std::remove_cvref_t<decltype(dx)>>{
+            cx + scale * (c * dx + s * dy) - 0.5f, cy + scale * (c * dy - s * dx) - 0.5f};
     };
-    const auto weave = [=](int px, int py, const auto& texel) TALVOREN_INLINE_BODY {
-        const float2 point = reach(px, py);
-        const float left = floorf(point.x);
-        const float top = floorf(point.y);
-        // Far-off or non-finite points fall on the edge texels.
-        const int i = static_cast<int>(max(min(left, 1.0e8f), -1.0e8f));
-        const int j = static_cast<int>(max(min(top, 1.0e8f), -1.0e8f));
-        const int i0 = clamp_index(i, width);
-        const int i1 = clamp_index(i + 1, width);
-        const int j0 = clamp_index(j, height);
-        const int j1 = clamp_index(j + 1, height);
-        return bilinear4(texel(i0, j0), texel(i1, j0), texel(i0, j1), texel(i1, j1), point.x - left,
-                         point.y - top);
-    };
-    if (gathered_block_rows(source, destination, reach, weave)) {
+    if (gathered_block_rows(source, destination, reach)) {
         return;
     }
     with_texels(read, [&](const auto& texel) TALVOREN_INLINE_BODY {
         for_pixels_in(destination, [&](int2 p) TALVOREN_INLINE_BODY {
-            store(weave(p.x, p.y, texel), p.x, p.y);
+            store(clamped_bilinear(texel, width, height,
+                                   reach(static_cast<float>(p.x), static_cast<float>(p.y))),
+                  p.x, p.y);
         });
     });
 }
