@@ -14,7 +14,8 @@ extern "C" __global__ void kernel_falseColor(texture2d<float4> source,
                                              texture2d<float4> destination, const float* palette,
                                              int count) {
     const float rows = static_cast<float>(count);
-    const auto paint = [&](const float4& v) TALVOREN_INLINE_BODY {
+    // By copy, so that the cpu keeps the palette and the count in registers.
+    const auto paint = [=](const float4& v) TALVOREN_INLINE_BODY {
         if (count <= 0) {
             return v;
         }
