@@ -4,30 +4,21 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <limits>
+
+#include "tests/kernels/device/series_checks.h"
 
 namespace talvoren {
 namespace {
 
 using device::series_expm1;
 using device::series_log1p;
-using device::detail::lanes4;
+using series_checks::bits_of;
+using series_checks::Value;
+using series_checks::within_ulp;
 
 constexpr float infinity = std::numeric_limits<float>::infinity();
 constexpr float smallest = std::numeric_limits<float>::denorm_min();
-
-std::uint32_t bits_of(float v) {
-    std::uint32_t bits;
-    std::memcpy(&bits, &v, sizeof bits);
-    return bits;
-}
-
-float from_bits(std::uint32_t bits) {
-    float v;
-    std::memcpy(&v, &bits, sizeof v);
-    return v;
-}
 
 // The C library's function in double precision, rounded to float once.
 float rounded_log1p(float x) {
@@ -38,21 +29,10 @@ float rounded_expm1(float x) {
     return static_cast<float>(std::expm1(static_cast<double>(x)));
 }
 
-struct Value {
-    float x;
-    float expected;
-};
-
-// Each lane of a vector call gives what the one-value call gives, whatever sits beside it.
+// Both functions give the same bits in a lane as alone.
 void expect_lanes_agree(float x, std::uint32_t seed) {
-    const float others[] = {0.75f, -3.0f, 100.0f};
-    const int lane = static_cast<int>(seed % 4);
-    lanes4 v{};
-    for (int k = 0, o = 0; k < 4; ++k) {
-        v[k] = k == lane ? x : others[o++ % 3];
-    }
-    ASSERT_EQ(bits_of(series_log1p(v)[lane]), bits_of(series_log1p(x))) << x;
-    ASSERT_EQ(bits_of(series_expm1(v)[lane]), bits_of(series_expm1(x))) << x;
+    series_checks::expect_lanes_agree(x, seed, [](auto v) { return series_log1p(v); });
+    series_checks::expect_lanes_agree(x, seed, [](auto v) { return series_expm1(v); });
 }
 
 // Exact results, signs of zero included.
@@ -84,22 +64,13 @@ TEST(SeriesExpm1Test, GivesTheExactValuesAndTheEnds) {
 // Over floats spread through every bit pattern (NaNs and both signs too): within an ulp of the
 // function rounded from double precision, and the same bits in a lane as alone.
 TEST(SeriesLog1pTest, StaysWithinAnUlpEverywhere) {
-    const auto within_ulp = [](float got, float expected) {
-        if (std::isnan(expected) || std::isinf(expected)) {
-            return bits_of(got) == bits_of(expected) || (std::isnan(got) && std::isnan(expected));
-        }
-        const float ulp = std::nextafter(std::fabs(expected), infinity) - std::fabs(expected);
-        return std::fabs(got - expected) <= ulp;
-    };
-    for (std::uint64_t pattern = 0; pattern <= 0xffffffffu; pattern += 4099) {
-        const auto bits = static_cast<std::uint32_t>(pattern);
-        const float x = from_bits(bits);
+    series_checks::for_spread_floats([](float x, std::uint32_t bits) {
         ASSERT_TRUE(within_ulp(series_log1p(x), rounded_log1p(x)))
             << std::hexfloat << x << " gives " << series_log1p(x);
         ASSERT_TRUE(within_ulp(series_expm1(x), rounded_expm1(x)))
             << std::hexfloat << x << " gives " << series_expm1(x);
         expect_lanes_agree(x, bits);
-    }
+    });
 }
 
 }  // namespace
