@@ -11,46 +11,48 @@ namespace talvoren::device {
 #if !defined(__CUDACC__)
 namespace block_blur {
 
-// The tap pairs as weights of the texel offsets -reach..reach: the interpolated fetch of a pair
-// is the same weighted sum of texels.
-__device__ inline void fold_taps(float* taps, int reach, const float* weights, const float* offsets,
-                                 int count) {
-    for (int k = 0; k <= 2 * reach; ++k) {
-        taps[k] = 0.0f;
-    }
-    for (int j = 0; j < count; ++j) {
-        for (const float o : {offsets[j], -offsets[j]}) {
-            const float base = floorf(o);
-            const int first = static_cast<int>(base) + reach;
-            const float t = o - base;
-            taps[first] += weights[j] * (1.0f - t);
-            taps[first + 1] += weights[j] * t;
-        }
-    }
+// A tap pair's two interpolated reads, as the per-pixel pass finds them: the first texel of
+// each read relative to the pixel's own, and the weight of the texel after it.
+struct PairReads {
+    long ahead;
+    float ahead_weight;
+    long behind;
+    float behind_weight;
+    float weight;
+};
+
+__device__ inline PairReads pair_reads(float offset, float weight) {
+    const float ahead = floorf(offset);
+    const float behind = floorf(-offset);
+    return {static_cast<long>(ahead), offset - ahead, static_cast<long>(behind), -offset - behind,
+            weight};
 }
 
-// Sums of `count` texels from `at`, taps[k] weighing texel at + t + k for the pixel at + t: eight
-// pixels at once, two to a vector register, in four independent sums held in registers.
-__device__ __forceinline__ void fir8(const detail::lanes4* at, const float* taps, int count,
-                                     detail::lanes4* out) {
+// The sums of eight pixels from `at` (the window at the first pixel's own texel), two pixels to a
+// vector register in four independent sums held in registers. Each lane does the per-pixel
+// pass's arithmetic in its order: both reads interpolated, added, weighed and summed pair by
+// pair, so that infinities and NaN come out where they do there. (Where two NaN meet, which one
+// an addition keeps is the compiler's choice of operand order, on either path.)
+__device__ __forceinline__ void pairs8(const detail::lanes4* at, const PairReads* pairs, int count,
+                                       detail::lanes4* out) {
     typedef float lanes8 __attribute__((vector_size(32)));
-    lanes8 t0 = {}, t1 = {}, t2 = {}, t3 = {};
-    for (int k = 0; k < count; ++k) {
-        const float w = taps[k];
-        lanes8 p0, p1, p2, p3;  // texels k + 2q and k + 2q + 1
-        std::memcpy(&p0, at + k, sizeof p0);
-        std::memcpy(&p1, at + k + 2, sizeof p1);
-        std::memcpy(&p2, at + k + 4, sizeof p2);
-        std::memcpy(&p3, at + k + 6, sizeof p3);
-        t0 += p0 * w;
-        t1 += p1 * w;
-        t2 += p2 * w;
-        t3 += p3 * w;
+    lanes8 sums[4] = {};
+    for (int j = 0; j < count; ++j) {
+        const PairReads& pair = pairs[j];
+        const detail::lanes4* ahead = at + pair.ahead;
+        const detail::lanes4* behind = at + pair.behind;
+        for (int q = 0; q < 4; ++q) {
+            lanes8 a0, a1, b0, b1;  // texels of pixels 2q and 2q + 1
+            std::memcpy(&a0, ahead + 2 * q, sizeof a0);
+            std::memcpy(&a1, ahead + 2 * q + 1, sizeof a1);
+            std::memcpy(&b0, behind + 2 * q, sizeof b0);
+            std::memcpy(&b1, behind + 2 * q + 1, sizeof b1);
+            const lanes8 a = a0 + (a1 - a0) * pair.ahead_weight;
+            const lanes8 b = b0 + (b1 - b0) * pair.behind_weight;
+            sums[q] += (a + b) * pair.weight;
+        }
     }
-    std::memcpy(out, &t0, sizeof t0);
-    std::memcpy(out + 2, &t1, sizeof t1);
-    std::memcpy(out + 4, &t2, sizeof t2);
-    std::memcpy(out + 6, &t3, sizeof t3);
+    std::memcpy(out, sums, sizeof sums);
 }
 
 // The cpu runs the threads of a block one after another on one worker, so the block's first
@@ -70,8 +72,7 @@ __device__ bool blur_block(const texture2d<float4>& source, const texture2d<floa
     }
     const long width = static_cast<long>(source.width);
     const long height = static_cast<long>(source.height);
-    // The texels the pairs interpolate between and no more: a zero weight on one beyond would
-    // still make NaN of an infinity or a NaN there.
+    // The texels the pairs interpolate between.
     int reach = 0;
     for (int j = 0; j < count; ++j) {
         const float o = fabsf(offsets[j]);
@@ -90,14 +91,16 @@ __device__ bool blur_block(const texture2d<float4>& source, const texture2d<floa
         static_cast<std::size_t>(span * lines) * sizeof(detail::lanes4);
     const std::size_t sums_bytes = static_cast<std::size_t>(sums_per_line) * sizeof(detail::lanes4);
     auto* scratch = static_cast<unsigned char*>(cudacpu_thread_scratch(
-        window_bytes + sums_bytes + static_cast<std::size_t>(taps) * sizeof(float)));
+        window_bytes + sums_bytes + static_cast<std::size_t>(count) * sizeof(PairReads)));
     if (scratch == nullptr) {
         return false;
     }
     auto* window = reinterpret_cast<detail::lanes4*>(scratch);
     auto* sums = reinterpret_cast<detail::lanes4*>(scratch + window_bytes);
-    auto* tap_weights = reinterpret_cast<float*>(scratch + window_bytes + sums_bytes);
-    fold_taps(tap_weights, reach, weights, offsets, count);
+    auto* pairs = reinterpret_cast<PairReads*>(scratch + window_bytes + sums_bytes);
+    for (int j = 0; j < count; ++j) {
+        pairs[j] = pair_reads(offsets[j], weights[j]);
+    }
 
     const long length = Horizontal ? width : height;
     const long first_along = static_cast<long>(Horizontal ? blockIdx.x : blockIdx.y) * along;
@@ -141,9 +144,9 @@ __device__ bool blur_block(const texture2d<float4>& source, const texture2d<floa
     }
     const BlockStore store(destination);
     for (long line = 0; line < line_count; ++line) {
-        const detail::lanes4* run = window + line * span;
+        const detail::lanes4* run = window + line * span + reach;
         for (long a = 0; a < along_count; a += group) {
-            fir8(run + a, tap_weights, static_cast<int>(taps), sums + a);
+            pairs8(run + a, pairs, count, sums + a);
         }
         for (long a = 0; a < along_count; ++a) {
             const long x = Horizontal ? first_along + a : first_line + line;

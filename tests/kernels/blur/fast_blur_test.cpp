@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "kernels/blur/fast_blur_weights.h"
 #include "tests/kernels/kernel_test_fixture.h"
 
 namespace talvoren {
@@ -210,6 +211,94 @@ double spread_x(const Image& image) {
     const double centre = first / mass;
     return std::sqrt(second / mass - centre * centre);
 }
+
+// ---- extreme frames: the block path gives the per-pixel bits ----
+
+// A float as the half intermediate stores it: past the half range the largest half of its sign,
+// otherwise rounded to nearest even on the half's grid (2^-24 below its normal range).
+float stored_as_half(float value) {
+    if (!std::isfinite(value)) {
+        return value;
+    }
+    const float v = std::clamp(value, -65504.0f, 65504.0f);
+    const int exponent = std::max(std::ilogb(v == 0.0f ? 1.0f : v), -14);
+    const float quantum = std::ldexp(1.0f, exponent - 10);
+    return std::nearbyint(v / quantum) * quantum;
+}
+
+// The pass as the per-pixel code computes it, in floats and in its order: at each pair the reads
+// at +-offset, each interpolated between the two texels around it, added and weighed.
+Image per_pixel_reference(const Image& image, float radius) {
+    const TapPairs pairs = pair_taps(gaussian_blur_kernel(radius / std::sqrt(2.0f)));
+    const auto pass = [&](const Image& in, bool horizontal, bool to_half) {
+        const int length = horizontal ? in.width : in.height;
+        const auto texel = [&](int x, int y, int i, int c) {
+            const int m = mirrored(i, length);
+            return (horizontal ? in.at(m, y) : in.at(x, m))[c];
+        };
+        const auto read = [&](int x, int y, int i, float offset, int c) {
+            const float base = std::floor(offset);
+            const int first = i + static_cast<int>(base);
+            const float a = texel(x, y, first, c);
+            return a + (texel(x, y, first + 1, c) - a) * (offset - base);
+        };
+        Image out(in.width, in.height);
+        for (int y = 0; y < in.height; ++y) {
+            for (int x = 0; x < in.width; ++x) {
+                const int i = horizontal ? x : y;
+                for (int c = 0; c < 4; ++c) {
+                    float sum = 0.0f;
+                    for (std::size_t j = 0; j < pairs.weights.size(); ++j) {
+                        const float o = pairs.offsets[j];
+                        sum += (read(x, y, i, o, c) + read(x, y, i, -o, c)) * pairs.weights[j];
+                    }
+                    out.at(x, y)[c] = to_half ? stored_as_half(sum) : sum;
+                }
+            }
+        }
+        return out;
+    };
+    return pass(pass(image, true, true), false, false);
+}
+
+// Rows and columns of NaN, the infinities, values past the half range and far past it, over a
+// random frame; the channels of a line differ, so that each meets other values.
+Image extreme_frame(int width, int height) {
+    Image image = test::random_image(width, height, -1.0f, 2.0f, 3);
+    const std::array<float, 7> values{NAN, INFINITY, -INFINITY, 70000.0f, -70000.0f, 1e30f, -1e30f};
+    for (std::size_t k = 0; k < values.size(); ++k) {
+        const int line = 3 + 5 * static_cast<int>(k);
+        for (int x = 0; line < height && x < width; ++x) {
+            image.at(x, line)[static_cast<int>(k % 3)] = values[k];
+            image.at(x, line).a = values[(k + 1) % values.size()];
+        }
+        for (int y = 0; line + 1 < width && y < height; ++y) {
+            image.at(line + 1, y)[static_cast<int>((k + 1) % 3)] = values[(k + 2) % values.size()];
+        }
+    }
+    return image;
+}
+
+class FastBlurExtremeTest : public test::KernelTest, public testing::WithParamInterface<float> {};
+
+TEST_P(FastBlurExtremeTest, BlockPathGivesThePerPixelValues) {
+    // Radii without reduction (reaches of 3, 9 and 35 texels: windows across several blocks)
+    // meet the plain reference exactly; a reduced one, through its resampling, the other path.
+    // Every finite value and infinity to the bit, NaN where the other has NaN (its sign and
+    // payload are whichever operand the compiler put first where two NaN meet).
+    const float radius = GetParam();
+    const Image image = extreme_frame(70, 45);
+    const test::PathImages results =
+        test::render_both_paths([&] { return blurred(image, radius); });
+    EXPECT_TRUE(test::images_match(results.per_pixel, results.block, {}));
+    if (make_blur(radius).get_options().step == 1.0f) {
+        const Image expected = per_pixel_reference(image, radius);
+        EXPECT_TRUE(test::images_match(expected, results.per_pixel, {}));
+        EXPECT_TRUE(test::images_match(expected, results.block, {}));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Radii, FastBlurExtremeTest, testing::Values(1.5f, 6.0f, 24.04f, 60.0f));
 
 // ---- with and without reduction: what the blur keeps ----
 
