@@ -55,6 +55,27 @@ struct BlockRows {
     }
 };
 
+// For the block's first thread while the block paths are on, with a float source and a float
+// destination of the same extent, both seen in memory: takes the block, asks for its rows, runs
+// body(from, to) over them and gives true. False, the block untouched, anywhere else.
+template <typename Body>
+__device__ inline bool with_float_block_rows(const texture2d<float4>& destination,
+                                             const texture2d<float4>& source, const Body& body) {
+    if (!BlockRows::first_thread() || !same_extent(source, destination) || source.half ||
+        destination.half) {
+        return false;
+    }
+    const BlockRows from(source);
+    const BlockRows to(destination);
+    if (from.texels.texels == nullptr || to.texels.texels == nullptr) {
+        return false;
+    }
+    gpu::device::block_done = true;
+    prefetch_pass(destination, source);
+    body(from, to);
+    return true;
+}
+
 }  // namespace detail
 #endif
 

@@ -46,53 +46,44 @@ __attribute__((always_inline)) inline void prefetch_cell(const FloatVoxels& voxe
 template <typename Finish>
 inline bool cube_block_rows(const texture2d<float4>& destination, const FloatVoxels& voxels,
                             int size, const Finish& finish, const texture2d<float4>& source) {
-    if (!BlockRows::first_thread() || !same_extent(source, destination) || source.half ||
-        destination.half) {
-        return false;
-    }
-    const BlockRows from(source);
-    const BlockRows to(destination);
-    if (from.texels.texels == nullptr || to.texels.texels == nullptr) {
-        return false;
-    }
-    gpu::device::block_done = true;
-    prefetch_pass(destination, source);
-    const auto texel = [&](std::size_t j, std::size_t i) TALVOREN_INLINE_BODY {
-        lanes4 value;
-        std::memcpy(&value, from.row(j) + i * sizeof(float4), sizeof value);
-        return from_lanes(value);
-    };
-    // The cells of the pixels from the one computed on, in a ring.
-    CubeCell cells[cells_ahead];
-    std::size_t ahead_row = 0;
-    std::size_t ahead_column = 0;
-    std::size_t ahead = 0;
-    const auto ask_ahead = [&] TALVOREN_INLINE_BODY {
-        if (ahead_row < to.rows) {
-            const CubeCell cell = cube_cell(texel(ahead_row, ahead_column), size);
-            prefetch_cell(voxels, cell);
-            cells[ahead % cells_ahead] = cell;
-            ++ahead;
-            if (++ahead_column == to.columns) {
-                ahead_column = 0;
-                ++ahead_row;
+    return with_float_block_rows(
+        destination, source, [&](const BlockRows& from, const BlockRows& to) {
+            const auto texel = [&](std::size_t j, std::size_t i) TALVOREN_INLINE_BODY {
+                lanes4 value;
+                std::memcpy(&value, from.row(j) + i * sizeof(float4), sizeof value);
+                return from_lanes(value);
+            };
+            // The cells of the pixels from the one computed on, in a ring.
+            CubeCell cells[cells_ahead];
+            std::size_t ahead_row = 0;
+            std::size_t ahead_column = 0;
+            std::size_t ahead = 0;
+            const auto ask_ahead = [&] TALVOREN_INLINE_BODY {
+                if (ahead_row < to.rows) {
+                    const CubeCell cell = cube_cell(texel(ahead_row, ahead_column), size);
+                    prefetch_cell(voxels, cell);
+                    cells[ahead % cells_ahead] = cell;
+                    ++ahead;
+                    if (++ahead_column == to.columns) {
+                        ahead_column = 0;
+                        ++ahead_row;
+                    }
+                }
+            };
+            for (std::size_t k = 0; k + 1 < cells_ahead; ++k) {
+                ask_ahead();
             }
-        }
-    };
-    for (std::size_t k = 0; k + 1 < cells_ahead; ++k) {
-        ask_ahead();
-    }
-    std::size_t done = 0;
-    for (std::size_t j = 0; j < to.rows; ++j) {
-        unsigned char* out = to.row(j);
-        for (std::size_t i = 0; i < to.columns; ++i, ++done) {
-            ask_ahead();
-            const float4 look = cell_lookup(voxels, cells[done % cells_ahead]);
-            const float4 value = finish(texel(j, i), look);
-            std::memcpy(out + i * sizeof(float4), &value, sizeof value);
-        }
-    }
-    return true;
+            std::size_t done = 0;
+            for (std::size_t j = 0; j < to.rows; ++j) {
+                unsigned char* out = to.row(j);
+                for (std::size_t i = 0; i < to.columns; ++i, ++done) {
+                    ask_ahead();
+                    const float4 look = cell_lookup(voxels, cells[done % cells_ahead]);
+                    const float4 value = finish(texel(j, i), look);
+                    std::memcpy(out + i * sizeof(float4), &value, sizeof value);
+                }
+            }
+        });
 }
 
 }  // namespace detail
