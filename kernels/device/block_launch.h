@@ -65,17 +65,18 @@ __device__ inline bool kept_block_in_place(const texture2d<float4>& source,
 }
 
 // On the cpu, while the block paths are on: the block's texels of `source` put into
-// `destination` (copied, or kept in place), then body(p) for each of the block's pixels inside
-// `destination` whose centre lies in [left, right] x [top, bottom], and the block ended: true
-// then. A kernel that changes only the pixels of a region reads them from the destination
-// afterwards. False on a GPU and wherever the per-pixel code must run.
-template <typename Body>
-__device__ inline bool block_copied_then_within(const texture2d<float4>& source,
-                                                const texture2d<float4>& destination, float left,
-                                                float top, float right, float bottom,
-                                                const Body& body) {
+// `destination` (copied, or kept in place), then row(y, first, last) for each of the block's rows
+// inside `destination` with pixels whose centre lies in [left, right] x [top, bottom], those
+// pixels being columns first..last, and the block ended: true then. A kernel that changes only
+// the pixels of a region reads them from the destination afterwards. False on a GPU and wherever
+// the per-pixel code must run.
+template <typename Row>
+__device__ inline bool block_copied_then_rows_within(const texture2d<float4>& source,
+                                                     const texture2d<float4>& destination,
+                                                     float left, float top, float right,
+                                                     float bottom, const Row& row) {
 #if defined(__CUDACC__)
-    (void)source, (void)destination, (void)left, (void)top, (void)right, (void)bottom, (void)body;
+    (void)source, (void)destination, (void)left, (void)top, (void)right, (void)bottom, (void)row;
     return false;
 #else
     if (!kept_block_in_place(source, destination) && !copied_block_rows(source, destination)) {
@@ -94,13 +95,30 @@ __device__ inline bool block_copied_then_within(const texture2d<float4>& source,
         return high - 0.5f < static_cast<float>(to - 1) ? static_cast<long>(floorf(high - 0.5f))
                                                         : to - 1;
     };
-    for (long y = first(top, y0); y <= last(bottom, y1); ++y) {
-        for (long x = first(left, x0); x <= last(right, x1); ++x) {
-            body(make_int2(static_cast<int>(x), static_cast<int>(y)));
+    const long from = first(left, x0);
+    const long to = last(right, x1);
+    if (from <= to) {
+        for (long y = first(top, y0); y <= last(bottom, y1); ++y) {
+            row(y, from, to);
         }
     }
     return true;
 #endif
+}
+
+// The same with body(p) for each of those pixels.
+template <typename Body>
+__device__ inline bool block_copied_then_within(const texture2d<float4>& source,
+                                                const texture2d<float4>& destination, float left,
+                                                float top, float right, float bottom,
+                                                const Body& body) {
+    return block_copied_then_rows_within(
+        source, destination, left, top, right, bottom,
+        [&](long y, long from, long to) TALVOREN_INLINE_BODY {
+            for (long x = from; x <= to; ++x) {
+                body(make_int2(static_cast<int>(x), static_cast<int>(y)));
+            }
+        });
 }
 
 }  // namespace talvoren::device
