@@ -21,11 +21,13 @@
 
 #include "kernels/device/block_copy.h"
 #include "kernels/device/block_launch.h"
+#include "kernels/device/lanes.h"
 #include "kernels/device/pixel.h"
 #include "kernels/device/texture_samples.h"
 #include "talvoren/gpu/device_prelude.h"
 
 #include <cstddef>
+#include <type_traits>
 
 namespace talvoren::device {
 
@@ -150,44 +152,65 @@ __device__ inline PatchPlacement place_patch(const PatchParams& record,
     return placed;
 }
 
-// Where the destination pixel centre (x, y) lies on the patch texture, normalised; false where
-// the patch does not reach.
-__device__ __forceinline__ bool patch_point(const PatchPlacement& placed, float x, float y,
-                                            float& u, float& v) {
-    const float dx = x - placed.centre_x;
-    const float dy = y - placed.centre_y;
-    const float su = (placed.cos_turn * dx + placed.sin_turn * dy) * placed.per_width + 0.5f;
-    const float sv = (placed.cos_turn * dy - placed.sin_turn * dx) * placed.per_height + 0.5f;
+// Where the destination pixel centre (x, y) lies on the patch texture, normalised (u, v); of
+// vector lanes on the cpu, four pixels at once.
+template <typename T>
+__device__ __forceinline__ void patch_point_of(const PatchPlacement& placed, const T& x, const T& y,
+                                               T& u, T& v) {
+    const T dx = x - placed.centre_x;
+    const T dy = y - placed.centre_y;
+    const T su = (placed.cos_turn * dx + placed.sin_turn * dy) * placed.per_width + 0.5f;
+    const T sv = (placed.cos_turn * dy - placed.sin_turn * dx) * placed.per_height + 0.5f;
     const float* a = placed.inverse;
-    const float w = a[6] * su + a[7] * sv + a[8];
-    const float per_w = 1.0f / w;
+    const T w = a[6] * su + a[7] * sv + a[8];
+    const T per_w = 1.0f / w;
     u = (a[0] * su + a[1] * sv + a[2]) * per_w;
     v = (a[3] * su + a[4] * sv + a[5]) * per_w;
-    u = placed.flip_x ? 1.0f - u : u;
-    v = placed.flip_y ? 1.0f - v : v;
+    if (placed.flip_x) {
+        u = 1.0f - u;
+    }
+    if (placed.flip_y) {
+        v = 1.0f - v;
+    }
+}
+
+// patch_point_of, false where the patch does not reach.
+__device__ __forceinline__ bool patch_point(const PatchPlacement& placed, float x, float y,
+                                            float& u, float& v) {
+    patch_point_of(placed, x, y, u, v);
     // NaN (w 0 at the horizon) fails too.
     return u >= 0.0f && u <= 1.0f && v >= 0.0f && v <= 1.0f;
 }
 
 // One channel under a patch of coverage c (0..1), towards white or black.
-__device__ __forceinline__ float damaged(float source, float c, bool negative) {
-    if (!(c > 0.0f) || !finite_value(source)) {
-        return source;
-    }
-    return negative ? source - max(source, 0.0f) * c : source + max(1.0f - source, 0.0f) * c;
+template <typename T>
+__device__ __forceinline__ T damaged(const T& source, const T& c, bool negative) {
+    const T zero = constant<T>(0.0f);
+    const T room =
+        negative ? (source > zero ? source : zero) : (1.0f - source > zero ? 1.0f - source : zero);
+    const T moved = negative ? source - room * c : source + room * c;
+    // Uncovered or not finite: the source as it is.
+    return c > zero ? (source - source == zero ? moved : source) : source;
 }
 
 // The pixel `value` under the patch texel `texel`, with the gate mask's level `mask` (0..1).
+template <typename T>
+__device__ __forceinline__ Channels<T> lay_patch_of(const PatchPlacement& placed,
+                                                    const Channels<T>& texel, const T& mask,
+                                                    const Channels<T>& value) {
+    const T grey = luminance_of(texel);
+    const T weight = placed.opacity * mask;
+    const float k = placed.chromaticity;
+    const T r = saturate_of((grey + (texel.x - grey) * k) * weight);
+    const T g = saturate_of((grey + (texel.y - grey) * k) * weight);
+    const T b = saturate_of((grey + (texel.z - grey) * k) * weight);
+    return {damaged(value.x, r, placed.negative), damaged(value.y, g, placed.negative),
+            damaged(value.z, b, placed.negative), value.w};
+}
+
 __device__ __forceinline__ float4 lay_patch(const PatchPlacement& placed, const float4& texel,
                                             float mask, const float4& value) {
-    const float grey = luminance(texel);
-    const float weight = placed.opacity * mask;
-    const float k = placed.chromaticity;
-    const float r = __saturatef((grey + (texel.x - grey) * k) * weight);
-    const float g = __saturatef((grey + (texel.y - grey) * k) * weight);
-    const float b = __saturatef((grey + (texel.z - grey) * k) * weight);
-    return make_float4(damaged(value.x, r, placed.negative), damaged(value.y, g, placed.negative),
-                       damaged(value.z, b, placed.negative), value.w);
+    return texel_of(lay_patch_of(placed, channels(texel), mask, channels(value)));
 }
 
 // Composites up to N patches over the source into the destination, in record order. Source and
@@ -273,11 +296,58 @@ __device__ __forceinline__ void overlay_patches(const texture2d<float4>& source,
         store(value, p.x, p.y);
     };
     // On the cpu the block is copied first and only the pixels of the region are drawn again,
-    // from the copy (which holds the source's texels as the per-pixel read gives them).
-    const BlockRead read_copy(destination);
-    if (block_copied_then_within(source, destination, left, top, right, bottom,
-                                 [&](int2 p)
-                                     TALVOREN_INLINE_BODY { draw(p, read_copy(p.x, p.y)); })) {
+    // from the copy (which holds the source's texels as the per-pixel read gives them), four
+    // pixels of a row at once: a patch's points in vector lanes, its texels read only where it
+    // covers a pixel.
+    int crossing[N];  // the patches whose box holds the row
+    int crossings = 0;
+    float y_centre = 0.0f;
+    const auto row = [&](int y) TALVOREN_INLINE_BODY {
+        y_centre = static_cast<float>(y) + 0.5f;
+        crossings = 0;
+        for (int k = 0; k < N; ++k) {
+            if (near[k] && y_centre >= placed[k].top && y_centre <= placed[k].bottom) {
+                crossing[crossings++] = k;
+            }
+        }
+        return crossings > 0;
+    };
+    const auto quad = [&](auto& value, const auto& xs, int x, int y,
+                          int columns) TALVOREN_INLINE_BODY {
+        using Lanes = std::decay_t<decltype(xs)>;
+        const Lanes ys = constant<Lanes>(y_centre);
+        Lanes gate{};
+        bool drawn = false;
+        for (int c = 0; c < crossings; ++c) {
+            const PatchPlacement& patch = placed[crossing[c]];
+            if (xs[3] < patch.left || xs[0] > patch.right) {
+                continue;
+            }
+            Lanes u, v;
+            patch_point_of(patch, xs, ys, u, v);
+            const auto covered = (xs >= constant<Lanes>(patch.left)) &
+                                 (xs <= constant<Lanes>(patch.right)) &
+                                 (u >= constant<Lanes>(0.0f)) & (u <= constant<Lanes>(1.0f)) &
+                                 (v >= constant<Lanes>(0.0f)) & (v <= constant<Lanes>(1.0f));
+            if ((covered[0] | covered[1] | covered[2] | covered[3]) == 0) {
+                continue;
+            }
+            if (!drawn) {
+                for (int i = 0; i < 4; ++i) {
+                    // The gate's luminance; NaN becomes 0.
+                    gate[i] = __saturatef(luminance(read_mask(x + min(i, columns - 1), y)));
+                }
+                drawn = true;
+            }
+            const auto laid =
+                lay_patch_of(patch, samples[crossing[c]](u, v, covered, columns), gate, value);
+            value.x = covered ? laid.x : value.x;
+            value.y = covered ? laid.y : value.y;
+            value.z = covered ? laid.z : value.z;
+        }
+        return drawn;
+    };
+    if (block_copied_then_quads_within(source, destination, left, top, right, bottom, row, quad)) {
         return;
     }
     for_pixels_in(destination,

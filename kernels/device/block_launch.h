@@ -6,6 +6,7 @@
 #pragma once
 
 #include "kernels/device/block_copy.h"
+#include "kernels/device/lanes.h"
 #include "kernels/device/pixel.h"
 
 #include <cstring>
@@ -103,6 +104,48 @@ __device__ inline bool block_copied_then_rows_within(const texture2d<float4>& so
         }
     }
     return true;
+#endif
+}
+
+// The same, the region's pixels of each row four at a time: row(y) first, false where the
+// kernel changes none of row y; then quad(value, xs, x, y, columns) for pixels x .. x + 3, value
+// their Channels in vector lanes as the destination holds them and xs their centres' x (the
+// lanes past the row's last pixel, when only `columns` remain, repeat it). Where quad gives true
+// the first `columns` texels of value are stored.
+template <typename Row, typename Quad>
+__device__ inline bool block_copied_then_quads_within(const texture2d<float4>& source,
+                                                      const texture2d<float4>& destination,
+                                                      float left, float top, float right,
+                                                      float bottom, const Row& row,
+                                                      const Quad& quad) {
+#if defined(__CUDACC__)
+    (void)source, (void)destination, (void)left, (void)top, (void)right, (void)bottom, (void)row,
+        (void)quad;
+    return false;
+#else
+    const BlockRead read(destination);
+    const BlockStore store(destination);
+    return block_copied_then_rows_within(
+        source, destination, left, top, right, bottom,
+        [&](long line, long from, long to) TALVOREN_INLINE_BODY {
+            const int y = static_cast<int>(line);
+            if (!row(y)) {
+                return;
+            }
+            for (int x = static_cast<int>(from); x <= static_cast<int>(to); x += 4) {
+                const int columns = min(4, static_cast<int>(to) - x + 1);
+                detail::lanes4 xs;
+                for (int i = 0; i < 4; ++i) {
+                    xs[i] = static_cast<float>(x + min(i, columns - 1)) + 0.5f;
+                }
+                Channels<detail::lanes4> value = detail::gather4(read, x, y, columns);
+                if (quad(value, xs, x, y, columns)) {
+                    for (int i = 0; i < columns; ++i) {
+                        store(detail::texel_of(value, i), x + i, y);
+                    }
+                }
+            }
+        });
 #endif
 }
 
