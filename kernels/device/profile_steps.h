@@ -15,21 +15,48 @@ __device__ __forceinline__ float as_the_cube_reads(float v) {
     return isfinite(v) ? v : (v > 0.0f ? 1.0f : 0.0f);
 }
 
+#if !defined(__CUDACC__)
+// The cpu's forms of the steps below over a texel's four lanes, which the float4 forms call.
+namespace detail {
+
+__device__ __forceinline__ lanes4 as_the_cube_reads(const lanes4& v) {
+    typedef int ints4 __attribute__((vector_size(16)));
+    const lanes4 zero{};
+    const lanes4 magnitude = __builtin_bit_cast(lanes4, __builtin_bit_cast(ints4, v) & 0x7fffffff);
+    // NaN is not below infinity; alpha is kept whatever it holds.
+    const ints4 kept = (magnitude < zero + INFINITY) | ints4{0, 0, 0, -1};
+    const lanes4 off_cube = v > zero ? zero + 1.0f : zero;
+    return kept ? v : off_cube;
+}
+
+__device__ __forceinline__ lanes4 stretched(const lanes4& x, const float4& black,
+                                            const float4& white, float smallest_span) {
+    const lanes4 low = lanes(black);
+    const lanes4 span = lanes(white) - low;
+    return span > smallest_span ? (x - low) / span : x;
+}
+
+__device__ __forceinline__ lanes4 weighed_keeping_alpha(const lanes4& a, float weight,
+                                                        const lanes4& b, float rest) {
+    lanes4 mixed = a * weight + b * rest;
+    mixed[3] = b[3];
+    return mixed;
+}
+
+}  // namespace detail
+
+using detail::as_the_cube_reads;
+using detail::stretched;
+using detail::weighed_keeping_alpha;
+#endif
+
 // The colour's three channels as the cube reads them; alpha as it is.
 __device__ __forceinline__ float4 as_the_cube_reads(const float4& in) {
 #if defined(__CUDACC__)
     return make_float4(as_the_cube_reads(in.x), as_the_cube_reads(in.y), as_the_cube_reads(in.z),
                        in.w);
 #else
-    typedef int ints4 __attribute__((vector_size(16)));
-    using detail::lanes4;
-    const lanes4 v = detail::lanes(in);
-    const lanes4 zero{};
-    const lanes4 magnitude = __builtin_bit_cast(lanes4, __builtin_bit_cast(ints4, v) & 0x7fffffff);
-    // NaN is not below infinity; alpha is kept whatever it holds.
-    const ints4 kept = (magnitude < zero + INFINITY) | ints4{0, 0, 0, -1};
-    const lanes4 off_cube = v > zero ? zero + 1.0f : zero;
-    return detail::from_lanes(kept ? v : off_cube);
+    return detail::from_lanes(detail::as_the_cube_reads(detail::lanes(in)));
 #endif
 }
 
@@ -49,11 +76,7 @@ __device__ __forceinline__ float4 stretched(const float4& v, const float4& black
                        stretched(v.z, black.z, white.z, smallest_span),
                        stretched(v.w, black.w, white.w, smallest_span));
 #else
-    using detail::lanes;
-    const detail::lanes4 x = lanes(v);
-    const detail::lanes4 low = lanes(black);
-    const detail::lanes4 span = lanes(white) - low;
-    return detail::from_lanes(span > smallest_span ? (x - low) / span : x);
+    return detail::from_lanes(detail::stretched(detail::lanes(v), black, white, smallest_span));
 #endif
 }
 
@@ -64,9 +87,8 @@ __device__ __forceinline__ float4 weighed_keeping_alpha(const float4& a, float w
     return make_float4(a.x * weight + b.x * rest, a.y * weight + b.y * rest,
                        a.z * weight + b.z * rest, b.w);
 #else
-    detail::lanes4 mixed = detail::lanes(a) * weight + detail::lanes(b) * rest;
-    mixed[3] = b.w;
-    return detail::from_lanes(mixed);
+    return detail::from_lanes(
+        detail::weighed_keeping_alpha(detail::lanes(a), weight, detail::lanes(b), rest));
 #endif
 }
 

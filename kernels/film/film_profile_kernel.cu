@@ -25,6 +25,7 @@
 #include "kernels/device/block_copy.h"
 #include "kernels/device/block_map.h"
 #include "kernels/device/block_prefetch.h"
+#include "kernels/device/block_profile_rows.h"
 #include "kernels/device/cube_lookup.h"
 #include "kernels/device/cube_texels.h"
 #include "kernels/device/highlight_shoulder.h"
@@ -44,6 +45,7 @@ using talvoren::device::is_lookup_cube;
 using talvoren::device::lerp4;
 using talvoren::device::map_pixels;
 using talvoren::device::prefetch_pass;
+using talvoren::device::profile_block_rows;
 using talvoren::device::stretched;
 using talvoren::device::texture2d;
 using talvoren::device::texture3d;
@@ -88,8 +90,10 @@ struct Finish {
     bool paper;
     float amount;
 
-    __device__ __forceinline__ float4 operator()(const float4& look, const float4& c) const {
-        const float4 out = paper ? stretched(look, black, white, smallest_paper_span) : look;
+    // T: a float4, or on the cpu a texel's four lanes.
+    template <typename T>
+    __device__ __forceinline__ T operator()(const T& look, const T& c) const {
+        const T out = paper ? stretched(look, black, white, smallest_paper_span) : look;
         return weighed_keeping_alpha(out, amount, c, 1.0f - amount);
     }
 };
@@ -134,6 +138,18 @@ extern "C" __global__ void kernel_talvoren_film_profile(
             }
             const Finish finish{black, white, compensate_paper, amount};
             const bool shoulder = knee < 1.0f;
+            // At a knee of 1 the shoulder only clips above 1, as the cube's face does.
+            const auto looked_up = [=](const auto& c) TALVOREN_INLINE_BODY {
+                return shoulder ? highlight_shoulder(c, knee, 1.0f) : c;
+            };
+            if (!copies &&
+                profile_block_rows(
+                    destination, source, normal, look.normal_size, developed, look.developed_size,
+                    developed_weight,
+                    [](const auto& in) TALVOREN_INLINE_BODY { return as_the_cube_reads(in); },
+                    looked_up, finish)) {
+                return;
+            }
             map_pixels(
                 destination,
                 [=](const float4& in) TALVOREN_INLINE_BODY {
@@ -141,8 +157,7 @@ extern "C" __global__ void kernel_talvoren_film_profile(
                         return in;
                     }
                     const float4 c = as_the_cube_reads(in);
-                    // At a knee of 1 the shoulder only clips above 1, as the cube's face does.
-                    return finish(look.at(shoulder ? highlight_shoulder(c, knee, 1.0f) : c), c);
+                    return finish(look.at(looked_up(c)), c);
                 },
                 source);
         });
