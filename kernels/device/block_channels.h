@@ -52,27 +52,29 @@ __device__ inline std::size_t lane_of(int channel) {
     return static_cast<std::size_t>(channel >= 0 && channel < 3 ? channel : 3);
 }
 
-// code(v) for each of `count` values (at most widest), in place, four at a time in vector lanes;
-// the last few through a padded copy, so that nothing past the row is read or written.
 constexpr int widest = 64;
 
-__device__ inline void code_row(const ChannelCoding& code, float* v, int count) {
-    if (code.direction != 0 && code.direction != 1) {
-        return;
-    }
+// code() over a row of `count` values four at a time in vector lanes, the last few padded:
+// take(i, n, x) fills the first n lanes of x with values i on, give(i, n, x) puts the first n of
+// the coded lanes. The values stay in registers between the two: a row stored a float at a time
+// and read back four at once would wait on its stores.
+template <int N, typename Take, typename Give>
+__device__ __forceinline__ void code_group(const ChannelCoding& code, int i, int n,
+                                           const Take& take, const Give& give) {
+    detail::lanes4 x{};
+    take(i, N > 0 ? N : n, x);
+    give(i, N > 0 ? N : n, code(x));
+}
+
+template <typename Take, typename Give>
+__device__ __forceinline__ void code_row(const ChannelCoding& code, int count, const Take& take,
+                                         const Give& give) {
     int i = 0;
     for (; i + 4 <= count; i += 4) {
-        detail::lanes4 x;
-        std::memcpy(&x, v + i, sizeof x);
-        x = code(x);
-        std::memcpy(v + i, &x, sizeof x);
+        code_group<4>(code, i, 4, take, give);
     }
     if (i < count) {
-        const std::size_t rest = static_cast<std::size_t>(count - i) * sizeof(float);
-        detail::lanes4 x{};
-        std::memcpy(&x, v + i, rest);
-        x = code(x);
-        std::memcpy(v + i, &x, rest);
+        code_group<0>(code, i, count - i, take, give);
     }
 }
 
@@ -112,22 +114,36 @@ __device__ inline bool split_block(const texture2d<float4>& source, float* chann
     for (int j = 0; j < span.rows; ++j) {
         const int y = span.y0 + j;
         float* out = channel_buffer + static_cast<long>(y) * width + span.x0;
+        const auto put = [&](int i, int n, const detail::lanes4& x) TALVOREN_INLINE_BODY {
+            std::memcpy(out + i, &x, static_cast<std::size_t>(n) * sizeof(float));
+        };
         if (texels.half) {
-            for (int i = 0; i < span.columns; ++i) {
-                out[i] = channel_of(texels.read(span.x0 + i, y), channel);
-            }
+            block_channels::code_row(
+                code, span.columns,
+                [&](int i, int n, detail::lanes4& x) TALVOREN_INLINE_BODY {
+                    for (int k = 0; k < n; ++k) {
+                        x[k] = channel_of(texels.read(span.x0 + i + k, y), channel);
+                    }
+                },
+                put);
         } else {
             // A float texel's channel is its float, whatever its bits.
             const unsigned char* row = texels.texels +
                                        static_cast<std::size_t>(y) * texels.row_bytes +
                                        static_cast<std::size_t>(span.x0) * sizeof(float4) +
                                        block_channels::lane_of(channel) * sizeof(float);
-            for (int i = 0; i < span.columns; ++i) {
-                std::memcpy(out + i, row + static_cast<std::size_t>(i) * sizeof(float4),
-                            sizeof(float));
-            }
+            block_channels::code_row(
+                code, span.columns,
+                [&](int i, int n, detail::lanes4& x) TALVOREN_INLINE_BODY {
+                    for (int k = 0; k < n; ++k) {
+                        float v;
+                        std::memcpy(&v, row + static_cast<std::size_t>(i + k) * sizeof(float4),
+                                    sizeof v);
+                        x[k] = v;
+                    }
+                },
+                put);
         }
-        block_channels::code_row(code, out, span.columns);
     }
     return true;
 #endif
@@ -156,27 +172,35 @@ __device__ inline bool merge_block(const texture2d<float4>& destination,
                   width * sizeof(float), span.rows, span.columns * sizeof(float));
     prefetch_rows<true>(block_channels::block_texels(texels, span), texels.row_bytes, span.rows,
                         span.columns * block_channels::texel_bytes(texels));
-    float coded[block_channels::widest];
     for (int j = 0; j < span.rows; ++j) {
         const int y = span.y0 + j;
-        // The row's values are coded, then merged in one run.
-        std::memcpy(coded, channel_buffer + static_cast<long>(y) * width + span.x0,
-                    static_cast<std::size_t>(span.columns) * sizeof(float));
-        block_channels::code_row(code, coded, span.columns);
+        const float* in = channel_buffer + static_cast<long>(y) * width + span.x0;
+        const auto take = [&](int i, int n, detail::lanes4& x) TALVOREN_INLINE_BODY {
+            std::memcpy(&x, in + i, static_cast<std::size_t>(n) * sizeof(float));
+        };
         if (texels.half) {
-            for (int i = 0; i < span.columns; ++i) {
-                const int x = span.x0 + i;
-                texels.write(with_channel(texels.read(x, y), channel, coded[i]), x, y);
-            }
+            block_channels::code_row(
+                code, span.columns, take,
+                [&](int i, int n, const detail::lanes4& x) TALVOREN_INLINE_BODY {
+                    for (int k = 0; k < n; ++k) {
+                        const int at = span.x0 + i + k;
+                        texels.write(with_channel(texels.read(at, y), channel, x[k]), at, y);
+                    }
+                });
         } else {
             // A float texel read and written back keeps its bits: only the channel's changes.
             unsigned char* row = texels.texels + static_cast<std::size_t>(y) * texels.row_bytes +
                                  static_cast<std::size_t>(span.x0) * sizeof(float4) +
                                  block_channels::lane_of(channel) * sizeof(float);
-            for (int i = 0; i < span.columns; ++i) {
-                std::memcpy(row + static_cast<std::size_t>(i) * sizeof(float4), coded + i,
-                            sizeof(float));
-            }
+            block_channels::code_row(
+                code, span.columns, take,
+                [&](int i, int n, const detail::lanes4& x) TALVOREN_INLINE_BODY {
+                    for (int k = 0; k < n; ++k) {
+                        const float v = x[k];
+                        std::memcpy(row + static_cast<std::size_t>(i + k) * sizeof(float4), &v,
+                                    sizeof v);
+                    }
+                });
         }
     }
     return true;
