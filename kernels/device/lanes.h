@@ -56,13 +56,16 @@ __device__ inline float4 texel_of(const Channels<float>& c) {
     return make_float4(c.x, c.y, c.z, c.w);
 }
 
-// c in every lane.
+// c in every lane (of one, four or eight).
 template <typename T>
 __device__ __forceinline__ T constant(float c) {
     if constexpr (sizeof(T) == sizeof(float)) {
         return c;
-    } else {
+    } else if constexpr (sizeof(T) == 4 * sizeof(float)) {
         return T{c, c, c, c};
+    } else {
+        static_assert(sizeof(T) == 8 * sizeof(float));
+        return T{c, c, c, c, c, c, c, c};
     }
 }
 
