@@ -117,11 +117,16 @@ std::optional<SampleDepth> parse_sample_depth(const std::string& text) {
     return std::nullopt;
 }
 
-RgbaImage read_image(const std::string& path, int max_side) {
+RgbaImage read_image(const std::string& path, int max_side,
+                     const std::function<void()>& before_opencv_decode) {
     if (!format_of(path)) {
         throw std::runtime_error("input '" + path + "': not a .png, .tif, .tiff or .exr file");
     }
     const std::vector<unsigned char> bytes = read_input_file(path, largest_input_file(max_side));
+    const std::optional<Format> format = format_by_signature(bytes);
+    if (before_opencv_decode && format && *format != Format::exr) {
+        before_opencv_decode();
+    }
     try {
         const ImageLibrarySilence silence;
         return read_image_from_memory(bytes, max_side);

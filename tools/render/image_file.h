@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -29,10 +30,13 @@ std::optional<SampleDepth> parse_sample_depth(const std::string& text);
 
 // Reads a PNG, TIFF or OpenEXR file into float RGBA. Integer samples are scaled to 0..1, a missing
 // alpha becomes 1. Only a regular file is opened, and one larger than any frame within the limit
-// could need is not read. The image libraries' own messages are silenced. Throws
-// std::runtime_error with a one-line reason naming the file when it is missing, cannot be
-// decoded, or either side exceeds max_side.
-RgbaImage read_image(const std::string& path, int max_side);
+// could need is not read. The file is read once: what is decoded is what was read. When the
+// bytes read are a PNG or TIFF file, which OpenCV decodes, before_opencv_decode runs first (the
+// command restarts there with the decoder limits, decoder_limits.h); OpenEXR files never call it.
+// The image libraries' own messages are silenced. Throws std::runtime_error with a one-line
+// reason naming the file when it is missing, cannot be decoded, or either side exceeds max_side.
+RgbaImage read_image(const std::string& path, int max_side,
+                     const std::function<void()>& before_opencv_decode = {});
 
 // Decodes the bytes of a PNG, TIFF or OpenEXR file as read_image does, with whatever the image
 // libraries print left as it is. A declared size over max_side is refused before the pixels are

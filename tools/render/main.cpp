@@ -51,8 +51,10 @@ int main(int argc, char** argv) {
         } else if (request.list_params) {
             list_params(request.bundle);
         } else {
-            talvoren::render::restart_with_decoder_limits(request.max_side, argv);
-            talvoren::render::run_render_job(request);
+            // OpenEXR checks the declared size itself; only OpenCV's decoders need the restart.
+            talvoren::render::run_render_job(request, [&] {
+                talvoren::render::restart_with_decoder_limits(request.max_side, argv);
+            });
         }
         return 0;
     } catch (const std::exception& error) {

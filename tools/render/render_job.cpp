@@ -135,9 +135,10 @@ ofxhost::RgbaFrame ConfiguredInstance::render(const ofxhost::RgbaFrame& source,
     return std::move(result.output);
 }
 
-void run_render_job(const RenderRequest& request) {
+void run_render_job(const RenderRequest& request,
+                    const std::function<void()>& before_opencv_decode) {
     // Both files are checked before the plug-in is loaded, so a bad path fails at once.
-    RgbaImage input = read_image(request.input, request.max_side);
+    RgbaImage input = read_image(request.input, request.max_side, before_opencv_decode);
     // The plug-in returns at once for these two window sizes and leaves the output as it was;
     // the command would write an empty frame.
     for (const auto& [width, height] : {std::pair{200, 180}, std::pair{550, 500}}) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "ofxhost/frame_render.h"
 #include "ofxhost/instance.h"
 #include "tools/render/command_line.h"
@@ -31,7 +33,9 @@ class ConfiguredInstance {
     std::unique_ptr<ofxhost::Instance> instance_;
 };
 
-// Reads the input, renders it and writes the output.
-void run_render_job(const RenderRequest& request);
+// Reads the input, renders it and writes the output. before_opencv_decode runs as read_image
+// (image_file.h) calls it: once the input's bytes are read, when they are a PNG or TIFF file.
+void run_render_job(const RenderRequest& request,
+                    const std::function<void()>& before_opencv_decode = {});
 
 }  // namespace talvoren::render

@@ -1,15 +1,19 @@
 // Decoding from memory: the three formats into float RGBA from the top row, everything else
-// refused with one line.
+// refused with one line. Reading a file: read once, and OpenCV's inputs alone announced.
 #include "tools/render/image_file.h"
 
 #include <gtest/gtest.h>
 
 #include <array>
+#include <fstream>
 #include <opencv2/core.hpp>
 #include <opencv2/imgcodecs.hpp>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "tests/platform/scratch.h"
+#include "tools/render/exr_file.h"
 
 namespace {
 
@@ -133,6 +137,51 @@ TEST(ReadImageFromMemory, RefusesAFrameWiderOrTallerThanTheLimit) {
     for (const std::vector<unsigned char>& bytes : {wide, tall}) {
         EXPECT_NE(reason_of(bytes, 19).find("frame size limit of 19"), std::string::npos);
         EXPECT_EQ(reason_of(bytes, 20), "");
+    }
+}
+
+// PNG and TIFF go to OpenCV, which the command restarts for; the hook runs after the file was
+// read, so a file replaced from within it is not what gets decoded.
+TEST(ReadImage, AnnouncesOpenCVInputsAndDecodesTheBytesReadFirst) {
+    const talvoren::test::TempFolder folder;
+    const auto grey_exr = [](float value) {
+        RgbaImage image{1, 1, ofxhost::FramePixels(4)};
+        image.pixels[0] = image.pixels[1] = image.pixels[2] = value;
+        image.pixels[3] = 1.0f;
+        return talvoren::render::encode_exr(image);
+    };
+    struct Case {
+        std::string name;
+        std::vector<unsigned char> first;
+        std::vector<unsigned char> replacement;
+        float first_value;
+        int announced;
+    };
+    const std::vector<Case> cases = {
+        {"in.png", encoded(".png", cv::Mat(1, 1, CV_8UC1, 51)),
+         encoded(".png", cv::Mat(1, 1, CV_8UC1, 204)), 0.2f, 1},
+        {"in.tif", encoded(".tif", cv::Mat(1, 1, CV_16UC1, 13107)),
+         encoded(".tif", cv::Mat(1, 1, CV_16UC1, 52428)), 0.2f, 1},
+        {"in.exr", grey_exr(0.25f), grey_exr(4.0f), 0.25f, 0},
+    };
+    const auto write = [](const std::string& path, const std::vector<unsigned char>& bytes) {
+        std::ofstream(path, std::ios::binary | std::ios::trunc)
+            .write(reinterpret_cast<const char*>(bytes.data()),
+                   static_cast<std::streamsize>(bytes.size()));
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = folder / c.name;
+        write(path, c.first);
+        int announced = 0;
+        const RgbaImage image = talvoren::render::read_image(path, 8192, [&] {
+            ++announced;
+            write(path, c.replacement);
+        });
+        EXPECT_EQ(announced, c.announced);
+        ASSERT_EQ(image.width, 1);
+        ASSERT_EQ(image.height, 1);
+        EXPECT_NEAR(image.pixels[0], c.first_value, 1e-6f);
     }
 }
 
