@@ -180,6 +180,33 @@ __attribute__((always_inline)) inline detail::lanes4 series_log2(const detail::l
     return detail::by_halves(
         x, [](const auto& v) __attribute__((always_inline)) { return detail::wide_log2(v); });
 }
+
+#if defined(__AVX__)
+namespace detail {
+// Eight floats: two texels' quads of lanes side by side (where they fit in one register).
+typedef float lanes8 __attribute__((vector_size(32)));
+
+// The two quads of x through f, one after the other in the code and side by side in the
+// processor.
+template <typename F>
+__attribute__((always_inline)) inline lanes8 by_quads(const lanes8& x, const F& f) {
+    const lanes4 low = f(lanes4(__builtin_shufflevector(x, x, 0, 1, 2, 3)));
+    const lanes4 high = f(lanes4(__builtin_shufflevector(x, x, 4, 5, 6, 7)));
+    return __builtin_shufflevector(low, high, 0, 1, 2, 3, 4, 5, 6, 7);
+}
+}  // namespace detail
+
+// Eight at once, each lane as series_exp2 and series_log2 give it.
+__attribute__((always_inline)) inline detail::lanes8 series_exp2(const detail::lanes8& x) {
+    return detail::by_quads(
+        x, [](const detail::lanes4& v) __attribute__((always_inline)) { return series_exp2(v); });
+}
+
+__attribute__((always_inline)) inline detail::lanes8 series_log2(const detail::lanes8& x) {
+    return detail::by_quads(
+        x, [](const detail::lanes4& v) __attribute__((always_inline)) { return series_log2(v); });
+}
+#endif
 #endif
 
 }  // namespace talvoren::device

@@ -17,6 +17,7 @@
 // not finite stays as it is. Alpha is kept.
 #include "kernels/device/block_layers.h"
 #include "kernels/device/block_map.h"
+#include "kernels/device/block_octets.h"
 #include "kernels/device/block_pass.h"
 #include "kernels/device/block_prefetch.h"
 #include "kernels/device/lanes.h"
@@ -32,8 +33,8 @@ using talvoren::device::layer;
 using talvoren::device::luminance;
 using talvoren::device::luminance_of;
 using talvoren::device::map_pixels;
+using talvoren::device::octet_block_rows;
 using talvoren::device::prefetch_pass;
-using talvoren::device::quad_block_rows;
 using talvoren::device::saturate_of;
 using talvoren::device::series_exp2;
 using talvoren::device::series_log2;
@@ -48,8 +49,8 @@ constexpr float filter_density = 0.3f;
 constexpr float toning_density = 0.25f;
 constexpr int preserve_density_mode = 2;
 
-// The head's maths is written once over F (lanes.h): selects rather than branches on what
-// differs from pixel to pixel.
+// The head's maths is written once over F (lanes.h; on the cpu also eight lanes of
+// block_octets.h): selects rather than branches on what differs from pixel to pixel.
 template <typename F>
 __device__ __forceinline__ F code_gain(const F& density) {
     return series_exp2(-density * code_stops_per_density);
@@ -155,7 +156,7 @@ extern "C" __global__ void kernel_color_head(texture2d<float4> source,
     const auto pixel = [&](const auto& in, const auto& mask)
                            TALVOREN_INLINE_BODY { return head(in, luminance_of(mask)); };
     prefetch_pass(destination, source, overscan_mask);
-    if (quad_block_rows(destination, pixel, layer(source), layer(overscan_mask))) {
+    if (octet_block_rows(destination, pixel, layer(source), layer(overscan_mask))) {
         return;
     }
     // A one-texel mask (the one made without a gate) covers every pixel alike: read once.

@@ -230,6 +230,30 @@ TEST_P(ColorHeadPropertyTest, TheGateMaskWeighsTheHead) {
 
 INSTANTIATE_TEST_SUITE_P(Paths, ColorHeadPropertyTest, test::both_paths, test::path_test_name);
 
+class ColorHeadPathsTest : public test::KernelTest {};
+
+// The block path computes the per-pixel arithmetic several pixels at once: the same bits, with
+// NaN, infinite and far out-of-range channels and a gate mask of every coverage, on an extent
+// whose last blocks end short of eight and of four columns.
+TEST_F(ColorHeadPathsTest, TheBlockPathGivesThePerPixelBits) {
+    const State state = settings();
+    for (const int width : {45, 35}) {
+        SCOPED_TRACE(width);
+        Image source = test::random_image(width, 23, -3.0f, 60.0f, 11);
+        test::put_non_finite_rows(source, 4, false);
+        const Image coverage = test::random_image(width, 23, -0.5f, 1.5f, 12);
+        const test::PathImages out = test::render_both_paths([&] {
+            const Texture destination = test::blank(source.width, source.height);
+            ColorHeadKernel kernel(test::stream(), state, test::upload(source), destination, false,
+                                   "");
+            kernel.set_overscan_mask(test::upload(coverage));
+            kernel.process();
+            return test::download(destination);
+        });
+        EXPECT_TRUE(test::images_match(out.block, out.per_pixel, test::bit_exact));
+    }
+}
+
 class ColorHeadBindingTest : public test::KernelTest {};
 
 TEST_F(ColorHeadBindingTest, BindsTheHeadAndTheToning) {

@@ -1,0 +1,103 @@
+#include "talvoren/gpu/device_prelude.h"
+
+// quad_block_rows for a pass whose arithmetic is one long chain of dependent steps per pixel
+// (series exp2 and log2, divisions): eight pixels of a row at once, two quads side by side in
+// vectors of eight lanes, so that two chains run in the processor at once where one quad's
+// would leave it waiting. Each lane goes through the float's operations: the same bits. Where
+// eight floats do not fit in one register, quad_block_rows itself.
+#pragma once
+
+#include <tuple>
+#include <utility>
+
+#include "kernels/device/block_layers.h"
+#include "kernels/device/series_exp2.h"
+
+namespace talvoren::device {
+
+#if !defined(__CUDACC__) && defined(__AVX__)
+namespace detail {
+
+__device__ __forceinline__ lanes8 joined(const lanes4& low, const lanes4& high) {
+    return __builtin_shufflevector(low, high, 0, 1, 2, 3, 4, 5, 6, 7);
+}
+
+__device__ __forceinline__ Channels<lanes8> joined(const Channels<lanes4>& low,
+                                                   const Channels<lanes4>& high) {
+    return {joined(low.x, high.x), joined(low.y, high.y), joined(low.z, high.z),
+            joined(low.w, high.w)};
+}
+
+// The first (0) or second (1) quad of eight lanes.
+template <int Half>
+__device__ __forceinline__ Channels<lanes4> quad_of(const Channels<lanes8>& c) {
+    const auto half = [](const lanes8& v) TALVOREN_INLINE_BODY {
+        return lanes4(
+            __builtin_shufflevector(v, v, 4 * Half, 4 * Half + 1, 4 * Half + 2, 4 * Half + 3));
+    };
+    return {half(c.x), half(c.y), half(c.z), half(c.w)};
+}
+
+}  // namespace detail
+#endif
+
+// As quad_block_rows, with pixel also written for Channels<detail::lanes8>: eight pixels at once
+// where a run holds them, four at its end.
+template <typename Pixel, bool... Filtered>
+__device__ inline bool octet_block_rows(const texture2d<float4>& destination, const Pixel& pixel,
+                                        const Layer<Filtered>&... layers) {
+#if defined(__CUDACC__)
+    (void)destination, (void)pixel, ((void)layers, ...);
+    return false;
+#elif !defined(__AVX__)
+    return quad_block_rows(destination, pixel, layers...);
+#else
+    if (!detail::BlockRows::first_thread()) {
+        return false;
+    }
+    const detail::BlockRows out(destination);
+    if (out.texels.texels == nullptr || out.columns == 0) {
+        return false;
+    }
+    const int x0 = static_cast<int>(out.x0);
+    const int y0 = static_cast<int>(out.y0);
+    std::tuple<detail::LayerTexels<Filtered>...> reads(layers.texture...);
+    const bool ready = std::apply(
+        [&](auto&... read) { return (... && read.prepare(destination, x0, y0)); }, reads);
+    if (!ready) {
+        return false;
+    }
+    gpu::device::block_done = true;
+    const bool half = destination.half;
+    const int columns = static_cast<int>(out.columns);
+    constexpr std::size_t count = sizeof...(Filtered);
+    detail::QuadRun runs[count];
+    [&]<std::size_t... L>(std::index_sequence<L...>) {
+        for (std::size_t j = 0; j < out.rows; ++j) {
+            unsigned char* row = out.row(j);
+            const int y = y0 + static_cast<int>(j);
+            for (int first = 0; first < columns; first += detail::run_columns) {
+                const int length = min(detail::run_columns, columns - first);
+                (std::get<L>(reads).fill(runs[L], x0 + first, y, length), ...);
+                int i = 0;
+                for (; i + 4 < length; i += 8) {
+                    const Channels<detail::lanes8> value =
+                        pixel(detail::joined(runs[L][i / 4], runs[L][i / 4 + 1])...);
+                    const std::size_t at = static_cast<std::size_t>(first + i);
+                    detail::store4(row, at, detail::quad_of<0>(value), 4, half);
+                    detail::store4(row, at + 4, detail::quad_of<1>(value), min(4, length - i - 4),
+                                   half);
+                }
+                if (i < length) {
+                    detail::store4(row, static_cast<std::size_t>(first + i),
+                                   pixel(runs[L][i / 4]...), length - i, half);
+                }
+            }
+        }
+    }
+    (std::make_index_sequence<count>{});
+    return true;
+#endif
+}
+
+}  // namespace talvoren::device
