@@ -92,6 +92,15 @@ __device__ inline void convolve_rows(const float* input, float* output, int widt
     const long inside_end = max(inside_first, min(span, width - x0 + centre));
     for (long r = 0; r < rows; ++r) {
         const float* in = input + (y0 + r) * width;
+        float* out = output + (y0 + r) * width + x0;
+        if (inside_first == 0 && inside_end == span) {
+            // The whole window lies inside the row: summed from the row itself. (A copy read
+            // back at once would wait on its stores.)
+            const float* window = in + x0 - centre;
+            const auto tap_at = [&](int k) TALVOREN_INLINE_BODY { return window + k; };
+            column_sums_of<widest / 8>(groups, weights, count, tap_at, out, columns);
+            continue;
+        }
         // The texels inside the row copied as they are, only those outside found by the edge
         // mode one by one.
         const auto outside = [&](long k) TALVOREN_INLINE_BODY {
@@ -108,7 +117,6 @@ __device__ inline void convolve_rows(const float* input, float* output, int widt
         for (long k = inside_end; k < span; ++k) {
             outside(k);
         }
-        float* out = output + (y0 + r) * width + x0;
         const auto tap_at = [&](int k) TALVOREN_INLINE_BODY {
             return static_cast<const float*>(line + k);
         };
