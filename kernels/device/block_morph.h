@@ -4,6 +4,8 @@
 // once, then each pixel's window taken from it in the per-pixel code's order.
 #pragma once
 
+#include <type_traits>
+
 #include "kernels/device/block_prefetch.h"
 #include "kernels/device/pixel.h"
 
@@ -12,31 +14,69 @@ namespace talvoren::device {
 #if !defined(__CUDACC__)
 namespace block_morph {
 
-// The block's lines (its rows for the pass across, its columns for the pass down) with `reach`
-// texels on both sides, mirrored at the ends, decoded into `window`, a line after another of
-// `span` texels. Rows are walked in memory order.
-template <bool Horizontal>
+// `count` texels of row y from column x on (all inside the texture) into out, one every
+// `stride` lanes, and `count` results from `in` (one a lane) into row y from x on. Half(Half)
+// picks the texel form once for a whole run.
+template <bool Half>
+__device__ __forceinline__ void read_run(const DirectTexels& texels, long x, long y, long count,
+                                         detail::lanes4* out, long stride) {
+    const unsigned char* at = texels.texels + static_cast<std::size_t>(y) * texels.row_bytes;
+    for (long i = 0; i < count; ++i) {
+        if constexpr (Half) {
+            ushort4 bits;
+            std::memcpy(&bits, at + static_cast<std::size_t>(x + i) * sizeof bits, sizeof bits);
+            out[i * stride] = detail::lanes(float4_from_half4(bits));
+        } else {
+            std::memcpy(&out[i * stride], at + static_cast<std::size_t>(x + i) * sizeof(float4),
+                        sizeof(float4));
+        }
+    }
+}
+
+template <bool Half>
+__device__ __forceinline__ void write_texel(const DirectTexels& texels, long x, long y,
+                                            const detail::lanes4& value) {
+    unsigned char* at = texels.texels + static_cast<std::size_t>(y) * texels.row_bytes;
+    if constexpr (Half) {
+        const ushort4 bits = half4_from_float4(detail::from_lanes(value));
+        std::memcpy(at + static_cast<std::size_t>(x) * sizeof bits, &bits, sizeof bits);
+    } else {
+        std::memcpy(at + static_cast<std::size_t>(x) * sizeof(float4), &value, sizeof value);
+    }
+}
+
+// The window of the pass across, a block row after another of `span` texels (the row's block
+// columns with `reach` texels on both sides, mirrored at the ends); of the pass down, as the
+// texture lays it out: a row of the block's `line_count` columns after another, the block's
+// rows with `reach` rows above and below, mirrored at the ends.
+template <bool Horizontal, bool Half>
 __device__ inline void read_window(const DirectTexels& texels, long length, long first_along,
                                    long first_line, long along_count, long line_count, long reach,
                                    long span, detail::lanes4* window) {
     const long count = along_count + 2 * reach;
     const auto along = [&](long k) TALVOREN_INLINE_BODY {
-        return mirror_index(static_cast<int>(first_along - reach + k), static_cast<int>(length));
+        return static_cast<long>(
+            mirror_index(static_cast<int>(first_along - reach + k), static_cast<int>(length)));
     };
     if constexpr (Horizontal) {
+        // Only the texels past the row's ends are mirrored one by one.
+        const long inside_first = min(count, max(0L, reach - first_along));
+        const long inside_end = max(inside_first, min(count, length - first_along + reach));
         for (long line = 0; line < line_count; ++line) {
-            const int y = static_cast<int>(first_line + line);
-            for (long k = 0; k < count; ++k) {
-                window[line * span + k] = detail::lanes(texels.read(along(k), y));
+            const long y = first_line + line;
+            detail::lanes4* out = window + line * span;
+            for (long k = 0; k < inside_first; ++k) {
+                read_run<Half>(texels, along(k), y, 1, out + k, 1);
+            }
+            read_run<Half>(texels, first_along - reach + inside_first, y, inside_end - inside_first,
+                           out + inside_first, 1);
+            for (long k = inside_end; k < count; ++k) {
+                read_run<Half>(texels, along(k), y, 1, out + k, 1);
             }
         }
     } else {
         for (long k = 0; k < count; ++k) {
-            const int y = along(k);
-            for (long line = 0; line < line_count; ++line) {
-                window[line * span + k] =
-                    detail::lanes(texels.read(static_cast<int>(first_line + line), y));
-            }
+            read_run<Half>(texels, first_line, along(k), line_count, window + k * line_count, 1);
         }
     }
 }
@@ -84,8 +124,11 @@ __device__ inline bool morphed_block(const texture2d<float4>& source,
         return false;
     }
     const DirectTexels texels(source);
-    const BlockStore store(destination);
     if (texels.texels == nullptr) {
+        return false;
+    }
+    const DirectTexels out(destination);
+    if (out.texels == nullptr) {
         return false;
     }
     // A window of no texels each side is the texel itself, as the per-pixel loop takes it.
@@ -121,49 +164,70 @@ __device__ inline bool morphed_block(const texture2d<float4>& source,
     const long end_y = horizontal ? y0 + rows : min(height, y0 + rows + reach);
     prefetch_rows(texels.texels + first_y * texels.row_bytes + first_x * texel, texels.row_bytes,
                   end_y - first_y, static_cast<std::size_t>(end_x - first_x) * texel);
-    const DirectTexels out(destination);
-    if (out.texels != nullptr) {
-        const std::size_t out_texel = destination.half ? sizeof(ushort4) : sizeof(float4);
-        prefetch_rows<true>(out.texels + y0 * out.row_bytes + x0 * out_texel, out.row_bytes, rows,
-                            static_cast<std::size_t>(columns) * out_texel);
-    }
-    if (horizontal) {
-        block_morph::read_window<true>(texels, length, first_along, first_line, along_count,
-                                       line_count, reach, span, window);
+    const std::size_t out_texel = destination.half ? sizeof(ushort4) : sizeof(float4);
+    prefetch_rows<true>(out.texels + y0 * out.row_bytes + x0 * out_texel, out.row_bytes, rows,
+                        static_cast<std::size_t>(columns) * out_texel);
+    const auto read = [&](auto half) TALVOREN_INLINE_BODY {
+        if (horizontal) {
+            block_morph::read_window<true, decltype(half)::value>(texels, length, first_along,
+                                                                  first_line, along_count,
+                                                                  line_count, reach, span, window);
+        } else {
+            block_morph::read_window<false, decltype(half)::value>(texels, length, first_along,
+                                                                   first_line, along_count,
+                                                                   line_count, reach, span, window);
+        }
+    };
+    if (texels.half) {
+        read(std::true_type{});
     } else {
-        block_morph::read_window<false>(texels, length, first_along, first_line, along_count,
-                                        line_count, reach, span, window);
+        read(std::false_type{});
     }
-    for (long line = 0; line < line_count; ++line) {
-        const detail::lanes4* run = window + line * span + reach;
-        const auto store_at = [&](const detail::lanes4& result, long a) TALVOREN_INLINE_BODY {
-            const long x = horizontal ? first_along + a : first_line + line;
-            const long y = horizontal ? first_line + line : first_along + a;
-            store(detail::from_lanes(result), static_cast<int>(x), static_cast<int>(y));
-        };
-        // Four texels' windows side by side, each in the per-pixel order: their chains of
-        // comparisons do not wait on each other.
-        long a = 0;
-        for (; a + 4 <= along_count; a += 4) {
-            detail::lanes4 result[4] = {run[a], run[a + 1], run[a + 2], run[a + 3]};
-            for (long i = 1; i <= reach; ++i) {
+    // Each result's window in the per-pixel order, from the texel itself outwards; four results
+    // side by side, whose chains of comparisons do not wait on each other. Across, a result's
+    // neighbours lie next to it in the window; down, a window row apart.
+    const long step = horizontal ? 1 : line_count;
+    const auto results = [&](auto half) TALVOREN_INLINE_BODY {
+        constexpr bool Half = decltype(half)::value;
+        const auto store_at = [&](const detail::lanes4& result, long line, long a)
+                                  TALVOREN_INLINE_BODY {
+                                      block_morph::write_texel<Half>(
+                                          out, horizontal ? first_along + a : first_line + line,
+                                          horizontal ? first_line + line : first_along + a, result);
+                                  };
+        // Across, a result runs along its window row; down, along a window row of the block's
+        // columns, the result's row `reach` rows below the row it starts from.
+        for (long o = 0; o < (horizontal ? line_count : along_count); ++o) {
+            const detail::lanes4* run =
+                horizontal ? window + o * span + reach : window + (o + reach) * line_count;
+            const long n = horizontal ? along_count : line_count;
+            long a = 0;
+            for (; a + 4 <= n; a += 4) {
+                detail::lanes4 result[4] = {run[a], run[a + 1], run[a + 2], run[a + 3]};
+                for (long i = 1; i <= reach; ++i) {
+                    for (long k = 0; k < 4; ++k) {
+                        result[k] = block_morph::extreme4<Max>(result[k], run[a + k + i * step]);
+                        result[k] = block_morph::extreme4<Max>(result[k], run[a + k - i * step]);
+                    }
+                }
                 for (long k = 0; k < 4; ++k) {
-                    result[k] = block_morph::extreme4<Max>(result[k], run[a + k + i]);
-                    result[k] = block_morph::extreme4<Max>(result[k], run[a + k - i]);
+                    store_at(result[k], horizontal ? o : a + k, horizontal ? a + k : o);
                 }
             }
-            for (long k = 0; k < 4; ++k) {
-                store_at(result[k], a + k);
+            for (; a < n; ++a) {
+                detail::lanes4 result = run[a];
+                for (long i = 1; i <= reach; ++i) {
+                    result = block_morph::extreme4<Max>(result, run[a + i * step]);
+                    result = block_morph::extreme4<Max>(result, run[a - i * step]);
+                }
+                store_at(result, horizontal ? o : a, horizontal ? a : o);
             }
         }
-        for (; a < along_count; ++a) {
-            detail::lanes4 result = run[a];
-            for (long i = 1; i <= reach; ++i) {
-                result = block_morph::extreme4<Max>(result, run[a + i]);
-                result = block_morph::extreme4<Max>(result, run[a - i]);
-            }
-            store_at(result, a);
-        }
+    };
+    if (out.half) {
+        results(std::true_type{});
+    } else {
+        results(std::false_type{});
     }
     return true;
 #endif
