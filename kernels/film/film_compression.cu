@@ -18,6 +18,7 @@
 // kept.
 #include "kernels/device/block_layers.h"
 #include "kernels/device/block_map.h"
+#include "kernels/device/block_octets.h"
 #include "kernels/device/block_prefetch.h"
 #include "kernels/device/highlight_shoulder.h"
 #include "kernels/device/lanes.h"
@@ -31,8 +32,8 @@ using talvoren::device::highlight_shoulder;
 using talvoren::device::layer;
 using talvoren::device::luminance_of;
 using talvoren::device::map_pixels;
+using talvoren::device::octet_block_rows;
 using talvoren::device::prefetch_pass;
-using talvoren::device::quad_block_rows;
 using talvoren::device::texel_of;
 using talvoren::device::texture2d;
 
@@ -48,7 +49,8 @@ struct Shoulder {
     }
 };
 
-// Written once over F (lanes.h), with selects rather than branches.
+// Written once over F (lanes.h; on the cpu also eight lanes of block_octets.h), with selects
+// rather than branches.
 template <typename F>
 __device__ __forceinline__ Channels<F> compressed(const Channels<F>& in, const Shoulder& shoulder,
                                                   float impact, float density) {
@@ -97,7 +99,7 @@ extern "C" __global__ void kernel_talvoren_film_compression(texture2d<float4> so
         return compressed(in, shoulder, strength, density);
     };
     prefetch_pass(destination, source);
-    if (quad_block_rows(destination, pixel, layer(source))) {
+    if (octet_block_rows(destination, pixel, layer(source))) {
         return;
     }
     map_pixels(

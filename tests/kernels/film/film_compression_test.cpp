@@ -199,6 +199,22 @@ TEST_P(FilmCompressionPaths, NonFiniteChannelsBecomeWhatTheShoulderSays) {
 
 INSTANTIATE_TEST_SUITE_P(Paths, FilmCompressionPaths, test::both_paths, test::path_test_name);
 
+class FilmCompressionBits : public test::KernelTest {};
+
+// The block path computes the per-pixel arithmetic several pixels at once: the same bits, with
+// NaN, infinite and far out-of-range channels, on extents whose last blocks end short of eight
+// and of four columns.
+TEST_F(FilmCompressionBits, TheBlockPathGivesThePerPixelBits) {
+    const State state = state_of(Settings{"mixed", 80.0f, 120.0f, 60.0f, 40.0f});
+    for (const int width : {45, 35}) {
+        SCOPED_TRACE(width);
+        Image source = test::random_image(width, 23, -3.0f, 60.0f, 21);
+        test::put_non_finite_rows(source, 4, false);
+        const test::PathImages out = test::render_both_paths([&] { return render(state, source); });
+        EXPECT_TRUE(test::images_match(out.block, out.per_pixel, test::bit_exact));
+    }
+}
+
 class FilmCompressionBinding : public test::KernelTest {};
 
 TEST_F(FilmCompressionBinding, BindsTheRecordRemapped) {
