@@ -339,6 +339,23 @@ __device__ inline void amplitudes(const float4* pixels, int count, float amount,
     }
 }
 
+#if !defined(__CUDACC__)
+// lay() with the pixel's channels in vector lanes: each colour lane takes lay's operations, alpha
+// its own value.
+__device__ __forceinline__ float4 lay_lanes(const float4& pixel, const float3& g,
+                                            float amplitude) {
+    if (!(amplitude > 0.0f)) {
+        return pixel;
+    }
+    const detail::lanes4 p = detail::lanes(pixel);
+    const detail::lanes4 grain = detail::lanes4{g.x, g.y, g.z, 0.0f} * amplitude;
+    const detail::lanes4 sum = p + grain;
+    detail::lanes4 laid = grain != grain ? grain : sum;
+    laid[3] = p[3];
+    return detail::from_lanes(laid);
+}
+#endif
+
 // The grain laid over a row of the frame in place: pixels (x0 + i, y) read, their amplitudes
 // found together (amplitudes), each times coverage(i), and grain(i) laid on (lay).
 template <int Widest, typename Read, typename Store, typename Grain, typename Coverage>
@@ -352,7 +369,11 @@ __device__ inline void lay_row(const Read& read, const Store& store, int x0, int
     }
     amplitudes<Widest>(s, count, amount, shadows, midtones, highlights, a);
     for (int i = 0; i < count; ++i) {
+#if defined(__CUDACC__)
         store(lay(s[i], grain(i), coverage(i) * a[i]), x0 + i, y);
+#else
+        store(lay_lanes(s[i], grain(i), coverage(i) * a[i]), x0 + i, y);
+#endif
     }
 }
 
