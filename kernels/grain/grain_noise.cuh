@@ -342,8 +342,7 @@ __device__ inline void amplitudes(const float4* pixels, int count, float amount,
 #if !defined(__CUDACC__)
 // lay() with the pixel's channels in vector lanes: each colour lane takes lay's operations, alpha
 // its own value.
-__device__ __forceinline__ float4 lay_lanes(const float4& pixel, const float3& g,
-                                            float amplitude) {
+__device__ __forceinline__ float4 lay_lanes(const float4& pixel, const float3& g, float amplitude) {
     if (!(amplitude > 0.0f)) {
         return pixel;
     }
