@@ -3,6 +3,7 @@
 #pragma once
 
 #include "kernels/device/block_rows.h"
+#include "kernels/device/grain_lay.h"
 #include "kernels/device/pixel.h"
 
 namespace talvoren::device::grain {
@@ -295,22 +296,6 @@ __device__ inline float tone_level(float y, float shadows, float midtones, float
     return tone_gain(y, gain(shadows), gain(midtones), gain(highlights));
 }
 
-// The grain laid on a pixel: each colour channel plus amplitude x grain; alpha kept. Where the
-// amplitude is 0 (or NaN) the pixel is kept bit for bit. A non-finite channel stays what it
-// was, since only finite grain is added to it.
-// Where the grain itself is NaN the sum is that NaN, whichever operand a compiler puts first.
-__device__ __forceinline__ float add_grain(float channel, float grain) {
-    return isnan(grain) ? grain : channel + grain;
-}
-
-__device__ inline float4 lay(const float4& pixel, const float3& g, float amplitude) {
-    if (!(amplitude > 0.0f)) {
-        return pixel;
-    }
-    return make_float4(add_grain(pixel.x, amplitude * g.x), add_grain(pixel.y, amplitude * g.y),
-                       add_grain(pixel.z, amplitude * g.z), pixel.w);
-}
-
 // The amplitude at a pixel: strength x the amount's level x its tone range's level.
 __device__ inline float amplitude_at(const float4& pixel, float amount, float shadows,
                                      float midtones, float highlights) {
@@ -339,22 +324,6 @@ __device__ inline void amplitudes(const float4* pixels, int count, float amount,
     }
 }
 
-#if !defined(__CUDACC__)
-// lay() with the pixel's channels in vector lanes: each colour lane takes lay's operations, alpha
-// its own value.
-__device__ __forceinline__ float4 lay_lanes(const float4& pixel, const float3& g, float amplitude) {
-    if (!(amplitude > 0.0f)) {
-        return pixel;
-    }
-    const detail::lanes4 p = detail::lanes(pixel);
-    const detail::lanes4 grain = detail::lanes4{g.x, g.y, g.z, 0.0f} * amplitude;
-    const detail::lanes4 sum = p + grain;
-    detail::lanes4 laid = grain != grain ? grain : sum;
-    laid[3] = p[3];
-    return detail::from_lanes(laid);
-}
-#endif
-
 // The grain laid over a row of the frame in place: pixels (x0 + i, y) read, their amplitudes
 // found together (amplitudes), each times coverage(i), and grain(i) laid on (lay).
 template <int Widest, typename Read, typename Store, typename Grain, typename Coverage>
@@ -368,11 +337,7 @@ __device__ inline void lay_row(const Read& read, const Store& store, int x0, int
     }
     amplitudes<Widest>(s, count, amount, shadows, midtones, highlights, a);
     for (int i = 0; i < count; ++i) {
-#if defined(__CUDACC__)
         store(lay(s[i], grain(i), coverage(i) * a[i]), x0 + i, y);
-#else
-        store(lay_lanes(s[i], grain(i), coverage(i) * a[i]), x0 + i, y);
-#endif
     }
 }
 
