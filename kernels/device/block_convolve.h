@@ -60,9 +60,14 @@ __device__ __forceinline__ void column_sums(const float* weights, int count, con
         }
     }
     for (long g = 0; g < Groups; ++g) {
+        const long n = min(8L, columns - g * 8);
+        if (n == 8) {
+            // A whole group in one store (a copy of a size known only here is a library call).
+            std::memcpy(out + g * 8, &sum[g], sizeof sum[g]);
+            continue;
+        }
         float sums[8];
         std::memcpy(sums, &sum[g], sizeof sums);
-        const long n = min(8L, columns - g * 8);
         std::memcpy(out + g * 8, sums, static_cast<std::size_t>(n) * sizeof(float));
     }
 }
