@@ -111,6 +111,7 @@ __device__ inline bool split_block(const texture2d<float4>& source, float* chann
     prefetch_rows(block_channels::block_texels(texels, span), texels.row_bytes, span.rows,
                   span.columns * block_channels::texel_bytes(texels));
     prefetch_rows<true>(first_out, width * sizeof(float), span.rows, span.columns * sizeof(float));
+    const float* codes = texels.half ? code.half_codes() : nullptr;
     for (int j = 0; j < span.rows; ++j) {
         const int y = span.y0 + j;
         float* out = channel_buffer + static_cast<long>(y) * width + span.x0;
@@ -118,14 +119,17 @@ __device__ inline bool split_block(const texture2d<float4>& source, float* chann
             std::memcpy(out + i, &x, static_cast<std::size_t>(n) * sizeof(float));
         };
         if (texels.half) {
-            block_channels::code_row(
-                code, span.columns,
-                [&](int i, int n, detail::lanes4& x) TALVOREN_INLINE_BODY {
-                    for (int k = 0; k < n; ++k) {
-                        x[k] = channel_of(texels.read(span.x0 + i + k, y), channel);
-                    }
-                },
-                put);
+            // A half's code is a function of its bits alone: looked up.
+            const unsigned char* row = texels.texels +
+                                       static_cast<std::size_t>(y) * texels.row_bytes +
+                                       static_cast<std::size_t>(span.x0) * sizeof(ushort4) +
+                                       block_channels::lane_of(channel) * sizeof(unsigned short);
+            for (int i = 0; i < span.columns; ++i) {
+                unsigned short bits;
+                std::memcpy(&bits, row + static_cast<std::size_t>(i) * sizeof(ushort4),
+                            sizeof bits);
+                out[i] = codes[bits];
+            }
         } else {
             // A float texel's channel is its float, whatever its bits.
             const unsigned char* row = texels.texels +

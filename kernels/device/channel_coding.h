@@ -4,6 +4,12 @@
 // gain. The merge applies the inverse of what the split applied.
 #pragma once
 
+#if !defined(__CUDACC__)
+#include <array>
+#include <cstring>
+#include <memory>
+#endif
+
 #include "kernels/device/series_log1p.h"
 
 namespace talvoren::device {
@@ -58,6 +64,11 @@ struct ChannelCoding {
     __device__ detail::lanes4 operator()(const detail::lanes4& v) const {
         return coded(v);
     }
+
+    // The codes of the 65536 halves' values, as a half texel's read gives them (index: the
+    // half's bits), for a split of half texels: a look-up instead of a logarithm per value.
+    // Each worker thread keeps the tables of its last few codings; a clip's frames code alike.
+    const float* half_codes() const;
 #endif
 
   private:
@@ -83,6 +94,58 @@ struct ChannelCoding {
         return v;
     }
 };
+
+#if !defined(__CUDACC__)
+namespace detail {
+
+struct HalfCodes {
+    int direction = 0;
+    unsigned strength_bits = 0;
+    unsigned gain_bits = 0;
+    bool log_encoded = false;
+    std::unique_ptr<float[]> codes;
+};
+
+__attribute__((always_inline)) inline unsigned bits_of(float v) {
+    unsigned bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    return bits;
+}
+
+}  // namespace detail
+
+inline const float* ChannelCoding::half_codes() const {
+    constexpr int kept = 8;
+    constexpr int halves = 65536;
+    thread_local std::array<detail::HalfCodes, kept> tables;
+    thread_local int next = 0;
+    const unsigned strength_bits = detail::bits_of(strength);
+    const unsigned gain_bits = detail::bits_of(gain);
+    for (const detail::HalfCodes& table : tables) {
+        if (table.codes && table.direction == direction && table.strength_bits == strength_bits &&
+            table.gain_bits == gain_bits && table.log_encoded == log_encoded) {
+            return table.codes.get();
+        }
+    }
+    detail::HalfCodes& table = tables[static_cast<std::size_t>(next)];
+    next = (next + 1) % kept;
+    if (!table.codes) {
+        table.codes = std::make_unique<float[]>(halves);
+    }
+    table.direction = direction;
+    table.strength_bits = strength_bits;
+    table.gain_bits = gain_bits;
+    table.log_encoded = log_encoded;
+    for (int h = 0; h < halves; h += 4) {
+        const ushort4 bits =
+            make_ushort4(static_cast<unsigned short>(h), static_cast<unsigned short>(h + 1),
+                         static_cast<unsigned short>(h + 2), static_cast<unsigned short>(h + 3));
+        const detail::lanes4 coded = (*this)(detail::lanes(float4_from_half4(bits)));
+        std::memcpy(table.codes.get() + h, &coded, sizeof coded);
+    }
+    return table.codes.get();
+}
+#endif
 
 __device__ inline float channel_of(const float4& c, int channel) {
     return channel == 0 ? c.x : (channel == 1 ? c.y : (channel == 2 ? c.z : c.w));
