@@ -143,6 +143,27 @@ std::string reason_of(const Iex::BaseExc& e) {
     return text;
 }
 
+// Writes the image as encode_exr describes into the stream; throws Iex::BaseExc.
+void write_exr(const RgbaImage& image, Imf::OStream& stream) {
+    // ZIP: lossless on float bits, read by every tool that takes OpenEXR, and its chunks of
+    // 16 rows compress in parallel; the other lossless choice, PIZ, is made for noisy half
+    // data and gains little on float.
+    Imf::Header header(image.width, image.height, 1.0f, Imath::V2f(0, 0), 1.0f, Imf::INCREASING_Y,
+                       Imf::ZIP_COMPRESSION);
+    Imf::FrameBuffer frame;
+    const char* const names[] = {"R", "G", "B", "A"};
+    for (int c = 0; c < 4; ++c) {
+        header.channels().insert(names[c], Imf::Channel(Imf::FLOAT));
+        frame.insert(
+            names[c],
+            Imf::Slice::Make(Imf::FLOAT, image.pixels.data() + c, header.dataWindow(), pixel_bytes,
+                             pixel_bytes * static_cast<std::size_t>(image.width)));
+    }
+    Imf::OutputFile file(stream, header, Imf::globalThreadCount());
+    file.setFrameBuffer(frame);
+    file.writePixels(image.height);
+}
+
 }  // namespace
 
 RgbaImage decode_exr(std::span<const unsigned char> bytes, int max_side) {
@@ -157,31 +178,30 @@ RgbaImage decode_exr(std::span<const unsigned char> bytes, int max_side) {
 std::vector<unsigned char> encode_exr(const RgbaImage& image) {
     start_thread_pool();
     try {
-        // ZIP: lossless on float bits, read by every tool that takes OpenEXR, and its chunks of
-        // 16 rows compress in parallel; the other lossless choice, PIZ, is made for noisy half
-        // data and gains little on float.
-        Imf::Header header(image.width, image.height, 1.0f, Imath::V2f(0, 0), 1.0f,
-                           Imf::INCREASING_Y, Imf::ZIP_COMPRESSION);
-        Imf::FrameBuffer frame;
-        const char* const names[] = {"R", "G", "B", "A"};
-        for (int c = 0; c < 4; ++c) {
-            header.channels().insert(names[c], Imf::Channel(Imf::FLOAT));
-            frame.insert(
-                names[c],
-                Imf::Slice::Make(Imf::FLOAT, image.pixels.data() + c, header.dataWindow(),
-                                 pixel_bytes, pixel_bytes * static_cast<std::size_t>(image.width)));
-        }
         // OpenEXR stores a chunk that does not compress as it is, so the file stays within
         // the raw samples and a little room for the header and the table of chunks.
         ExrOutputMemory stream(image.pixels.size() * sizeof(float) + (1u << 20));
-        {
-            Imf::OutputFile file(stream, header, Imf::globalThreadCount());
-            file.setFrameBuffer(frame);
-            file.writePixels(image.height);
-        }
+        write_exr(image, stream);
         return stream.take_bytes();
     } catch (const Iex::BaseExc& e) {
         throw std::runtime_error("cannot be encoded: " + reason_of(e));
+    }
+}
+
+void encode_exr(const RgbaImage& image, OutputFileWriter& file) {
+    start_thread_pool();
+    ExrOutputFile stream(file);
+    try {
+        write_exr(image, stream);
+    } catch (const Iex::BaseExc& e) {
+        if (!stream.failure()) {
+            throw std::runtime_error("output '" + file.path() +
+                                     "': cannot be encoded: " + reason_of(e));
+        }
+    }
+    // Also where the table of chunks, written last, failed without a word from OpenEXR.
+    if (stream.failure()) {
+        throw std::runtime_error(*stream.failure());
     }
 }
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "tools/render/image_file.h"
+#include "tools/render/output_file.h"
 
 namespace talvoren::render {
 
@@ -21,5 +22,10 @@ RgbaImage decode_exr(std::span<const unsigned char> bytes, int max_side);
 // as both data and display window and the rows in increasing Y. Throws std::runtime_error with a
 // one-line reason.
 std::vector<unsigned char> encode_exr(const RgbaImage& image);
+
+// Encodes as above straight into the output's file, each chunk written as OpenEXR finishes it.
+// Throws std::runtime_error with a one-line reason naming the output, also when only the table of
+// chunks, which OpenEXR writes last, could not be written.
+void encode_exr(const RgbaImage& image, OutputFileWriter& file);
 
 }  // namespace talvoren::render

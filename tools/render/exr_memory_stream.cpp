@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <stdexcept>
 #include <utility>
 
 namespace talvoren::render {
@@ -72,6 +73,29 @@ std::uint64_t ExrOutputMemory::tellp() {
 }
 
 void ExrOutputMemory::seekp(std::uint64_t pos) {
+    position_ = pos;
+}
+
+ExrOutputFile::ExrOutputFile(OutputFileWriter& file) : Imf::OStream(""), file_(file) {}
+
+void ExrOutputFile::write(const char c[], int n) {
+    const std::size_t count = static_cast<std::size_t>(std::max(n, 0));
+    try {
+        file_.write_at(position_, {reinterpret_cast<const unsigned char*>(c), count});
+    } catch (const std::runtime_error& e) {
+        if (!failure_) {
+            failure_ = e.what();
+        }
+        throw IEX_NAMESPACE::IoExc(e.what());
+    }
+    position_ += count;
+}
+
+std::uint64_t ExrOutputFile::tellp() {
+    return position_;
+}
+
+void ExrOutputFile::seekp(std::uint64_t pos) {
     position_ = pos;
 }
 

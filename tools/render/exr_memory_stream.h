@@ -3,8 +3,12 @@
 #include <OpenEXR/ImfIO.h>
 
 #include <cstdint>
+#include <optional>
 #include <span>
+#include <string>
 #include <vector>
+
+#include "tools/render/output_file.h"
 
 namespace talvoren::render {
 
@@ -46,6 +50,26 @@ class ExrOutputMemory : public Imf::OStream {
   private:
     std::vector<unsigned char> bytes_;
     std::uint64_t position_ = 0;
+};
+
+// OpenEXR's writer straight into the output's file (output_file.h), chunk by chunk as OpenEXR
+// finishes them. OpenEXR writes its table of chunks from a destructor that drops any error, so
+// the first failed write is also kept for the caller to find.
+class ExrOutputFile : public Imf::OStream {
+  public:
+    explicit ExrOutputFile(OutputFileWriter& file);
+
+    void write(const char c[], int n) override;
+    std::uint64_t tellp() override;
+    void seekp(std::uint64_t pos) override;
+
+    // The first failed write's reason (naming the output), if any write failed.
+    const std::optional<std::string>& failure() const { return failure_; }
+
+  private:
+    OutputFileWriter& file_;
+    std::uint64_t position_ = 0;
+    std::optional<std::string> failure_;
 };
 
 }  // namespace talvoren::render

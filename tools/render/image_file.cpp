@@ -204,7 +204,7 @@ void write_image(const std::string& path, const RgbaImage& image,
                  std::optional<SampleDepth> depth) {
     const SampleDepth chosen = check_output(path, depth);
     if (format_of(path) == Format::exr) {
-        replace_output_file(path, encode_exr(image));
+        replace_output_file(path, [&](OutputFileWriter& file) { encode_exr(image, file); });
         return;
     }
 

@@ -39,7 +39,7 @@ std::string folder_of(const std::string& path) {
 
 // The file replace_output_file writes before it takes the output's place. It remembers which
 // file it made, so that only that one is ever removed, even if the name was taken over since.
-class TemporaryFile {
+class TemporaryFile final : public OutputFileWriter {
   public:
     explicit TemporaryFile(const std::string& output) : output_(output) {
         for (int attempt = 0; attempt < temporary_name_attempts; ++attempt) {
@@ -79,10 +79,11 @@ class TemporaryFile {
     TemporaryFile(const TemporaryFile&) = delete;
     TemporaryFile& operator=(const TemporaryFile&) = delete;
 
-    void write_all(std::span<const unsigned char> bytes) {
+    void write_at(std::uint64_t offset, std::span<const unsigned char> bytes) override {
         std::size_t done = 0;
         while (done < bytes.size()) {
-            const ssize_t written = ::write(fd_, bytes.data() + done, bytes.size() - done);
+            const ssize_t written = ::pwrite(fd_, bytes.data() + done, bytes.size() - done,
+                                             static_cast<off_t>(offset + done));
             if (written < 0) {
                 if (errno == EINTR) {
                     continue;
@@ -92,6 +93,8 @@ class TemporaryFile {
             done += static_cast<std::size_t>(written);
         }
     }
+
+    const std::string& path() const override { return output_; }
 
     // Flushed before the rename, so the output never names a file whose data is still in flight.
     void flush_and_close() {
@@ -162,8 +165,13 @@ void check_output_location(const std::string& path) {
 }
 
 void replace_output_file(const std::string& path, std::span<const unsigned char> bytes) {
+    replace_output_file(path, [&](OutputFileWriter& file) { file.write_at(0, bytes); });
+}
+
+void replace_output_file(const std::string& path,
+                         const std::function<void(OutputFileWriter&)>& write) {
     TemporaryFile file(path);
-    file.write_all(bytes);
+    write(file);
     file.flush_and_close();
     file.rename_over_output();
 }

@@ -26,6 +26,7 @@
 
 #include "tests/platform/scratch.h"
 #include "tools/render/image_file.h"
+#include "tools/render/output_file.h"
 
 namespace {
 
@@ -472,6 +473,66 @@ TEST(ExrFile, ItsThreadsFollowTheCpusTheProcessMayRunOn) {
             std::exit(Imf::globalThreadCount());
         },
         ::testing::ExitedWithCode(2), "");
+}
+
+// An output file in memory that fails, as a full disk would, at the first write the test picks.
+class FailingWriter final : public talvoren::render::OutputFileWriter {
+  public:
+    using Fails = bool (*)(std::uint64_t offset, std::uint64_t end_so_far);
+    explicit FailingWriter(Fails fails) : fails_(fails) {}
+
+    void write_at(std::uint64_t offset, std::span<const unsigned char> bytes) override {
+        if (fails_(offset, bytes_.size())) {
+            throw std::runtime_error("output 'out.exr': cannot be written: No space left");
+        }
+        if (offset + bytes.size() > bytes_.size()) {
+            bytes_.resize(offset + bytes.size());
+        }
+        std::copy(bytes.begin(), bytes.end(), bytes_.begin() + static_cast<std::ptrdiff_t>(offset));
+    }
+    const std::string& path() const override { return path_; }
+    const Bytes& bytes() const { return bytes_; }
+
+  private:
+    Fails fails_;
+    Bytes bytes_;
+    std::string path_ = "out.exr";
+};
+
+// Chunks go to the file as they are made: the same bytes as the encoding in memory, and a write
+// that fails fails the encoding, also the table of chunks that OpenEXR writes back last from a
+// destructor that says nothing.
+TEST(ExrFile, EncodesIntoTheFileAsInMemoryAndFailsWithAFailedWrite) {
+    RgbaImage image{37, 35, ofxhost::FramePixels(37 * 35 * 4)};
+    for (std::size_t i = 0; i < image.pixels.size(); ++i) {
+        image.pixels[i] = std::bit_cast<float>(static_cast<std::uint32_t>(i * 2654435761u));
+    }
+    struct Case {
+        std::string name;
+        FailingWriter::Fails fails;
+        bool fails_encoding;
+    };
+    const Case cases[] = {
+        {"no failure", [](std::uint64_t, std::uint64_t) { return false; }, false},
+        {"a chunk", [](std::uint64_t offset, std::uint64_t) { return offset > 2000; }, true},
+        {"the table of chunks, written back",
+         [](std::uint64_t offset, std::uint64_t end) { return offset < end; }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        FailingWriter file(c.fails);
+        if (!c.fails_encoding) {
+            talvoren::render::encode_exr(image, file);
+            EXPECT_EQ(file.bytes(), talvoren::render::encode_exr(image));
+            continue;
+        }
+        try {
+            talvoren::render::encode_exr(image, file);
+            ADD_FAILURE() << "a failed write went unnoticed";
+        } catch (const std::runtime_error& e) {
+            EXPECT_STREQ(e.what(), "output 'out.exr': cannot be written: No space left");
+        }
+    }
 }
 
 }  // namespace
