@@ -2,15 +2,18 @@
 
 // The vignette's fall-off: the gain of a destination pixel, one pixel at a time as a GPU takes
 // it and on the cpu a block's rows four columns at a time, with the same operations in the same
-// order, so both give the same bits.
+// order, so both give the same bits. Its exp2 is series_exp2, whose one value and four lanes
+// agree on the cpu where the C library's exp2f is a call per value.
 #pragma once
 
 #include <cstring>
+#include <type_traits>
 
 #include "kernels/device/block_copy.h"
 #include "kernels/device/block_prefetch.h"
 #include "kernels/device/lanes.h"
 #include "kernels/device/pixel.h"
+#include "kernels/device/series_exp2.h"
 #include "kernels/device/working_space.h"
 
 namespace talvoren::device {
@@ -67,7 +70,13 @@ struct VignetteShape {
         const T r = sqrt_of(dx * dx + dy * dy);
         const T t = saturate_of((r - inner_edge) * per_feather);
         const T w = t * t * (3.0f - 2.0f * t);
-        return 1.0f + opacity * (exp2_of(working_stops * w) - 1.0f);
+        return 1.0f + opacity * (series_exp2(working_stops * w) - 1.0f);
+    }
+
+    // The texel under a mix: the source's where the mix is exactly 1, bit for bit (a signalling
+    // NaN too), else its colour scaled; alpha passes through.
+    __device__ __forceinline__ static float4 vignetted(const float4& in, float mix) {
+        return mix == 1.0f ? in : make_float4(in.x * mix, in.y * mix, in.z * mix, in.w);
     }
 };
 
@@ -75,13 +84,11 @@ struct VignetteShape {
 // at a time, texels straight from memory, and ends the block: true then. False on a GPU and
 // where the per-pixel code must run (a source of another extent, half texels, a surface not
 // seen whole).
-template <typename Vignetted>
 __device__ inline bool vignetted_block_rows(const texture2d<float4>& source,
                                             const texture2d<float4>& destination,
-                                            const VignetteShape& shape,
-                                            const Vignetted& vignetted) {
+                                            const VignetteShape& shape) {
 #if defined(__CUDACC__)
-    (void)source, (void)destination, (void)shape, (void)vignetted;
+    (void)source, (void)destination, (void)shape;
     return false;
 #else
     if (!detail::BlockRows::first_thread() || !same_extent(source, destination) || source.half ||
@@ -96,21 +103,49 @@ __device__ inline bool vignetted_block_rows(const texture2d<float4>& source,
     gpu::device::block_done = true;
     prefetch_pass(destination, source);
     using detail::lanes4;
-    // Four columns at a time, in vector lanes.
+    // Two texels' channels: the colour of each under its mix, alpha and a mix of exactly 1
+    // kept as vignetted() keeps them.
+    typedef float lanes8 __attribute__((vector_size(32)));
+    const auto two = [](unsigned char* out, const unsigned char* in, const lanes4& mix,
+                        auto first) TALVOREN_INLINE_BODY {
+        constexpr int a = decltype(first)::value;
+        const lanes4 one = lanes4{} + 1.0f;
+        // [m a, m a, m a, 1, m b, m b, m b, 1]
+        const lanes8 by = __builtin_shufflevector(mix, one, a, a, a, 4, a + 1, a + 1, a + 1, 4);
+        lanes8 texels;
+        std::memcpy(&texels, in, sizeof texels);
+        const lanes8 scaled = texels * by;
+        const lanes8 value = by == 1.0f ? texels : scaled;
+        std::memcpy(out, &value, sizeof value);
+    };
+    // A run of a row's mixes first, four columns at a time in vector lanes, then its texels:
+    // the mixes' long chains of arithmetic side by side, apart from the texels' reads.
+    constexpr std::size_t run = 16;
+    lanes4 mixes[run / 4];
     for (std::size_t j = 0; j < to.rows; ++j) {
         const unsigned char* in = from.row(j);
         unsigned char* out = to.row(j);
         const float dy = shape.across(static_cast<int>(to.y0 + j));
-        for (std::size_t i = 0; i < to.columns; i += 4) {
-            const float x = static_cast<float>(static_cast<int>(to.x0 + i));
-            const lanes4 column = {x, x + 1.0f, x + 2.0f, x + 3.0f};
-            const lanes4 mix = shape.mix(column, dy);
-            const std::size_t count = min(static_cast<std::size_t>(4), to.columns - i);
-            for (std::size_t k = 0; k < count; ++k) {
+        for (std::size_t first = 0; first < to.columns; first += run) {
+            const std::size_t count = min(run, to.columns - first);
+            for (std::size_t i = 0; i < count; i += 4) {
+                const float x = static_cast<float>(static_cast<int>(to.x0 + first + i));
+                mixes[i / 4] = shape.mix(lanes4{x, x + 1.0f, x + 2.0f, x + 3.0f}, dy);
+            }
+            std::size_t i = 0;
+            for (; i + 4 <= count; i += 4) {
+                const std::size_t at = (first + i) * sizeof(float4);
+                two(out + at, in + at, mixes[i / 4], std::integral_constant<int, 0>{});
+                two(out + at + 2 * sizeof(float4), in + at + 2 * sizeof(float4), mixes[i / 4],
+                    std::integral_constant<int, 2>{});
+            }
+            for (; i < count; ++i) {
+                const std::size_t at = (first + i) * sizeof(float4);
                 lanes4 texel;
-                std::memcpy(&texel, in + (i + k) * sizeof(float4), sizeof texel);
-                const float4 value = vignetted(detail::from_lanes(texel), mix[k]);
-                std::memcpy(out + (i + k) * sizeof(float4), &value, sizeof value);
+                std::memcpy(&texel, in + at, sizeof texel);
+                const float4 value =
+                    VignetteShape::vignetted(detail::from_lanes(texel), mixes[i / 4][i % 4]);
+                std::memcpy(out + at, &value, sizeof value);
             }
         }
     }

@@ -44,20 +44,16 @@ extern "C" __global__ void kernel_vignette(texture2d<float4> source, texture2d<f
                                            float2 frame_high) {
     const VignetteShape shape(centre, inner_edge, outer_edge, exposure, ratio, opacity,
                               source_width, frame_low, frame_high, source, destination);
-    const auto vignetted = [&](const float4& in, float mix) TALVOREN_INLINE_BODY {
-        // Where the gain is exactly 1 the pixel is the source's, bit for bit.
-        return mix == 1.0f ? in : make_float4(in.x * mix, in.y * mix, in.z * mix, in.w);
-    };
-    if (vignetted_block_rows(source, destination, shape, vignetted)) {
+    if (vignetted_block_rows(source, destination, shape)) {
         return;
     }
     prefetch_pass(destination, source);
     const BlockFetch<> read_source(source, destination);
     const BlockStore store(destination);
     for_pixels_in(destination, [&](int2 p) TALVOREN_INLINE_BODY {
-        store(
-            vignetted(read_source(p.x, p.y), shape.mix(static_cast<float>(p.x), shape.across(p.y))),
-            p.x, p.y);
+        store(VignetteShape::vignetted(read_source(p.x, p.y),
+                                       shape.mix(static_cast<float>(p.x), shape.across(p.y))),
+              p.x, p.y);
     });
 }
 TALVOREN_REGISTER_KERNEL(kernel_vignette)
