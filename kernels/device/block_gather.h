@@ -5,11 +5,12 @@
 // reaches asked for at once, then four pixels' points at once in vector lanes.
 #pragma once
 
-#if !defined(__CUDACC__) && defined(__SSE4_1__)
+#if !defined(__CUDACC__) && defined(__SSE__)
 #include <immintrin.h>
 #endif
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 #include "kernels/device/block_copy.h"
@@ -67,11 +68,94 @@ __device__ __forceinline__ index_lanes clamp_index(const index_lanes& i, int n) 
     return i < zero ? zero : (i > last ? last : i);
 }
 
-// clamped_bilinear at four points, stored one after another at out: the points' taps found in
-// vector lanes with the same arithmetic lane by lane, each texel then weighed as bilinear4 does.
+// A row of a block's texels stored past the caches where the row is aligned for it: a frame
+// written once is not read back from them, and its lines need not be fetched first.
+class RowStore {
+  public:
+    __device__ explicit RowStore(unsigned char* out)
+        : out_(out), streamed_(reinterpret_cast<std::uintptr_t>(out) % 32 == 0) {}
+
+    // Texel i.
+    __device__ __forceinline__ void put(std::size_t i, const lanes4& value) const {
+        unsigned char* at = out_ + i * sizeof value;
+#if defined(__SSE__)
+        if (streamed_) {
+            _mm_stream_ps(reinterpret_cast<float*>(at), __builtin_bit_cast(__m128, value));
+            return;
+        }
+#endif
+        std::memcpy(at, &value, sizeof value);
+    }
+
+#if defined(__AVX__)
+    // Texels i and i + 1, i even.
+    __device__ __forceinline__ void put2(std::size_t i, __m256 value) const {
+        float* at = reinterpret_cast<float*>(out_ + i * sizeof(float4));
+        if (streamed_) {
+            _mm256_stream_ps(at, value);
+        } else {
+            _mm256_storeu_ps(at, value);
+        }
+    }
+#endif
+
+    // Orders the streamed stores before whatever follows the block.
+    __device__ static void finish() {
+#if defined(__SSE__)
+        _mm_sfence();
+#endif
+    }
+
+  private:
+    unsigned char* out_;
+    bool streamed_;
+};
+
+#if defined(__AVX2__)
+// Texels (i, j) to (i + 4, j + 1) weighed for four pixels of one row pair whose left taps are
+// columns i, i + 1, i + 2 and i + 3, bilinear4's arithmetic in every lane: two pixels' texels side
+// by side in each vector, loaded as they lie in the row.
+__device__ __forceinline__ void weighed_run4(const FloatTexels& texel, int i, int j,
+                                             const lanes4& fx, const lanes4& fy,
+                                             const RowStore& out, std::size_t at) {
+    const float* upper = reinterpret_cast<const float*>(
+        texel.texels + static_cast<std::size_t>(j) * texel.row_bytes +
+        static_cast<std::size_t>(i) * sizeof(float4));
+    const float* lower = reinterpret_cast<const float*>(
+        reinterpret_cast<const unsigned char*>(upper) + texel.row_bytes);
+    const lanes4 gx = 1.0f - fx;
+    const lanes4 gy = 1.0f - fy;
+    const __m256i first = _mm256_setr_epi32(0, 0, 0, 0, 1, 1, 1, 1);
+    const __m256i second = _mm256_setr_epi32(2, 2, 2, 2, 3, 3, 3, 3);
+    const auto spread = [](const lanes4& v, __m256i which) TALVOREN_INLINE_BODY {
+        return _mm256_permutevar8x32_ps(_mm256_castps128_ps256(__builtin_bit_cast(__m128, v)),
+                                        which);
+    };
+    // Pixels k and k + 1 (k = 0, 2): texels k and k + 1 of each row, and their right neighbours.
+    const auto pair = [&](int k, __m256i which) TALVOREN_INLINE_BODY {
+        const __m256 wx = spread(fx, which);
+        const __m256 vx = spread(gx, which);
+        const __m256 wy = spread(fy, which);
+        const __m256 vy = spread(gy, which);
+        const __m256 a = _mm256_loadu_ps(upper + 4 * k);
+        const __m256 b = _mm256_loadu_ps(upper + 4 * k + 4);
+        const __m256 e = _mm256_loadu_ps(lower + 4 * k);
+        const __m256 f = _mm256_loadu_ps(lower + 4 * k + 4);
+        const __m256 top = _mm256_add_ps(_mm256_mul_ps(a, vx), _mm256_mul_ps(b, wx));
+        const __m256 bottom = _mm256_add_ps(_mm256_mul_ps(e, vx), _mm256_mul_ps(f, wx));
+        return _mm256_add_ps(_mm256_mul_ps(top, vy), _mm256_mul_ps(bottom, wy));
+    };
+    out.put2(at, pair(0, first));
+    out.put2(at + 2, pair(2, second));
+}
+#endif
+
+// clamped_bilinear at four points, stored as texels at, at + 1, at + 2 and at + 3 of out: the
+// points' taps found in vector lanes with the same arithmetic lane by lane, each texel then
+// weighed as bilinear4 does.
 __device__ __forceinline__ void clamped_bilinear4(const FloatTexels& texel, int width, int height,
                                                   const SourcePoint<lanes4>& point,
-                                                  unsigned char* out) {
+                                                  const RowStore& out, std::size_t at) {
     const lanes4 left = floor_of(point.x);
     const lanes4 top = floor_of(point.y);
     // min() and max() against the bounds, which are never NaN.
@@ -85,25 +169,35 @@ __device__ __forceinline__ void clamped_bilinear4(const FloatTexels& texel, int 
     const index_lanes j = bound(top);
     const lanes4 fx = point.x - left;
     const lanes4 fy = point.y - top;
+#if defined(__AVX2__)
+    // The usual case of a slight weave: four neighbouring columns of one row pair, inside.
+    const index_lanes run = (i - i[0] == index_lanes{0, 1, 2, 3}) & (j == j[0]);
+    if ((run[0] & run[1] & run[2] & run[3]) && i[0] >= 0 && i[0] + 4 < width && j[0] >= 0 &&
+        j[0] < height - 1) {
+        weighed_run4(texel, i[0], j[0], fx, fy, out, at);
+        return;
+    }
+#endif
     // Where all four read two texels of two rows inside the source, no clamp moves a tap:
     // texel (i, j) and its right, lower and lower right neighbours.
     const index_lanes inside = (i >= 0) & (i < width - 1) & (j >= 0) & (j < height - 1);
     if (inside[0] & inside[1] & inside[2] & inside[3]) {
         for (int k = 0; k < 4; ++k) {
-            const unsigned char* at = texel.texels +
-                                      static_cast<std::size_t>(j[k]) * texel.row_bytes +
-                                      static_cast<std::size_t>(i[k]) * sizeof(float4);
+            const unsigned char* from = texel.texels +
+                                        static_cast<std::size_t>(j[k]) * texel.row_bytes +
+                                        static_cast<std::size_t>(i[k]) * sizeof(float4);
             const auto tap = [&](std::size_t offset) TALVOREN_INLINE_BODY {
                 lanes4 value;
-                std::memcpy(&value, at + offset, sizeof value);
+                std::memcpy(&value, from + offset, sizeof value);
                 return value;
             };
             const float gx = 1.0f - fx[k];
             const float gy = 1.0f - fy[k];
-            const lanes4 value =
+            out.put(
+                at + static_cast<std::size_t>(k),
                 (tap(0) * gx + tap(sizeof(float4)) * fx[k]) * gy +
-                (tap(texel.row_bytes) * gx + tap(texel.row_bytes + sizeof(float4)) * fx[k]) * fy[k];
-            std::memcpy(out + static_cast<std::size_t>(k) * sizeof value, &value, sizeof value);
+                    (tap(texel.row_bytes) * gx + tap(texel.row_bytes + sizeof(float4)) * fx[k]) *
+                        fy[k]);
         }
         return;
     }
@@ -112,9 +206,9 @@ __device__ __forceinline__ void clamped_bilinear4(const FloatTexels& texel, int 
     const index_lanes j0 = clamp_index(j, height);
     const index_lanes j1 = clamp_index(j + 1, height);
     for (int k = 0; k < 4; ++k) {
-        const float4 value = bilinear4(texel(i0[k], j0[k]), texel(i1[k], j0[k]),
-                                       texel(i0[k], j1[k]), texel(i1[k], j1[k]), fx[k], fy[k]);
-        std::memcpy(out + static_cast<std::size_t>(k) * sizeof value, &value, sizeof value);
+        out.put(at + static_cast<std::size_t>(k),
+                lanes(bilinear4(texel(i0[k], j0[k]), texel(i1[k], j0[k]), texel(i0[k], j1[k]),
+                                texel(i1[k], j1[k]), fx[k], fy[k])));
     }
 }
 
@@ -192,21 +286,21 @@ __device__ inline bool gathered_block_rows(const texture2d<float4>& source,
         }
     }
     for (std::size_t j = 0; j < to.rows; ++j) {
-        unsigned char* out = to.row(j);
+        const detail::RowStore out(to.row(j));
         const float y = static_cast<float>(y0 + static_cast<int>(j));
         std::size_t i = 0;
         for (; i + 4 <= to.columns; i += 4) {
             const float x = static_cast<float>(x0 + static_cast<int>(i));
             const detail::lanes4 columns{x, x + 1.0f, x + 2.0f, x + 3.0f};
-            detail::clamped_bilinear4(texel, width, height, reach(columns, y),
-                                      out + i * sizeof(float4));
+            detail::clamped_bilinear4(texel, width, height, reach(columns, y), out, i);
         }
         for (; i < to.columns; ++i) {
-            const float4 value = clamped_bilinear(
-                texel, width, height, reach(static_cast<float>(x0 + static_cast<int>(i)), y));
-            std::memcpy(out + i * sizeof value, &value, sizeof value);
+            out.put(i, detail::lanes(clamped_bilinear(
+                           texel, width, height,
+                           reach(static_cast<float>(x0 + static_cast<int>(i)), y))));
         }
     }
+    detail::RowStore::finish();
     return true;
 #endif
 }

@@ -16,6 +16,7 @@
 #include "kernels/device/block_gather.h"
 #include "kernels/device/pixel.h"
 #include "kernels/device/texel_reads.h"
+#include "kernels/device/written_texture.h"
 #include "talvoren/gpu/device_prelude.h"
 
 using talvoren::device::BlockRead;
@@ -27,11 +28,12 @@ using talvoren::device::gathered_block_rows;
 using talvoren::device::SourcePoint;
 using talvoren::device::texture2d;
 using talvoren::device::with_texels;
+using talvoren::device::written_texture2d;
 
-// 0 T (the source's float copy); 1 destination; 2 scale; 3 translate_x; 4 translate_y; 5 angle.
-// Grid: the destination.
+// 0 T (the source's float copy); 1 destination (never T); 2 scale; 3 translate_x; 4 translate_y; 5
+// angle. Grid: the destination.
 extern "C" __global__ void kernel_gate_weave(texture2d<float4> source,
-                                             texture2d<float4> destination, float scale,
+                                             written_texture2d<float4> destination, float scale,
                                              float translate_x, float translate_y, float angle) {
     const BlockStore store(destination);
     const BlockRead read(source);
