@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "cudacpu/testing.h"
 #include "tests/kernels/kernel_test_fixture.h"
@@ -106,6 +107,35 @@ TEST_P(OverlayKernelTest, APillarOverSeveralBlocksKeepsTheSourceBesideIt) {
                                            test::download(destination), {1e-6, 1e-6}));
         }
     }
+}
+
+TEST_P(OverlayKernelTest, InPlaceGivesTheBitsOfOutOfPlace) {
+    // A picture of the frame's extent, clear in its left half: beneath it NaN, infinities and
+    // -0, which the blend's sums keep or turn into +0, in place as out of place.
+    test::Image source = test::light_ramp({40, 23});
+    test::fill_row(source, 10, -0.0f);
+    test::Image picture = test::random_image(40, 23, 0.0f, 1.0f, 7);
+    for (int y = 0; y < picture.height; ++y) {
+        for (int x = 0; x < picture.width / 2; ++x) {
+            picture.at(x, y).a = 0.0f;
+        }
+    }
+    const auto overlay = [&](const Texture& input, const Texture& destination) {
+        OverlayKernel kernel(test::stream(), input, destination, test::upload(picture),
+                             {0.8f, false, false}, 1, false, "");
+        kernel.process();
+        return test::download(kernel.get_fitted());
+    };
+    const Texture destination = test::blank(40, 23);
+    const test::Image fitted = overlay(test::upload(source), destination);
+    const test::Image apart = test::download(destination);
+    EXPECT_TRUE(
+        test::images_match(reference(source, fitted, 0, 0, 0.8f, false), apart, {1e-6, 1e-6}));
+    // -0 x 1 + 0 is +0.
+    EXPECT_FALSE(std::signbit(apart.at(3, 10).r));
+    const Texture input = test::upload(source);
+    overlay(input, input);
+    EXPECT_TRUE(test::images_match(apart, test::download(input), test::bit_exact));
 }
 
 TEST_P(OverlayKernelTest, WithoutAPictureCopiesTheSourceOrDoesNothingInPlace) {
