@@ -53,6 +53,82 @@ inline bool converted_quads(const texture3d<float4>& grid, const texture3d<float
     return true;
 }
 
+// The block's rows as converted_quads takes them, for a conversion made of a part per channel
+// (convert.own) and a part over the three (convert.joined): a channel's own part is taken once
+// for a value that repeats, as the identity cube's do: green and blue along a row that holds one
+// value of each, red along a row that holds the row before's. Each part of the same bits gives
+// the same bits (one value, or four lanes alike). True when the block was converted (and ended).
+template <typename Convert>
+inline bool converted_separable_quads(const texture3d<float4>& grid,
+                                      const texture3d<float4>& destination,
+                                      const Convert& convert) {
+    constexpr int widest = 64;
+    if (!gpu::device::block_paths || threadIdx.x != 0 || threadIdx.y != 0 || threadIdx.z != 0 ||
+        blockDim.z != 1 || blockDim.x > widest || grid.width != destination.width ||
+        grid.height != destination.height || grid.depth != destination.depth) {
+        return false;
+    }
+    const DirectVoxels from(grid);
+    const DirectVoxels to(destination);
+    if (from.texels == nullptr || from.half || to.texels == nullptr || to.half) {
+        return false;
+    }
+    gpu::device::block_done = true;
+    const unsigned long long x0 = static_cast<unsigned long long>(blockIdx.x) * blockDim.x;
+    const unsigned long long y0 = static_cast<unsigned long long>(blockIdx.y) * blockDim.y;
+    const int z = static_cast<int>(blockIdx.z);
+    if (x0 >= destination.width || y0 >= destination.height || !destination.contains(0, 0, z)) {
+        return true;
+    }
+    typedef int ints4 __attribute__((vector_size(16)));
+    const auto same = [](const lanes4& a, const lanes4& b) TALVOREN_INLINE_BODY {
+        const ints4 equal = __builtin_bit_cast(ints4, a) == __builtin_bit_cast(ints4, b);
+        return (equal[0] & equal[1] & equal[2] & equal[3]) != 0;
+    };
+    const int first = static_cast<int>(x0);
+    const int x1 = static_cast<int>(min(x0 + blockDim.x, destination.width));
+    const int y1 = static_cast<int>(min(y0 + blockDim.y, destination.height));
+    const int quads = (x1 - first + 3) / 4;
+    Channels<lanes4> codes[widest / 4];
+    lanes4 reds[widest / 4];
+    lanes4 red_parts[widest / 4];
+    bool have_reds = false;
+    for (int y = static_cast<int>(y0); y < y1; ++y) {
+        const auto read = [&](int x, int) TALVOREN_INLINE_BODY { return from.read(x, y, z); };
+        for (int q = 0; q < quads; ++q) {
+            codes[q] = gather4(read, first + 4 * q, y, min(4, x1 - first - 4 * q));
+        }
+        const lanes4 green = constant<lanes4>(codes[0].y[0]);
+        const lanes4 blue = constant<lanes4>(codes[0].z[0]);
+        bool uniform = true;
+        bool same_reds = have_reds;
+        for (int q = 0; q < quads; ++q) {
+            uniform = uniform && same(codes[q].y, green) && same(codes[q].z, blue);
+            same_reds = same_reds && same(codes[q].x, reds[q]);
+        }
+        if (uniform && !same_reds) {
+            for (int q = 0; q < quads; ++q) {
+                reds[q] = codes[q].x;
+                red_parts[q] = convert.own(codes[q].x);
+            }
+            have_reds = true;
+        }
+        const lanes4 green_part = constant<lanes4>(convert.own(codes[0].y[0]));
+        const lanes4 blue_part = constant<lanes4>(convert.own(codes[0].z[0]));
+        for (int q = 0; q < quads; ++q) {
+            const Channels<lanes4> out = uniform
+                                             ? convert.joined(Channels<lanes4>{
+                                                   red_parts[q], green_part, blue_part, codes[q].w})
+                                             : convert(codes[q]);
+            const int x = first + 4 * q;
+            for (int k = 0; k < min(4, x1 - x); ++k) {
+                to.write(texel_of(out, k), x + k, y, z);
+            }
+        }
+    }
+    return true;
+}
+
 }  // namespace detail
 #endif
 
@@ -69,6 +145,21 @@ __device__ __forceinline__ void convert_channels_into(const texture3d<float4>& g
     convert_into(grid, destination, [&](const float4& texel) TALVOREN_INLINE_BODY {
         return texel_of(convert(channels(texel)));
     });
+}
+
+// As convert_channels_into, for convert(c) = convert.joined({convert.own(c.x), convert.own(c.y),
+// convert.own(c.z), c.w}) over F (a float, or on the cpu vector lanes): the cpu's block takes
+// each channel's own part once for a value that repeats (detail::converted_separable_quads).
+template <typename Convert>
+__device__ __forceinline__ void convert_separable_into(const texture3d<float4>& grid,
+                                                       const texture3d<float4>& destination,
+                                                       const Convert& convert) {
+#if !defined(__CUDACC__)
+    if (detail::converted_separable_quads(grid, destination, convert)) {
+        return;
+    }
+#endif
+    convert_channels_into(grid, destination, convert);
 }
 
 }  // namespace talvoren::device

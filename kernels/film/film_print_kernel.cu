@@ -34,7 +34,7 @@
 using talvoren::device::Channels;
 using talvoren::device::colour_wise;
 using talvoren::device::constant;
-using talvoren::device::convert_channels_into;
+using talvoren::device::convert_separable_into;
 using talvoren::device::copy_pixels;
 using talvoren::device::CubeTexels;
 using talvoren::device::is_lookup_cube;
@@ -109,16 +109,25 @@ struct PrintSettings {
         return series_exp2((limiter ? limited(v, range) : v) / display_gamma);
     }
 
+    // A channel's own part of the voxel (convert_separable_into): its stops, graded.
+    template <typename F>
+    __device__ __forceinline__ F own(const F& code) const {
+        return graded(code);
+    }
+
+    // The part over the three graded channels, with the code's alpha.
+    template <typename F>
+    __device__ __forceinline__ Channels<F> joined(const Channels<F>& stops) const {
+        const F mean = (stops.x + stops.y + stops.z) * (1.0f / 3.0f);
+        return {printed(stops.x, mean), printed(stops.y, mean), printed(stops.z, mean), stops.w};
+    }
+
     // The cube's voxel for a code value, through series_exp2.h's exp2 and log2 (the same on
     // both cpu paths, the device's own on a GPU). Written once over F: one voxel, or four in
     // vector lanes.
     template <typename F>
     __device__ __forceinline__ Channels<F> operator()(const Channels<F>& code) const {
-        const F r = graded(code.x);
-        const F g = graded(code.y);
-        const F b = graded(code.z);
-        const F mean = (r + g + b) * (1.0f / 3.0f);
-        return {printed(r, mean), printed(g, mean), printed(b, mean), code.w};
+        return joined(Channels<F>{own(code.x), own(code.y), own(code.z), code.w});
     }
 };
 
@@ -147,7 +156,7 @@ extern "C" __global__ void kernel_film_print_lut(texture3d<float4> identity,
     (void)print_model;
     const PrintSettings print{exposure, print_film_emulation, tonal_contrast, color_density,
                               print_range(print_density)};
-    convert_channels_into(identity, print_lut, print);
+    convert_separable_into(identity, print_lut, print);
 }
 TALVOREN_REGISTER_KERNEL(kernel_film_print_lut)
 
