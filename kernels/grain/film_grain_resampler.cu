@@ -71,13 +71,19 @@ __device__ inline void lay_grain(const texture2d<float4>& source,
     const BlockFetch<> gate_mask(overscan_mask, destination);
     const BlockStore store(destination);
     if constexpr (std::is_same_v<GrainTexel, float4>) {
+        // A mask of one texel (the fallback's white, say) reads alike at every pixel.
+        const bool one_texel_mask = overscan_mask.width == 1 && overscan_mask.height == 1;
         // On the cpu the block's first thread may lay a half grain texture a row at a time.
         if (half_sampled_rows(
                 grain, destination, position, [&](int x0, int y, int columns, const float4* g) {
+                    const auto coverage = [&](int x) TALVOREN_INLINE_BODY {
+                        return __saturatef(luminance(gate_mask(x, y)));
+                    };
+                    const float row_coverage = one_texel_mask ? coverage(x0) : 0.0f;
                     lay_row<talvoren::device::widest_block_row>(
                         read_frame, store, x0, y, columns, amount, shadows, midtones, highlights,
                         [&](int i) { return grain_colour(g[i]); },
-                        [&](int i) { return __saturatef(luminance(gate_mask(x0 + i, y))); });
+                        [&](int i) { return one_texel_mask ? row_coverage : coverage(x0 + i); });
                 })) {
             return;
         }
