@@ -1,4 +1,5 @@
 #include "kernels/device/block_rows.h"
+#include "kernels/device/gate_rows.h"
 #include "kernels/device/pixel.h"
 #include "kernels/device/placed_prefetch.h"
 #include "talvoren/gpu/device_prelude.h"
@@ -7,6 +8,7 @@ using talvoren::device::block_rows;
 using talvoren::device::BlockRead;
 using talvoren::device::BlockStore;
 using talvoren::device::for_pixels_in;
+using talvoren::device::gate_block_rows;
 using talvoren::device::prefetch_placed;
 using talvoren::device::texture2d;
 
@@ -79,6 +81,18 @@ extern "C" __global__ void kernel_talvoren_overscan(texture2d<float4> /*source*/
     const BlockRead read_first(first_perforation), read_second(second_perforation);
     const BlockStore store_frame(destination);
     const BlockStore store_mask(mask);
+    // The layer of a pixel under `gate` before the strips.
+    const auto gated = [&](float4 gate) TALVOREN_INLINE_BODY {
+        gate.w *= gate_opacity;
+        return over(make_float4(0.0f, 0.0f, 0.0f, 0.0f), gate, 1.0f);
+    };
+    const auto frame_of = [&](const float4& layer) TALVOREN_INLINE_BODY {
+        return make_float4(layer.x * gain, layer.y * gain, layer.z * gain, layer.w);
+    };
+    const auto mask_of = [&](const float4& layer) TALVOREN_INLINE_BODY {
+        const float open = 1.0f - layer.w;
+        return make_float4(open, open, open, 1.0f);
+    };
     const auto pixel = [&](int x, int y) TALVOREN_INLINE_BODY {
         float4 gate = make_float4(0.0f, 0.0f, 0.0f, 0.0f);
         if (x < left_width) {
@@ -90,17 +104,15 @@ extern "C" __global__ void kernel_talvoren_overscan(texture2d<float4> /*source*/
         } else if (y >= bottom_start) {
             gate = piece_at(bottom, read_bottom, x - left_width, y - bottom_start);
         }
-        gate.w *= gate_opacity;
-        float4 layer = over(make_float4(0.0f, 0.0f, 0.0f, 0.0f), gate, 1.0f);
+        float4 layer = gated(gate);
         if (first_opacity > 0.0f && first_perforation.contains(x, y)) {
             layer = over(layer, read_first(x, y), first_opacity);
         }
         if (second_opacity > 0.0f && second_perforation.contains(x - second_start, y)) {
             layer = over(layer, read_second(x - second_start, y), second_opacity);
         }
-        store_frame(make_float4(layer.x * gain, layer.y * gain, layer.z * gain, layer.w), x, y);
-        const float open = 1.0f - layer.w;
-        store_mask(make_float4(open, open, open, 1.0f), x, y);
+        store_frame(frame_of(layer), x, y);
+        store_mask(mask_of(layer), x, y);
     };
     // On the cpu a block's rows in one call, without a thread's index per pixel, each piece's
     // texels under the block asked for first.
@@ -113,6 +125,15 @@ extern "C" __global__ void kernel_talvoren_overscan(texture2d<float4> /*source*/
     }
     if (second_opacity > 0.0f) {
         prefetch_placed(destination, second_perforation, second_start, 0);
+    }
+    // The opening between the bands, where no strip lies, is one texel of the layer and one of
+    // the mask.
+    const float4 clear_layer = gated(make_float4(0.0f, 0.0f, 0.0f, 0.0f));
+    if (gate_block_rows({destination, mask, left, right, top, bottom, first_perforation,
+                         second_perforation, left_width, right_start, top_height, bottom_start,
+                         second_start, first_opacity, second_opacity, gain, gate_opacity,
+                         frame_of(clear_layer), mask_of(clear_layer)})) {
+        return;
     }
     if (block_rows(destination, [&](int x0, int y, int columns) TALVOREN_INLINE_BODY {
             for (int x = x0; x < x0 + columns; ++x) {

@@ -126,6 +126,41 @@ TEST_P(OverscanAssembleKernelTest, MaskIsZeroUnderTheGateAndOneInTheOpening) {
     }
 }
 
+// Pieces and strips with NaN and infinite rows, a strip reaching into the opening and a gate at
+// part opacity: the cpu's row runs give the per-pixel bits, frame and mask alike.
+class OverscanAssembleBothPathsTest : public test::KernelTest {};
+
+TEST_F(OverscanAssembleBothPathsTest, BlockRowsGiveThePerPixelBits) {
+    const int width = 70, height = 40;
+    Pieces p{test::varied(17, height), test::varied(18, height), test::varied(35, 9),
+             test::varied(35, 8),      test::varied(20, 30),     test::varied(6, height)};
+    test::put_non_finite_rows(p.left, 4);
+    test::put_non_finite_rows(p.top, 2);
+    test::put_non_finite_rows(p.bottom, 5, false);
+    test::put_non_finite_rows(p.first, 20);
+    test::put_non_finite_rows(p.second, 33);
+    OverscanAssembleParams params;
+    params.floats[OverscanAssembleParams::second_strip_start] = 1.0f - 6.0f / width;
+    params.floats[OverscanAssembleParams::first_strip_opacity] = 0.8f;
+    params.floats[OverscanAssembleParams::second_strip_opacity] = 1.0f;
+    params.floats[OverscanAssembleParams::exposure] = 1.5f;
+    params.floats[OverscanAssembleParams::gate_opacity] = 0.7f;
+    Image mask_block, mask_per_pixel;
+    const test::PathImages frames = test::render_both_paths([&] {
+        const Texture layer = test::blank(width, height);
+        OverscanAssembleKernel kernel(test::stream(), layer, layer, test::upload(p.left),
+                                      test::upload(p.right), test::upload(p.top),
+                                      test::upload(p.bottom), test::upload(p.first),
+                                      test::upload(p.second), params, false, "");
+        kernel.process();
+        (mask_block.pixels.empty() ? mask_block : mask_per_pixel) =
+            test::download(kernel.get_gate_mask());
+        return test::download(layer);
+    });
+    EXPECT_TRUE(test::images_match(frames.per_pixel, frames.block, test::bit_exact));
+    EXPECT_TRUE(test::images_match(mask_per_pixel, mask_block, test::bit_exact));
+}
+
 INSTANTIATE_TEST_SUITE_P(Paths, OverscanAssembleKernelTest, test::both_paths, test::path_test_name);
 
 }  // namespace
