@@ -57,8 +57,10 @@ struct BlockRows {
 
 // For the block's first thread while the block paths are on, with a float source and a float
 // destination of the same extent, both seen in memory: takes the block, asks for its rows, runs
-// body(from, to) over them and gives true. False, the block untouched, anywhere else.
-template <typename Body>
+// body(from, to) over them and gives true. False, the block untouched, anywhere else. A body
+// that streams its stores past the caches asks for the source's rows alone (FetchDestination
+// false): the destination's lines fetched would only be overwritten.
+template <bool FetchDestination = true, typename Body>
 __device__ inline bool with_float_block_rows(const texture2d<float4>& destination,
                                              const texture2d<float4>& source, const Body& body) {
     if (!BlockRows::first_thread() || !same_extent(source, destination) || source.half ||
@@ -71,7 +73,11 @@ __device__ inline bool with_float_block_rows(const texture2d<float4>& destinatio
         return false;
     }
     gpu::device::block_done = true;
-    prefetch_pass(destination, source);
+    if constexpr (FetchDestination) {
+        prefetch_pass(destination, source);
+    } else {
+        prefetch_block(source);
+    }
     body(from, to);
     return true;
 }

@@ -56,16 +56,25 @@ struct CubeLanes {
     lanes4 weight;
 };
 
+// The same over any number of lanes (Ints the integer vector of Lanes' width): the lower grid
+// points into low, the upper ones' weights into weight.
+template <typename Lanes, typename Ints>
+__device__ __forceinline__ void cube_lanes_into(const Lanes& v, int size, Ints& low,
+                                                Lanes& weight) {
+    const Lanes zero{};
+    const Lanes one = zero + 1.0f;
+    const Lanes clamped = v > zero ? (v < one ? v : one) : zero;
+    const Lanes position = clamped * static_cast<float>(size - 1);
+    const Ints truncated = __builtin_convertvector(position, Ints);
+    const Ints last = Ints{} + (size - 2);
+    low = truncated < last ? truncated : last;
+    weight = position - __builtin_convertvector(low, Lanes);
+}
+
 __device__ __forceinline__ CubeLanes cube_lanes(const float4& in, int size) {
-    const lanes4 v = lanes(in);
-    const lanes4 zero{};
-    const lanes4 one = zero + 1.0f;
-    const lanes4 clamped = v > zero ? (v < one ? v : one) : zero;
-    const lanes4 position = clamped * static_cast<float>(size - 1);
-    const ints4 truncated = __builtin_convertvector(position, ints4);
-    const ints4 last = ints4{} + (size - 2);
-    const ints4 low = truncated < last ? truncated : last;
-    return CubeLanes{low, position - __builtin_convertvector(low, lanes4)};
+    CubeLanes cell;
+    cube_lanes_into(lanes(in), size, cell.low, cell.weight);
+    return cell;
 }
 
 }  // namespace detail
@@ -113,8 +122,12 @@ __device__ __forceinline__ float4 cell_lookup(const Voxels& table, const CubeCel
 #if !defined(__CUDACC__) && defined(__AVX__)
 namespace detail {
 
+__device__ __forceinline__ __m256 lerp8(__m256 a, __m256 b, __m256 t) {
+    return _mm256_add_ps(a, _mm256_mul_ps(_mm256_sub_ps(b, a), t));
+}
+
 __device__ __forceinline__ __m256 lerp8(__m256 a, __m256 b, float t) {
-    return _mm256_add_ps(a, _mm256_mul_ps(_mm256_sub_ps(b, a), _mm256_set1_ps(t)));
+    return lerp8(a, b, _mm256_set1_ps(t));
 }
 
 // The voxel at `low` in the lower half, the one at `high` in the upper.
