@@ -143,7 +143,8 @@ extern "C" __global__ void kernel_glowBlender(texture2d<float4> source,
                                               float saturation, texture2d<float4> overscan_mask) {
     const GlowBlend blend{mask_view, __saturatef(lights_mask_level), gain(impact),
                           gain(saturation)};
-    prefetch_pass(destination, frame);
+    // The glows too where they are at the frame's size (a working size of the frame's height).
+    prefetch_pass(destination, frame, source, glow);
     if (quad_block_rows(destination, blend, layer(frame), layer<true>(source), layer<true>(glow),
                         layer(overscan_mask))) {
         return;
