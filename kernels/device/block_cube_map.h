@@ -53,42 +53,21 @@ inline bool cube_block_rows(const texture2d<float4>& destination, const FloatVox
                 std::memcpy(&value, from.row(j) + i * sizeof(float4), sizeof value);
                 return from_lanes(value);
             };
-            // Walks the block's pixels in order, a row at a time.
-            struct Walk {
-                std::size_t row = 0;
-                std::size_t column = 0;
-            };
-            const auto step = [&](Walk& at) TALVOREN_INLINE_BODY {
-                if (++at.column == to.columns) {
-                    at.column = 0;
-                    ++at.row;
-                }
-            };
-#if defined(__AVX__)
-            if (offsets_in_ints(voxels, size)) {
-                // The ring keeps each cell as its lowest voxel's byte offset and its weights in
-                // one vector: a cell stored member by member and read back whole would wait on
-                // the stores each time.
-                const ints4 strides = cube_strides(voxels);
-                std::size_t corners[cells_ahead];
-                lanes4 weights[cells_ahead];
-                Walk ahead;
+            // The ring of what ask(texel) keeps of the pixels from the one computed on, walked
+            // ahead of it in the block's order; look(kept) gives a pixel's colour through the
+            // cube.
+            const auto rows = [&](const auto& ask, const auto& look) TALVOREN_INLINE_BODY {
+                std::decay_t<decltype(ask(texel(0, 0)))> kept[cells_ahead];
+                std::size_t ahead_row = 0;
+                std::size_t ahead_column = 0;
                 std::size_t asked = 0;
                 const auto ask_ahead = [&] TALVOREN_INLINE_BODY {
-                    if (ahead.row < to.rows) {
-                        const CubeLanes cell = cube_lanes(texel(ahead.row, ahead.column), size);
-                        const std::size_t corner = corner_offset(cell, strides);
-                        for (const std::size_t z : {std::size_t{0}, voxels.slice_bytes}) {
-                            for (const std::size_t y : {std::size_t{0}, voxels.row_bytes}) {
-                                const unsigned char* run = voxels.texels + corner + z + y;
-                                __builtin_prefetch(run);
-                                __builtin_prefetch(run + 2 * sizeof(float4) - 1);
-                            }
+                    if (ahead_row < to.rows) {
+                        kept[asked++ % cells_ahead] = ask(texel(ahead_row, ahead_column));
+                        if (++ahead_column == to.columns) {
+                            ahead_column = 0;
+                            ++ahead_row;
                         }
-                        corners[asked % cells_ahead] = corner;
-                        weights[asked % cells_ahead] = cell.weight;
-                        ++asked;
-                        step(ahead);
                     }
                 };
                 for (std::size_t k = 0; k + 1 < cells_ahead; ++k) {
@@ -99,43 +78,49 @@ inline bool cube_block_rows(const texture2d<float4>& destination, const FloatVox
                     unsigned char* out = to.row(j);
                     for (std::size_t i = 0; i < to.columns; ++i, ++done) {
                         ask_ahead();
-                        const lanes4& weight = weights[done % cells_ahead];
-                        const float4 look = weigh_cell(
-                            voxels.texels + corners[done % cells_ahead], sizeof(float4),
-                            voxels.row_bytes, voxels.slice_bytes, weight[0], weight[1], weight[2]);
-                        const float4 value = finish(texel(j, i), look);
+                        const float4 value = finish(texel(j, i), look(kept[done % cells_ahead]));
                         std::memcpy(out + i * sizeof(float4), &value, sizeof value);
                     }
                 }
+            };
+#if defined(__AVX__)
+            if (offsets_in_ints(voxels, size)) {
+                // A cell kept as its lowest voxel's byte offset and its weights in one vector: a
+                // cell stored member by member and read back whole would wait on the stores.
+                struct Kept {
+                    std::size_t corner;
+                    lanes4 weight;
+                };
+                const ints4 strides = cube_strides(voxels);
+                rows(
+                    [&](const float4& texel) TALVOREN_INLINE_BODY {
+                        const CubeLanes cell = cube_lanes(texel, size);
+                        const std::size_t corner = corner_offset(cell, strides);
+                        for (const std::size_t z : {std::size_t{0}, voxels.slice_bytes}) {
+                            for (const std::size_t y : {std::size_t{0}, voxels.row_bytes}) {
+                                const unsigned char* run = voxels.texels + corner + z + y;
+                                __builtin_prefetch(run);
+                                __builtin_prefetch(run + 2 * sizeof(float4) - 1);
+                            }
+                        }
+                        return Kept{corner, cell.weight};
+                    },
+                    [&](const Kept& cell) TALVOREN_INLINE_BODY {
+                        return weigh_cell(voxels.texels + cell.corner, sizeof(float4),
+                                          voxels.row_bytes, voxels.slice_bytes, cell.weight[0],
+                                          cell.weight[1], cell.weight[2]);
+                    });
                 return;
             }
 #endif
-            // The cells of the pixels from the one computed on, in a ring.
-            CubeCell cells[cells_ahead];
-            Walk ahead;
-            std::size_t asked = 0;
-            const auto ask_ahead = [&] TALVOREN_INLINE_BODY {
-                if (ahead.row < to.rows) {
-                    const CubeCell cell = cube_cell(texel(ahead.row, ahead.column), size);
+            rows(
+                [&](const float4& texel) TALVOREN_INLINE_BODY {
+                    const CubeCell cell = cube_cell(texel, size);
                     prefetch_cell(voxels, cell);
-                    cells[asked % cells_ahead] = cell;
-                    ++asked;
-                    step(ahead);
-                }
-            };
-            for (std::size_t k = 0; k + 1 < cells_ahead; ++k) {
-                ask_ahead();
-            }
-            std::size_t done = 0;
-            for (std::size_t j = 0; j < to.rows; ++j) {
-                unsigned char* out = to.row(j);
-                for (std::size_t i = 0; i < to.columns; ++i, ++done) {
-                    ask_ahead();
-                    const float4 look = cell_lookup(voxels, cells[done % cells_ahead]);
-                    const float4 value = finish(texel(j, i), look);
-                    std::memcpy(out + i * sizeof(float4), &value, sizeof value);
-                }
-            }
+                    return cell;
+                },
+                [&](const CubeCell& cell)
+                    TALVOREN_INLINE_BODY { return cell_lookup(voxels, cell); });
         });
 }
 

@@ -17,10 +17,13 @@ namespace talvoren::device {
 #if !defined(__CUDACC__)
 namespace detail {
 
-// True when the block was converted (and ended); false where for_texels_in must run.
-template <typename Convert>
-inline bool converted_quads(const texture3d<float4>& grid, const texture3d<float4>& destination,
-                            const Convert& convert) {
+// While the block paths are on and both cubes are float ones seen whole, the block's first
+// thread calls rows(from, to, x0, x1, y0, y1, z) for its columns x0..x1 - 1 and rows y0..y1 - 1
+// of slice z (none where the block lies outside) and ends the block: true then; false where
+// for_texels_in must run.
+template <typename Rows>
+inline bool cube_slice_rows(const texture3d<float4>& grid, const texture3d<float4>& destination,
+                            const Rows& rows) {
     if (!gpu::device::block_paths || threadIdx.x != 0 || threadIdx.y != 0 || threadIdx.z != 0 ||
         blockDim.z != 1 || grid.width != destination.width || grid.height != destination.height ||
         grid.depth != destination.depth) {
@@ -38,20 +41,35 @@ inline bool converted_quads(const texture3d<float4>& grid, const texture3d<float
     if (x0 >= destination.width || y0 >= destination.height || !destination.contains(0, 0, z)) {
         return true;
     }
-    const int x1 = static_cast<int>(min(x0 + blockDim.x, destination.width));
-    const int y1 = static_cast<int>(min(y0 + blockDim.y, destination.height));
-    for (int y = static_cast<int>(y0); y < y1; ++y) {
-        const auto read = [&](int x, int) TALVOREN_INLINE_BODY { return from.read(x, y, z); };
-        for (int x = static_cast<int>(x0); x < x1; x += 4) {
-            const int count = min(4, x1 - x);
-            const Channels<lanes4> out = convert(gather4(read, x, y, count));
-            for (int k = 0; k < count; ++k) {
-                to.write(texel_of(out, k), x + k, y, z);
-            }
-        }
-    }
+    rows(from, to, static_cast<int>(x0), static_cast<int>(min(x0 + blockDim.x, destination.width)),
+         static_cast<int>(y0), static_cast<int>(min(y0 + blockDim.y, destination.height)), z);
     return true;
 }
+
+// True when the block was converted (and ended); false where for_texels_in must run.
+template <typename Convert>
+inline bool converted_quads(const texture3d<float4>& grid, const texture3d<float4>& destination,
+                            const Convert& convert) {
+    return cube_slice_rows(
+        grid, destination,
+        [&](const DirectVoxels& from, const DirectVoxels& to, int x0, int x1, int y0, int y1, int z)
+            TALVOREN_INLINE_BODY {
+                for (int y = y0; y < y1; ++y) {
+                    const auto read = [&](int x, int)
+                                          TALVOREN_INLINE_BODY { return from.read(x, y, z); };
+                    for (int x = x0; x < x1; x += 4) {
+                        const int count = min(4, x1 - x);
+                        const Channels<lanes4> out = convert(gather4(read, x, y, count));
+                        for (int k = 0; k < count; ++k) {
+                            to.write(texel_of(out, k), x + k, y, z);
+                        }
+                    }
+                }
+            });
+}
+
+// The widest block converted_separable_quads takes.
+inline constexpr int widest_separable_block = 64;
 
 // The block's rows as converted_quads takes them, for a conversion made of a part per channel
 // (convert.own) and a part over the three (convert.joined): a channel's own part is taken once
@@ -62,71 +80,58 @@ template <typename Convert>
 inline bool converted_separable_quads(const texture3d<float4>& grid,
                                       const texture3d<float4>& destination,
                                       const Convert& convert) {
-    constexpr int widest = 64;
-    if (!gpu::device::block_paths || threadIdx.x != 0 || threadIdx.y != 0 || threadIdx.z != 0 ||
-        blockDim.z != 1 || blockDim.x > widest || grid.width != destination.width ||
-        grid.height != destination.height || grid.depth != destination.depth) {
+    if (blockDim.x > widest_separable_block) {
         return false;
     }
-    const DirectVoxels from(grid);
-    const DirectVoxels to(destination);
-    if (from.texels == nullptr || from.half || to.texels == nullptr || to.half) {
-        return false;
-    }
-    gpu::device::block_done = true;
-    const unsigned long long x0 = static_cast<unsigned long long>(blockIdx.x) * blockDim.x;
-    const unsigned long long y0 = static_cast<unsigned long long>(blockIdx.y) * blockDim.y;
-    const int z = static_cast<int>(blockIdx.z);
-    if (x0 >= destination.width || y0 >= destination.height || !destination.contains(0, 0, z)) {
-        return true;
-    }
-    typedef int ints4 __attribute__((vector_size(16)));
-    const auto same = [](const lanes4& a, const lanes4& b) TALVOREN_INLINE_BODY {
-        const ints4 equal = __builtin_bit_cast(ints4, a) == __builtin_bit_cast(ints4, b);
-        return (equal[0] & equal[1] & equal[2] & equal[3]) != 0;
-    };
-    const int first = static_cast<int>(x0);
-    const int x1 = static_cast<int>(min(x0 + blockDim.x, destination.width));
-    const int y1 = static_cast<int>(min(y0 + blockDim.y, destination.height));
-    const int quads = (x1 - first + 3) / 4;
-    Channels<lanes4> codes[widest / 4];
-    lanes4 reds[widest / 4];
-    lanes4 red_parts[widest / 4];
-    bool have_reds = false;
-    for (int y = static_cast<int>(y0); y < y1; ++y) {
-        const auto read = [&](int x, int) TALVOREN_INLINE_BODY { return from.read(x, y, z); };
-        for (int q = 0; q < quads; ++q) {
-            codes[q] = gather4(read, first + 4 * q, y, min(4, x1 - first - 4 * q));
-        }
-        const lanes4 green = constant<lanes4>(codes[0].y[0]);
-        const lanes4 blue = constant<lanes4>(codes[0].z[0]);
-        bool uniform = true;
-        bool same_reds = have_reds;
-        for (int q = 0; q < quads; ++q) {
-            uniform = uniform && same(codes[q].y, green) && same(codes[q].z, blue);
-            same_reds = same_reds && same(codes[q].x, reds[q]);
-        }
-        if (uniform && !same_reds) {
-            for (int q = 0; q < quads; ++q) {
-                reds[q] = codes[q].x;
-                red_parts[q] = convert.own(codes[q].x);
+    return cube_slice_rows(
+        grid, destination,
+        [&](const DirectVoxels& from, const DirectVoxels& to, int first, int x1, int y0, int y1,
+            int z) {
+            typedef int ints4 __attribute__((vector_size(16)));
+            const auto same = [](const lanes4& a, const lanes4& b) TALVOREN_INLINE_BODY {
+                const ints4 equal = __builtin_bit_cast(ints4, a) == __builtin_bit_cast(ints4, b);
+                return (equal[0] & equal[1] & equal[2] & equal[3]) != 0;
+            };
+            const int quads = (x1 - first + 3) / 4;
+            Channels<lanes4> codes[widest_separable_block / 4];
+            lanes4 reds[widest_separable_block / 4];
+            lanes4 red_parts[widest_separable_block / 4];
+            bool have_reds = false;
+            for (int y = y0; y < y1; ++y) {
+                const auto read = [&](int x, int)
+                                      TALVOREN_INLINE_BODY { return from.read(x, y, z); };
+                for (int q = 0; q < quads; ++q) {
+                    codes[q] = gather4(read, first + 4 * q, y, min(4, x1 - first - 4 * q));
+                }
+                const lanes4 green = constant<lanes4>(codes[0].y[0]);
+                const lanes4 blue = constant<lanes4>(codes[0].z[0]);
+                bool uniform = true;
+                bool same_reds = have_reds;
+                for (int q = 0; q < quads; ++q) {
+                    uniform = uniform && same(codes[q].y, green) && same(codes[q].z, blue);
+                    same_reds = same_reds && same(codes[q].x, reds[q]);
+                }
+                if (uniform && !same_reds) {
+                    for (int q = 0; q < quads; ++q) {
+                        reds[q] = codes[q].x;
+                        red_parts[q] = convert.own(codes[q].x);
+                    }
+                    have_reds = true;
+                }
+                const lanes4 green_part = constant<lanes4>(convert.own(codes[0].y[0]));
+                const lanes4 blue_part = constant<lanes4>(convert.own(codes[0].z[0]));
+                for (int q = 0; q < quads; ++q) {
+                    const Channels<lanes4> out =
+                        uniform ? convert.joined(Channels<lanes4>{red_parts[q], green_part,
+                                                                  blue_part, codes[q].w})
+                                : convert(codes[q]);
+                    const int x = first + 4 * q;
+                    for (int k = 0; k < min(4, x1 - x); ++k) {
+                        to.write(texel_of(out, k), x + k, y, z);
+                    }
+                }
             }
-            have_reds = true;
-        }
-        const lanes4 green_part = constant<lanes4>(convert.own(codes[0].y[0]));
-        const lanes4 blue_part = constant<lanes4>(convert.own(codes[0].z[0]));
-        for (int q = 0; q < quads; ++q) {
-            const Channels<lanes4> out = uniform
-                                             ? convert.joined(Channels<lanes4>{
-                                                   red_parts[q], green_part, blue_part, codes[q].w})
-                                             : convert(codes[q]);
-            const int x = first + 4 * q;
-            for (int k = 0; k < min(4, x1 - x); ++k) {
-                to.write(texel_of(out, k), x + k, y, z);
-            }
-        }
-    }
-    return true;
+        });
 }
 
 }  // namespace detail
