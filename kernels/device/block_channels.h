@@ -5,6 +5,8 @@
 // constants worked out once for the block.
 #pragma once
 
+#include <type_traits>
+
 #include "kernels/device/block_prefetch.h"
 #include "kernels/device/channel_coding.h"
 #include "kernels/device/pixel.h"
@@ -58,16 +60,16 @@ constexpr int widest = 64;
 // take(i, n, x) fills the first n lanes of x with values i on, give(i, n, x) puts the first n of
 // the coded lanes. The values stay in registers between the two: a row stored a float at a time
 // and read back four at once would wait on its stores.
-template <int N, typename Take, typename Give>
-__device__ __forceinline__ void code_group(const ChannelCoding& code, int i, int n,
-                                           const Take& take, const Give& give) {
+template <int N, typename Code, typename Take, typename Give>
+__device__ __forceinline__ void code_group(const Code& code, int i, int n, const Take& take,
+                                           const Give& give) {
     detail::lanes4 x{};
     take(i, N > 0 ? N : n, x);
     give(i, N > 0 ? N : n, code(x));
 }
 
-template <typename Take, typename Give>
-__device__ __forceinline__ void code_row(const ChannelCoding& code, int count, const Take& take,
+template <typename Code, typename Take, typename Give>
+__device__ __forceinline__ void code_row(const Code& code, int count, const Take& take,
                                          const Give& give) {
     int i = 0;
     for (; i + 4 <= count; i += 4) {
@@ -76,6 +78,24 @@ __device__ __forceinline__ void code_row(const ChannelCoding& code, int count, c
     if (i < count) {
         code_group<0>(code, i, count - i, take, give);
     }
+}
+
+// The form of expm1 all `count` values decode in (see ChannelCoding::decoding_form).
+__device__ inline Expm1Form decoding_form(const ChannelCoding& code, const float* values,
+                                          int count) {
+    if (code.direction != 1 || !code.log_encoded || count <= 0) {
+        return Expm1Form::each;
+    }
+    float least = fabsf(values[0]);
+    float greatest = least;
+    bool nan = false;
+    for (int i = 0; i < count; ++i) {
+        const float magnitude = fabsf(values[i]);
+        nan = nan || magnitude != magnitude;
+        least = magnitude < least ? magnitude : least;
+        greatest = magnitude > greatest ? magnitude : greatest;
+    }
+    return code.decoding_form(least, greatest, nan);
 }
 
 __device__ inline bool first_thread() {
@@ -179,32 +199,50 @@ __device__ inline bool merge_block(const texture2d<float4>& destination,
     for (int j = 0; j < span.rows; ++j) {
         const int y = span.y0 + j;
         const float* in = channel_buffer + static_cast<long>(y) * width + span.x0;
-        const auto take = [&](int i, int n, detail::lanes4& x) TALVOREN_INLINE_BODY {
-            std::memcpy(&x, in + i, static_cast<std::size_t>(n) * sizeof(float));
+        // A row whose values all decode in one form of expm1 skips the other's work.
+        const auto merge_row = [&](auto form) TALVOREN_INLINE_BODY {
+            const auto coded = [&](const detail::lanes4& x) TALVOREN_INLINE_BODY {
+                return code.decoded<decltype(form)::value>(x);
+            };
+            const auto take = [&](int i, int n, detail::lanes4& x) TALVOREN_INLINE_BODY {
+                std::memcpy(&x, in + i, static_cast<std::size_t>(n) * sizeof(float));
+            };
+            if (texels.half) {
+                block_channels::code_row(
+                    coded, span.columns, take,
+                    [&](int i, int n, const detail::lanes4& x) TALVOREN_INLINE_BODY {
+                        for (int k = 0; k < n; ++k) {
+                            const int at = span.x0 + i + k;
+                            texels.write(with_channel(texels.read(at, y), channel, x[k]), at, y);
+                        }
+                    });
+            } else {
+                // A float texel read and written back keeps its bits: only the channel's changes.
+                unsigned char* row = texels.texels +
+                                     static_cast<std::size_t>(y) * texels.row_bytes +
+                                     static_cast<std::size_t>(span.x0) * sizeof(float4) +
+                                     block_channels::lane_of(channel) * sizeof(float);
+                block_channels::code_row(
+                    coded, span.columns, take,
+                    [&](int i, int n, const detail::lanes4& x) TALVOREN_INLINE_BODY {
+                        for (int k = 0; k < n; ++k) {
+                            const float v = x[k];
+                            std::memcpy(row + static_cast<std::size_t>(i + k) * sizeof(float4), &v,
+                                        sizeof v);
+                        }
+                    });
+            }
         };
-        if (texels.half) {
-            block_channels::code_row(
-                code, span.columns, take,
-                [&](int i, int n, const detail::lanes4& x) TALVOREN_INLINE_BODY {
-                    for (int k = 0; k < n; ++k) {
-                        const int at = span.x0 + i + k;
-                        texels.write(with_channel(texels.read(at, y), channel, x[k]), at, y);
-                    }
-                });
-        } else {
-            // A float texel read and written back keeps its bits: only the channel's changes.
-            unsigned char* row = texels.texels + static_cast<std::size_t>(y) * texels.row_bytes +
-                                 static_cast<std::size_t>(span.x0) * sizeof(float4) +
-                                 block_channels::lane_of(channel) * sizeof(float);
-            block_channels::code_row(
-                code, span.columns, take,
-                [&](int i, int n, const detail::lanes4& x) TALVOREN_INLINE_BODY {
-                    for (int k = 0; k < n; ++k) {
-                        const float v = x[k];
-                        std::memcpy(row + static_cast<std::size_t>(i + k) * sizeof(float4), &v,
-                                    sizeof v);
-                    }
-                });
+        switch (block_channels::decoding_form(code, in, span.columns)) {
+            case Expm1Form::series:
+                merge_row(std::integral_constant<Expm1Form, Expm1Form::series>{});
+                break;
+            case Expm1Form::power:
+                merge_row(std::integral_constant<Expm1Form, Expm1Form::power>{});
+                break;
+            default:
+                merge_row(std::integral_constant<Expm1Form, Expm1Form::each>{});
+                break;
         }
     }
     return true;

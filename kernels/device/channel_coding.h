@@ -65,6 +65,29 @@ struct ChannelCoding {
         return coded(v);
     }
 
+    // The decoding of four values of a run of one form of e^x - 1 (see decoding_form), or of any
+    // four values with Expm1Form::each: operator()'s results.
+    template <Expm1Form Form>
+    __device__ detail::lanes4 decoded(const detail::lanes4& v) const {
+        return coded<Form>(v);
+    }
+
+    // The form every value of a run decodes in, from the run's least and greatest magnitude
+    // (the exponent grows with the magnitude): `each` where they differ, or the run holds a NaN.
+    Expm1Form decoding_form(float least, float greatest, bool nan) const {
+        if (direction != 1 || !log_encoded || nan) {
+            return Expm1Form::each;
+        }
+        const auto exponent = [&](float magnitude) {
+            const float v = gain != 0.0f ? magnitude / gain : magnitude;
+            return static_cast<double>(detail::abs_of(v) * log_strength) * 1.4426950408889634;
+        };
+        if (exponent(greatest) < 0.5) {
+            return Expm1Form::series;
+        }
+        return exponent(least) >= 0.5 ? Expm1Form::power : Expm1Form::each;
+    }
+
     // The codes of the 65536 halves' values, as a half texel's read gives them (index: the
     // half's bits), for a split of half texels: a look-up instead of a logarithm per value.
     // Each worker thread keeps the tables of its last few codings; a clip's frames code alike.
@@ -74,6 +97,11 @@ struct ChannelCoding {
   private:
     // A float or four in lanes: the same operations on each.
     template <typename T>
+    __device__ __forceinline__ T coded(T v) const {
+        return coded<Expm1Form::each>(v);
+    }
+
+    template <Expm1Form Form, typename T>
     __device__ __forceinline__ T coded(T v) const {
         if (direction == 0) {
             if (log_encoded) {
@@ -87,8 +115,8 @@ struct ChannelCoding {
                 v = v / gain;
             }
             if (log_encoded) {
-                v = detail::copysign_of(series_expm1(detail::abs_of(v) * log_strength) / strength,
-                                        v);
+                v = detail::copysign_of(
+                    series_expm1<Form>(detail::abs_of(v) * log_strength) / strength, v);
             }
         }
         return v;

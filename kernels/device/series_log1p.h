@@ -11,6 +11,11 @@
 
 namespace talvoren::device {
 
+// Which form of e^x - 1 a run of values takes on the cpu: each value the form of its own size,
+// or all the series (every |t| under 1/2), or all 2^t - 1 (none under). A run known to be of one
+// form skips the other's work, with the same results.
+enum class Expm1Form { each, series, power };
+
 #if !defined(__CUDACC__)
 namespace detail {
 
@@ -32,11 +37,14 @@ __attribute__((always_inline)) inline Wide wide_log1p(const Wide& x) {
 // bit or two of a double), below that t ln 2 + (t ln 2)^2 / 2 + ... to the eleventh power (off
 // by under 2e-14 of it), so that small results keep their digits and -0 stays -0. Beyond the
 // clamp of wide_exp2 every float result is -1 or infinite; a NaN comes out quiet.
-template <typename Wide>
+template <Expm1Form Form = Expm1Form::each, typename Wide>
 __attribute__((always_inline)) inline Wide wide_expm1(const Wide& x) {
     const Wide zero{};
     const Wide half = zero + 0.5;
     const Wide t = x * 1.4426950408889634;
+    if constexpr (Form == Expm1Form::power) {
+        return wide_exp2(t) - 1.0;
+    }
     // Estrin's order, as in wide_exp2.
     const Wide t2 = t * t;
     const Wide t4 = t2 * t2;
@@ -47,6 +55,9 @@ __attribute__((always_inline)) inline Wide wide_expm1(const Wide& x) {
     const Wide p9_11 =
         (1.01780860092397e-07 + 7.054911620801123e-09 * t) + 4.4455382718708116e-10 * t2;
     const Wide small = t * ((p12 + p34 * t2) + (p56 + p78 * t2) * t4 + p9_11 * (t4 * t4));
+    if constexpr (Form == Expm1Form::series) {
+        return small;
+    }
     return (t < half && t > -half) ? small : wide_exp2(t) - 1.0;
 }
 
@@ -61,11 +72,12 @@ __device__ __forceinline__ float series_log1p(float x) {
 #endif
 }
 
+template <Expm1Form Form = Expm1Form::each>
 __device__ __forceinline__ float series_expm1(float x) {
 #if defined(__CUDACC__)
     return expm1f(x);
 #else
-    return static_cast<float>(detail::wide_expm1(static_cast<double>(x)));
+    return static_cast<float>(detail::wide_expm1<Form>(static_cast<double>(x)));
 #endif
 }
 
@@ -76,9 +88,11 @@ __attribute__((always_inline)) inline detail::lanes4 series_log1p(const detail::
         x, [](const auto& v) __attribute__((always_inline)) { return detail::wide_log1p(v); });
 }
 
+template <Expm1Form Form = Expm1Form::each>
 __attribute__((always_inline)) inline detail::lanes4 series_expm1(const detail::lanes4& x) {
     return detail::by_halves(
-        x, [](const auto& v) __attribute__((always_inline)) { return detail::wide_expm1(v); });
+        x,
+        [](const auto& v) __attribute__((always_inline)) { return detail::wide_expm1<Form>(v); });
 }
 #endif
 

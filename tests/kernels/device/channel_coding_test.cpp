@@ -106,5 +106,36 @@ TEST(ChannelCodingTest, EachCodingFindsItsOwnTable) {
     }
 }
 
+// A run of values all of one form of expm1 decodes through that form alone to the bits each
+// value's own decoding gives, on both sides of the forms' border (t = x log2 e = 1/2); a run
+// across the border, with a NaN, or not log-decoded takes each value's own form.
+TEST(ChannelCodingTest, DecodingFormsGiveEachValuesCode) {
+    const ChannelCoding code(1, 8.255f, 1.5f, true);
+    const double border = 0.5 / (std::log1p(8.255) / 1.5 * 1.4426950408889634);
+    int series = 0;
+    int power = 0;
+    for (int i = 1; i < 4000; ++i) {
+        const float v = static_cast<float>(border * (0.9 + 0.2 * i / 4000.0));
+        const device::Expm1Form form = code.decoding_form(v, v, false);
+        const device::detail::lanes4 lanes{v, -v, v, -v};
+        const device::detail::lanes4 decoded = form == device::Expm1Form::series
+                                                   ? code.decoded<device::Expm1Form::series>(lanes)
+                                                   : code.decoded<device::Expm1Form::power>(lanes);
+        ASSERT_NE(form, device::Expm1Form::each) << v;
+        series += form == device::Expm1Form::series;
+        power += form == device::Expm1Form::power;
+        EXPECT_EQ(bits_of(decoded[0]), bits_of(code(v))) << v;
+        EXPECT_EQ(bits_of(decoded[1]), bits_of(code(-v))) << v;
+    }
+    EXPECT_GT(series, 1000);
+    EXPECT_GT(power, 1000);
+    const float below = static_cast<float>(border * 0.5);
+    const float above = static_cast<float>(border * 2.0);
+    EXPECT_EQ(code.decoding_form(below, above, false), device::Expm1Form::each);
+    EXPECT_EQ(code.decoding_form(below, below, true), device::Expm1Form::each);
+    EXPECT_EQ(ChannelCoding(0, 8.255f, 1.0f, true).decoding_form(above, above, false),
+              device::Expm1Form::each);
+}
+
 }  // namespace
 }  // namespace talvoren
