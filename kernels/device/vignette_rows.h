@@ -6,6 +6,7 @@
 // agree on the cpu where the C library's exp2f is a call per value.
 #pragma once
 
+#include <cstdint>
 #include <cstring>
 #include <type_traits>
 
@@ -101,13 +102,14 @@ __device__ inline bool vignetted_block_rows(const texture2d<float4>& source,
         return false;
     }
     gpu::device::block_done = true;
-    prefetch_pass(destination, source);
+    // The destination's lines are not asked for: its rows stream past the caches where they can.
+    prefetch_block(source);
     using detail::lanes4;
     // Two texels' channels: the colour of each under its mix, alpha and a mix of exactly 1
     // kept as vignetted() keeps them.
     typedef float lanes8 __attribute__((vector_size(32)));
-    const auto two = [](unsigned char* out, const unsigned char* in, const lanes4& mix,
-                        auto first) TALVOREN_INLINE_BODY {
+    const auto two = [](unsigned char* out, const unsigned char* in, const lanes4& mix, auto first,
+                        bool streamed) TALVOREN_INLINE_BODY {
         constexpr int a = decltype(first)::value;
         const lanes4 one = lanes4{} + 1.0f;
         // [m a, m a, m a, 1, m b, m b, m b, 1]
@@ -116,7 +118,18 @@ __device__ inline bool vignetted_block_rows(const texture2d<float4>& source,
         std::memcpy(&texels, in, sizeof texels);
         const lanes8 scaled = texels * by;
         const lanes8 value = by == 1.0f ? texels : scaled;
-        std::memcpy(out, &value, sizeof value);
+        if (!streamed) {
+            std::memcpy(out, &value, sizeof value);
+            return;
+        }
+#if defined(__AVX__)
+        _mm256_stream_ps(reinterpret_cast<float*>(out), __builtin_bit_cast(__m256, value));
+#else
+        _mm_stream_ps(reinterpret_cast<float*>(out),
+                      _mm_setr_ps(value[0], value[1], value[2], value[3]));
+        _mm_stream_ps(reinterpret_cast<float*>(out) + 4,
+                      _mm_setr_ps(value[4], value[5], value[6], value[7]));
+#endif
     };
     // A run of a row's mixes first, four columns at a time in vector lanes, then its texels:
     // the mixes' long chains of arithmetic side by side, apart from the texels' reads.
@@ -126,6 +139,8 @@ __device__ inline bool vignetted_block_rows(const texture2d<float4>& source,
         const unsigned char* in = from.row(j);
         unsigned char* out = to.row(j);
         const float dy = shape.across(static_cast<int>(to.y0 + j));
+        // Two texels' stores stream where they are aligned as a stream wants them.
+        const bool streamed = reinterpret_cast<std::uintptr_t>(out) % 32 == 0;
         for (std::size_t first = 0; first < to.columns; first += run) {
             const std::size_t count = min(run, to.columns - first);
             for (std::size_t i = 0; i < count; i += 4) {
@@ -135,9 +150,9 @@ __device__ inline bool vignetted_block_rows(const texture2d<float4>& source,
             std::size_t i = 0;
             for (; i + 4 <= count; i += 4) {
                 const std::size_t at = (first + i) * sizeof(float4);
-                two(out + at, in + at, mixes[i / 4], std::integral_constant<int, 0>{});
+                two(out + at, in + at, mixes[i / 4], std::integral_constant<int, 0>{}, streamed);
                 two(out + at + 2 * sizeof(float4), in + at + 2 * sizeof(float4), mixes[i / 4],
-                    std::integral_constant<int, 2>{});
+                    std::integral_constant<int, 2>{}, streamed);
             }
             for (; i < count; ++i) {
                 const std::size_t at = (first + i) * sizeof(float4);
@@ -149,6 +164,7 @@ __device__ inline bool vignetted_block_rows(const texture2d<float4>& source,
             }
         }
     }
+    _mm_sfence();
     return true;
 #endif
 }

@@ -7,6 +7,7 @@
 #include "kernels/device/cube_lookup.h"
 #include "kernels/device/cube_texels.h"
 #include "kernels/device/pixel.h"
+#include "kernels/device/written_texture.h"
 #include "talvoren/gpu/device_prelude.h"
 #include "talvoren/gpu/kernels/cuda/texture3d.h"
 
@@ -22,11 +23,12 @@ using talvoren::device::mapped_block_rows;
 using talvoren::device::texture2d;
 using talvoren::device::texture3d;
 using talvoren::device::with_voxels;
+using talvoren::device::written_texture2d;
 
 // 0 source; 1 destination; 2 lut (the camera profile's 3D table). A table smaller than 2 points
 // along any axis copies. Grid: the destination.
 extern "C" __global__ void kernel_talvoren_camera_profile(texture2d<float4> source,
-                                                          texture2d<float4> destination,
+                                                          written_texture2d<float4> destination,
                                                           texture3d<float4> lut) {
     const int size = static_cast<int>(lut.width);
     const bool copies = !is_lookup_cube(lut);

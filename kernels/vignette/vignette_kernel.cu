@@ -1,6 +1,7 @@
 #include "kernels/device/block_prefetch.h"
 #include "kernels/device/pixel.h"
 #include "kernels/device/vignette_rows.h"
+#include "kernels/device/written_texture.h"
 #include "talvoren/gpu/device_prelude.h"
 
 using talvoren::device::BlockFetch;
@@ -10,6 +11,7 @@ using talvoren::device::prefetch_pass;
 using talvoren::device::texture2d;
 using talvoren::device::vignetted_block_rows;
 using talvoren::device::VignetteShape;
+using talvoren::device::written_texture2d;
 
 // The vignette is an exposure change that grows from the centre outwards, as a lens's light
 // fall-off does, but shaped by the user rather than by the optics.
@@ -36,12 +38,12 @@ using talvoren::device::VignetteShape;
 // (-1..1); 7 opacity (0..1); 8 reserved0, 9 reserved1, 10 reserved2, 11 reserved3 (0, unused);
 // 12 source width (pixels); 13 frame low corner; 14 frame high corner (normalised). Grid: the
 // destination.
-extern "C" __global__ void kernel_vignette(texture2d<float4> source, texture2d<float4> destination,
-                                           float2 centre, float inner_edge, float outer_edge,
-                                           float exposure, float ratio, float opacity,
-                                           int /*reserved0*/, int /*reserved1*/, int /*reserved2*/,
-                                           int /*reserved3*/, int source_width, float2 frame_low,
-                                           float2 frame_high) {
+extern "C" __global__ void kernel_vignette(texture2d<float4> source,
+                                           written_texture2d<float4> destination, float2 centre,
+                                           float inner_edge, float outer_edge, float exposure,
+                                           float ratio, float opacity, int /*reserved0*/,
+                                           int /*reserved1*/, int /*reserved2*/, int /*reserved3*/,
+                                           int source_width, float2 frame_low, float2 frame_high) {
     const VignetteShape shape(centre, inner_edge, outer_edge, exposure, ratio, opacity,
                               source_width, frame_low, frame_high, source, destination);
     if (vignetted_block_rows(source, destination, shape)) {
