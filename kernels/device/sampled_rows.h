@@ -10,6 +10,10 @@
 #include <cstring>
 #include <type_traits>
 
+#if !defined(__CUDACC__) && defined(__F16C__) && defined(__AVX__)
+#include <immintrin.h>
+#endif
+
 #include "kernels/device/block_prefetch.h"
 #include "kernels/device/block_rows.h"
 #include "kernels/device/pixel.h"
@@ -83,6 +87,33 @@ __device__ inline void prefetch_sampled_rows(const texture2d<Texel>& texture,
     }
 #endif
 }
+
+#if !defined(__CUDACC__) && defined(__F16C__) && defined(__AVX__)
+// lerp4(lerp4(t0, t1, across), lerp4(b0, b1, across), down) for the half texel pair t0 t1 at `at`
+// and the pair b0 b1 one row below, with the texels as the one-texel conversion gives them (NaN
+// the canonical one): both pairs converted at once and both rows' lerps in one register.
+__device__ __forceinline__ float4 half_bilinear(const unsigned char* at, std::size_t below,
+                                                float across, float down) {
+    __m256 top = _mm256_cvtph_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at)));
+    __m256 bottom = _mm256_cvtph_ps(_mm_loadu_si128(reinterpret_cast<const __m128i*>(at + below)));
+    const __m256 top_nan = _mm256_cmp_ps(top, top, _CMP_UNORD_Q);
+    const __m256 bottom_nan = _mm256_cmp_ps(bottom, bottom, _CMP_UNORD_Q);
+    if (_mm256_movemask_ps(_mm256_or_ps(top_nan, bottom_nan)) != 0) {  // rare
+        const __m256 canonical = _mm256_castsi256_ps(_mm256_set1_epi32(0x7fffffff));
+        top = _mm256_blendv_ps(top, canonical, top_nan);
+        bottom = _mm256_blendv_ps(bottom, canonical, bottom_nan);
+    }
+    // The left texels of both rows, and the right ones.
+    const __m256 left = _mm256_permute2f128_ps(top, bottom, 0x20);
+    const __m256 right = _mm256_permute2f128_ps(top, bottom, 0x31);
+    const __m256 rows =
+        _mm256_add_ps(left, _mm256_mul_ps(_mm256_sub_ps(right, left), _mm256_set1_ps(across)));
+    const __m128 upper = _mm256_castps256_ps128(rows);
+    const __m128 lower = _mm256_extractf128_ps(rows, 1);
+    return __builtin_bit_cast(
+        float4, _mm_add_ps(upper, _mm_mul_ps(_mm_sub_ps(lower, upper), _mm_set1_ps(down))));
+}
+#endif
 
 // On the cpu, while the block paths are on, the block's first thread reads a half-stored
 // `texture` at its pixels a row at a time: the filter's columns and their weights are the same in
@@ -165,6 +196,12 @@ __device__ inline bool half_sampled_rows(const texture2d<float4>& texture,
         for (int i = 0; i < columns; ++i) {
             if (row_on_texture && column_on_texture[i]) {
                 const unsigned char* at = column_texel[i] + row_offset;
+#if defined(__F16C__) && defined(__AVX__)
+                if (next == sizeof(ushort4)) {
+                    texels[i] = half_bilinear(at, below, across[i], down);
+                    continue;
+                }
+#endif
                 const float4 upper = lerp4(load(at), load(at + next), across[i]);
                 const float4 lower = lerp4(load(at + below), load(at + below + next), across[i]);
                 texels[i] = lerp4(upper, lower, down);
