@@ -252,6 +252,55 @@ __device__ __forceinline__ void store4(unsigned char* row, std::size_t at,
 }  // namespace detail
 #endif
 
+#if !defined(__CUDACC__)
+namespace detail {
+
+// The cpu's block of quad_block_rows up to its pixels: each layer's run of a row read into lanes
+// first (as quad_block_rows says), then run(row, first, length, half, runs...) with the run's
+// columns first .. first + length - 1 of the destination's row (its bytes from `row`, half the
+// destination's storage). Ends the block: true then; false where quad_block_rows is.
+template <typename Run, bool... Filtered>
+__device__ inline bool layered_runs(const texture2d<float4>& destination, const Run& run,
+                                    const Layer<Filtered>&... layers) {
+    if (!BlockRows::first_thread()) {
+        return false;
+    }
+    const BlockRows out(destination);
+    if (out.texels.texels == nullptr || out.columns == 0) {
+        return false;
+    }
+    const int x0 = static_cast<int>(out.x0);
+    const int y0 = static_cast<int>(out.y0);
+    // Made in place: a filtered layer's samples are some 17 KB.
+    std::tuple<LayerTexels<Filtered>...> reads(layers.texture...);
+    const bool ready = std::apply(
+        [&](auto&... read) { return (... && read.prepare(destination, x0, y0)); }, reads);
+    if (!ready) {
+        return false;
+    }
+    gpu::device::block_done = true;
+    const bool half = destination.half;
+    const int columns = static_cast<int>(out.columns);
+    constexpr std::size_t count = sizeof...(Filtered);
+    QuadRun runs[count];
+    [&]<std::size_t... L>(std::index_sequence<L...>) {
+        for (std::size_t j = 0; j < out.rows; ++j) {
+            unsigned char* row = out.row(j);
+            const int y = y0 + static_cast<int>(j);
+            for (int first = 0; first < columns; first += run_columns) {
+                const int length = min(run_columns, columns - first);
+                (std::get<L>(reads).fill(runs[L], x0 + first, y, length), ...);
+                run(row, first, length, half, runs[L]...);
+            }
+        }
+    }
+    (std::make_index_sequence<count>{});
+    return true;
+}
+
+}  // namespace detail
+#endif
+
 // On the cpu, while the block paths are on, the block's first thread stores pixel(texels...) for
 // each pixel of its block inside `destination`, four pixels of a row at once: texels[i] the
 // Channels of layer i at those pixels in vector lanes, read as BlockFetch<Filtered i> reads
@@ -267,44 +316,16 @@ __device__ inline bool quad_block_rows(const texture2d<float4>& destination, con
     (void)destination, (void)pixel, ((void)layers, ...);
     return false;
 #else
-    if (!detail::BlockRows::first_thread()) {
-        return false;
-    }
-    const detail::BlockRows out(destination);
-    if (out.texels.texels == nullptr || out.columns == 0) {
-        return false;
-    }
-    const int x0 = static_cast<int>(out.x0);
-    const int y0 = static_cast<int>(out.y0);
-    // Made in place: a filtered layer's samples are some 17 KB.
-    std::tuple<detail::LayerTexels<Filtered>...> reads(layers.texture...);
-    const bool ready = std::apply(
-        [&](auto&... read) { return (... && read.prepare(destination, x0, y0)); }, reads);
-    if (!ready) {
-        return false;
-    }
-    gpu::device::block_done = true;
-    const bool half = destination.half;
-    const int columns = static_cast<int>(out.columns);
-    // Each layer's run of a row read into lanes first, then the pixels of the run.
-    constexpr std::size_t count = sizeof...(Filtered);
-    detail::QuadRun runs[count];
-    [&]<std::size_t... L>(std::index_sequence<L...>) {
-        for (std::size_t j = 0; j < out.rows; ++j) {
-            unsigned char* row = out.row(j);
-            const int y = y0 + static_cast<int>(j);
-            for (int first = 0; first < columns; first += detail::run_columns) {
-                const int length = min(detail::run_columns, columns - first);
-                (std::get<L>(reads).fill(runs[L], x0 + first, y, length), ...);
+    return detail::layered_runs(
+        destination,
+        [&](unsigned char* row, int first, int length, bool half, const auto&... runs)
+            TALVOREN_INLINE_BODY {
                 for (int i = 0; i < length; i += 4) {
-                    detail::store4(row, static_cast<std::size_t>(first + i),
-                                   pixel(runs[L][i / 4]...), min(4, length - i), half);
+                    detail::store4(row, static_cast<std::size_t>(first + i), pixel(runs[i / 4]...),
+                                   min(4, length - i), half);
                 }
-            }
-        }
-    }
-    (std::make_index_sequence<count>{});
-    return true;
+            },
+        layers...);
 #endif
 }
 

@@ -7,9 +7,6 @@
 // eight floats do not fit in one register, quad_block_rows itself.
 #pragma once
 
-#include <tuple>
-#include <utility>
-
 #include "kernels/device/block_layers.h"
 #include "kernels/device/series_exp2.h"
 
@@ -52,51 +49,25 @@ __device__ inline bool octet_block_rows(const texture2d<float4>& destination, co
 #elif !defined(__AVX__)
     return quad_block_rows(destination, pixel, layers...);
 #else
-    if (!detail::BlockRows::first_thread()) {
-        return false;
-    }
-    const detail::BlockRows out(destination);
-    if (out.texels.texels == nullptr || out.columns == 0) {
-        return false;
-    }
-    const int x0 = static_cast<int>(out.x0);
-    const int y0 = static_cast<int>(out.y0);
-    std::tuple<detail::LayerTexels<Filtered>...> reads(layers.texture...);
-    const bool ready = std::apply(
-        [&](auto&... read) { return (... && read.prepare(destination, x0, y0)); }, reads);
-    if (!ready) {
-        return false;
-    }
-    gpu::device::block_done = true;
-    const bool half = destination.half;
-    const int columns = static_cast<int>(out.columns);
-    constexpr std::size_t count = sizeof...(Filtered);
-    detail::QuadRun runs[count];
-    [&]<std::size_t... L>(std::index_sequence<L...>) {
-        for (std::size_t j = 0; j < out.rows; ++j) {
-            unsigned char* row = out.row(j);
-            const int y = y0 + static_cast<int>(j);
-            for (int first = 0; first < columns; first += detail::run_columns) {
-                const int length = min(detail::run_columns, columns - first);
-                (std::get<L>(reads).fill(runs[L], x0 + first, y, length), ...);
+    return detail::layered_runs(
+        destination,
+        [&](unsigned char* row, int first, int length, bool half, const auto&... runs)
+            TALVOREN_INLINE_BODY {
                 int i = 0;
                 for (; i + 4 < length; i += 8) {
                     const Channels<detail::lanes8> value =
-                        pixel(detail::joined(runs[L][i / 4], runs[L][i / 4 + 1])...);
+                        pixel(detail::joined(runs[i / 4], runs[i / 4 + 1])...);
                     const std::size_t at = static_cast<std::size_t>(first + i);
                     detail::store4(row, at, detail::quad_of<0>(value), 4, half);
                     detail::store4(row, at + 4, detail::quad_of<1>(value), min(4, length - i - 4),
                                    half);
                 }
                 if (i < length) {
-                    detail::store4(row, static_cast<std::size_t>(first + i),
-                                   pixel(runs[L][i / 4]...), length - i, half);
+                    detail::store4(row, static_cast<std::size_t>(first + i), pixel(runs[i / 4]...),
+                                   length - i, half);
                 }
-            }
-        }
-    }
-    (std::make_index_sequence<count>{});
-    return true;
+            },
+        layers...);
 #endif
 }
 
