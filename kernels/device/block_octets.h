@@ -51,22 +51,27 @@ __device__ inline bool octet_block_rows(const texture2d<float4>& destination, co
 #else
     return detail::layered_runs(
         destination,
-        [&](unsigned char* row, int first, int length, bool half, const auto&... runs)
-            TALVOREN_INLINE_BODY {
-                int i = 0;
-                for (; i + 4 < length; i += 8) {
-                    const Channels<detail::lanes8> value =
-                        pixel(detail::joined(runs[i / 4], runs[i / 4 + 1])...);
-                    const std::size_t at = static_cast<std::size_t>(first + i);
-                    detail::store4(row, at, detail::quad_of<0>(value), 4, half);
-                    detail::store4(row, at + 4, detail::quad_of<1>(value), min(4, length - i - 4),
-                                   half);
+        [&](unsigned char* row, int first, int length, bool half,
+            const auto&... runs) TALVOREN_INLINE_BODY {
+            int i = 0;
+            for (; i + 4 < length; i += 8) {
+                const Channels<detail::lanes8> value =
+                    pixel(detail::joined(runs[i / 4], runs[i / 4 + 1])...);
+                const std::size_t at = static_cast<std::size_t>(first + i);
+                detail::store4(row, at, detail::quad_of<0>(value), 4, half);
+                // A count known to be 4 stores four vectors, where a count known only at
+                // run time becomes a string copy.
+                if (length - i >= 8) {
+                    detail::store4(row, at + 4, detail::quad_of<1>(value), 4, half);
+                } else {
+                    detail::store4(row, at + 4, detail::quad_of<1>(value), length - i - 4, half);
                 }
-                if (i < length) {
-                    detail::store4(row, static_cast<std::size_t>(first + i), pixel(runs[i / 4]...),
-                                   length - i, half);
-                }
-            },
+            }
+            if (i < length) {
+                detail::store4(row, static_cast<std::size_t>(first + i), pixel(runs[i / 4]...),
+                               length - i, half);
+            }
+        },
         layers...);
 #endif
 }
