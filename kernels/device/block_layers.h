@@ -238,6 +238,15 @@ __device__ __forceinline__ void store4(unsigned char* row, std::size_t at,
                                        const Channels<lanes4>& value, int count, bool half) {
     const Channels<lanes4> texel_lanes = transposed(value.x, value.y, value.z, value.w);
     const lanes4 texels[4] = {texel_lanes.x, texel_lanes.y, texel_lanes.z, texel_lanes.w};
+    if (count == 4 && !half) {
+        // Four stores of one vector each; a count the compiler cannot see becomes a string copy,
+        // whose start-up costs more than the four.
+        for (int k = 0; k < 4; ++k) {
+            std::memcpy(row + (at + static_cast<std::size_t>(k)) * sizeof(lanes4), &texels[k],
+                        sizeof(lanes4));
+        }
+        return;
+    }
     for (int k = 0; k < count; ++k) {
         const std::size_t column = at + static_cast<std::size_t>(k);
         if (half) {
