@@ -52,9 +52,8 @@ __device__ __forceinline__ lanes4 over_lanes(const lanes4& a, const lanes4& b, f
     }
     const float wa = aa * (1.0f - ab) / out;
     const float wb = ab / out;
-    lanes4 value = a * wa + b * wb;
-    value[3] = out;
-    return value;
+    // Lane 3 set by a shuffle: written through the vector's element, it goes by way of memory.
+    return __builtin_shufflevector(a * wa + b * wb, lanes4{out, out, out, out}, 0, 1, 2, 7);
 }
 
 // A piece or strip placed in the frame: its float texels and where its top-left texel lies.
@@ -142,10 +141,10 @@ __device__ inline bool gate_block_rows(const GateRows& gate) {
         // The pixels [a, b) under `piece` (none: a clear gate).
         const auto run = [&](long a, long b, const Placed* piece) TALVOREN_INLINE_BODY {
             for (long x = a; x < b; ++x) {
-                lanes4 texel = piece != nullptr && piece->covers(x, y)
-                                   ? piece->at(x, y)
-                                   : lanes4{0.0f, 0.0f, 0.0f, 0.0f};
-                texel[3] *= gate_opacity;
+                const lanes4 read = piece != nullptr && piece->covers(x, y)
+                                        ? piece->at(x, y)
+                                        : lanes4{0.0f, 0.0f, 0.0f, 0.0f};
+                const lanes4 texel = __builtin_shufflevector(read, read * gate_opacity, 0, 1, 2, 7);
                 lanes4 layer = detail::over_lanes(lanes4{0.0f, 0.0f, 0.0f, 0.0f}, texel, 1.0f);
                 if (first_row && x < first.width) {
                     layer = detail::over_lanes(layer, first.at(x, y), first_opacity);
@@ -153,8 +152,7 @@ __device__ inline bool gate_block_rows(const GateRows& gate) {
                 if (second_row && second.covers(x, y)) {
                     layer = detail::over_lanes(layer, second.at(x, y), second_opacity);
                 }
-                lanes4 out = layer * gain;
-                out[3] = layer[3];
+                const lanes4 out = __builtin_shufflevector(layer * gain, layer, 0, 1, 2, 7);
                 const float open = 1.0f - layer[3];
                 put(x, out, lanes4{open, open, open, 1.0f});
             }
