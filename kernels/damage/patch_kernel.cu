@@ -1,18 +1,21 @@
 // The patch kernels: N film-damage patches (1 to 6) composited over the source in one launch,
 // in record order, as patch_overlay.cuh models them. Passes after a frame's first are given
-// the same texture as source and destination.
+// the same texture as source and destination, so the destination is a written_texture2d: the
+// cpu runner asks ahead for the source's texels only.
 #include "kernels/damage/patch_overlay.cuh"
 #include "kernels/device/pixel.h"
+#include "kernels/device/written_texture.h"
 #include "talvoren/gpu/device_prelude.h"
 
 using talvoren::device::overlay_patches;
 using talvoren::device::PatchParams;
 using talvoren::device::texture2d;
+using talvoren::device::written_texture2d;
 
 // 0 source; 1 destination; 2 + 2k the patch texture of patch k, 3 + 2k its 76-byte record;
 // 2N + 2 the gate mask (luminance, stretched over the frame). Grid: the destination.
 extern "C" __global__ void kernel_talvoren_patch01_overlay(texture2d<float4> source,
-                                                           texture2d<float4> destination,
+                                                           written_texture2d<float4> destination,
                                                            texture2d<float4> patch0,
                                                            const PatchParams* params0,
                                                            texture2d<float4> mask) {
@@ -23,7 +26,7 @@ extern "C" __global__ void kernel_talvoren_patch01_overlay(texture2d<float4> sou
 TALVOREN_REGISTER_KERNEL(kernel_talvoren_patch01_overlay)
 
 extern "C" __global__ void kernel_talvoren_patch02_overlay(
-    texture2d<float4> source, texture2d<float4> destination, texture2d<float4> patch0,
+    texture2d<float4> source, written_texture2d<float4> destination, texture2d<float4> patch0,
     const PatchParams* params0, texture2d<float4> patch1, const PatchParams* params1,
     texture2d<float4> mask) {
     const texture2d<float4> patches[] = {patch0, patch1};
@@ -33,7 +36,7 @@ extern "C" __global__ void kernel_talvoren_patch02_overlay(
 TALVOREN_REGISTER_KERNEL(kernel_talvoren_patch02_overlay)
 
 extern "C" __global__ void kernel_talvoren_patch03_overlay(
-    texture2d<float4> source, texture2d<float4> destination, texture2d<float4> patch0,
+    texture2d<float4> source, written_texture2d<float4> destination, texture2d<float4> patch0,
     const PatchParams* params0, texture2d<float4> patch1, const PatchParams* params1,
     texture2d<float4> patch2, const PatchParams* params2, texture2d<float4> mask) {
     const texture2d<float4> patches[] = {patch0, patch1, patch2};
@@ -43,7 +46,7 @@ extern "C" __global__ void kernel_talvoren_patch03_overlay(
 TALVOREN_REGISTER_KERNEL(kernel_talvoren_patch03_overlay)
 
 extern "C" __global__ void kernel_talvoren_patch04_overlay(
-    texture2d<float4> source, texture2d<float4> destination, texture2d<float4> patch0,
+    texture2d<float4> source, written_texture2d<float4> destination, texture2d<float4> patch0,
     const PatchParams* params0, texture2d<float4> patch1, const PatchParams* params1,
     texture2d<float4> patch2, const PatchParams* params2, texture2d<float4> patch3,
     const PatchParams* params3, texture2d<float4> mask) {
@@ -54,7 +57,7 @@ extern "C" __global__ void kernel_talvoren_patch04_overlay(
 TALVOREN_REGISTER_KERNEL(kernel_talvoren_patch04_overlay)
 
 extern "C" __global__ void kernel_talvoren_patch05_overlay(
-    texture2d<float4> source, texture2d<float4> destination, texture2d<float4> patch0,
+    texture2d<float4> source, written_texture2d<float4> destination, texture2d<float4> patch0,
     const PatchParams* params0, texture2d<float4> patch1, const PatchParams* params1,
     texture2d<float4> patch2, const PatchParams* params2, texture2d<float4> patch3,
     const PatchParams* params3, texture2d<float4> patch4, const PatchParams* params4,
@@ -66,7 +69,7 @@ extern "C" __global__ void kernel_talvoren_patch05_overlay(
 TALVOREN_REGISTER_KERNEL(kernel_talvoren_patch05_overlay)
 
 extern "C" __global__ void kernel_talvoren_patch06_overlay(
-    texture2d<float4> source, texture2d<float4> destination, texture2d<float4> patch0,
+    texture2d<float4> source, written_texture2d<float4> destination, texture2d<float4> patch0,
     const PatchParams* params0, texture2d<float4> patch1, const PatchParams* params1,
     texture2d<float4> patch2, const PatchParams* params2, texture2d<float4> patch3,
     const PatchParams* params3, texture2d<float4> patch4, const PatchParams* params4,
