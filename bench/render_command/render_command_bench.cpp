@@ -142,7 +142,7 @@ void BM_WriteExr(benchmark::State& state) {
 
 void BM_DecodeExr(benchmark::State& state) {
     Scratch& s = scratch();
-    const std::vector<unsigned char> bytes = talvoren::render::read_input_file(s.input, 1u << 30);
+    const talvoren::render::FileBytes bytes = talvoren::render::read_input_file(s.input, 1u << 30);
     for (auto _ : state) {
         RgbaImage image = talvoren::render::decode_exr(bytes, 8192);
         benchmark::DoNotOptimize(image.pixels.data());

@@ -122,7 +122,7 @@ RgbaImage read_image(const std::string& path, int max_side,
     if (!format_of(path)) {
         throw std::runtime_error("input '" + path + "': not a .png, .tif, .tiff or .exr file");
     }
-    const std::vector<unsigned char> bytes = read_input_file(path, largest_input_file(max_side));
+    const FileBytes bytes = read_input_file(path, largest_input_file(max_side));
     const std::optional<Format> format = format_by_signature(bytes);
     if (before_opencv_decode && format && *format != Format::exr) {
         before_opencv_decode();

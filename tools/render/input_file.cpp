@@ -1,10 +1,13 @@
 #include "tools/render/input_file.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <stdexcept>
 
@@ -27,9 +30,54 @@ class FileDescriptor {
     int fd_;
 };
 
+constexpr std::size_t huge_page = std::size_t{2} << 20;
+
+// Runs this long get a mapping of their own.
+bool mapped(std::size_t bytes) {
+    return bytes >= huge_page;
+}
+
+std::size_t mapping_bytes(std::size_t bytes) {
+    return (bytes + huge_page - 1) / huge_page * huge_page;
+}
+
 }  // namespace
 
-std::vector<unsigned char> read_input_file(const std::string& path, std::uint64_t largest) {
+template <class T>
+T* FileStorage<T>::allocate(std::size_t count) {
+    if (count > SIZE_MAX / sizeof(T)) {
+        throw std::bad_alloc();
+    }
+    const std::size_t bytes = count * sizeof(T);
+    if (!mapped(bytes)) {
+        void* storage = std::calloc(count, sizeof(T));
+        if (storage == nullptr) {
+            throw std::bad_alloc();
+        }
+        return static_cast<T*>(storage);
+    }
+    void* storage = ::mmap(nullptr, mapping_bytes(bytes), PROT_READ | PROT_WRITE,
+                           MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (storage == MAP_FAILED) {
+        throw std::bad_alloc();
+    }
+    ::madvise(storage, mapping_bytes(bytes), MADV_HUGEPAGE);
+    return static_cast<T*>(storage);
+}
+
+template <class T>
+void FileStorage<T>::deallocate(T* storage, std::size_t count) noexcept {
+    const std::size_t bytes = count * sizeof(T);
+    if (mapped(bytes)) {
+        ::munmap(storage, mapping_bytes(bytes));
+    } else {
+        std::free(storage);
+    }
+}
+
+template struct FileStorage<unsigned char>;
+
+FileBytes read_input_file(const std::string& path, std::uint64_t largest) {
     const auto fail = [&](const std::string& reason) {
         throw std::runtime_error("input '" + path + "': " + reason);
     };
@@ -51,7 +99,7 @@ std::vector<unsigned char> read_input_file(const std::string& path, std::uint64_
     if (static_cast<std::uint64_t>(status.st_size) > largest) {
         fail("the file is larger than any frame within the size limit needs");
     }
-    std::vector<unsigned char> bytes(static_cast<std::size_t>(status.st_size));
+    FileBytes bytes(static_cast<std::size_t>(status.st_size));
     std::size_t done = 0;
     while (done < bytes.size()) {
         const ssize_t got = ::read(file.get(), bytes.data() + done, bytes.size() - done);

@@ -9,6 +9,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/platform/scratch.h"
@@ -31,12 +32,19 @@ std::string refusal(const std::string& path, std::uint64_t largest) {
 TEST(InputFile, ReadsARegularFileWhole) {
     talvoren::test::TempFolder folder;
     std::ofstream(folder / "in.png", std::ios::binary) << text;
-    for (const std::string& path : {folder / "in.png", folder / "link.png"}) {
-        if (path == folder / "link.png") {
-            std::filesystem::create_symlink(folder / "in.png", path);
-        }
-        EXPECT_EQ(read_input_file(path, text.size()),
-                  std::vector<unsigned char>(text.begin(), text.end()));
+    // Past a huge page and not a whole number of them.
+    std::string frame_sized((std::size_t{2} << 20) + 4099, '\0');
+    for (std::size_t i = 0; i < frame_sized.size(); ++i) {
+        frame_sized[i] = static_cast<char>(i * 131 % 251);
+    }
+    std::ofstream(folder / "big.exr", std::ios::binary) << frame_sized;
+    std::filesystem::create_symlink(folder / "in.png", folder / "link.png");
+    const std::pair<std::string, std::string> cases[] = {
+        {folder / "in.png", text}, {folder / "link.png", text}, {folder / "big.exr", frame_sized}};
+    for (const auto& [path, contents] : cases) {
+        SCOPED_TRACE(path);
+        const talvoren::render::FileBytes bytes = read_input_file(path, contents.size());
+        EXPECT_EQ(std::string(bytes.begin(), bytes.end()), contents);
     }
 }
 
