@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <utility>
 
 #include "tests/kernels/kernel_test_fixture.h"
 
@@ -29,6 +30,19 @@ Rgba over(const Rgba& a, const Rgba& b, float opacity) {
 struct Pieces {
     Image left, right, top, bottom, first, second;
 };
+
+// The kernel run on the pieces into `layer`: the frame it leaves there and its mask (empty when
+// it made none).
+std::pair<Image, Image> assembled(const Texture& layer, const Pieces& p,
+                                  const OverscanAssembleParams& params) {
+    OverscanAssembleKernel kernel(test::stream(), layer, layer, test::upload(p.left),
+                                  test::upload(p.right), test::upload(p.top),
+                                  test::upload(p.bottom), test::upload(p.first),
+                                  test::upload(p.second), params, false, "");
+    kernel.process();
+    const Texture mask = kernel.get_gate_mask();
+    return {test::download(layer), mask ? test::download(mask) : Image()};
+}
 
 // The frame and mask as the model has them: the gate from its four pieces (clear centre), the
 // strips at the left edge and from second_start, the colour scaled by 2^exposure.
@@ -88,17 +102,12 @@ TEST_P(OverscanAssembleKernelTest, BuildsTheFrameAndMaskFromThePieces) {
     params.floats[OverscanAssembleParams::exposure] = 1.0f;
 
     // The layer texture is never read: NaN there would show.
-    const Texture layer = test::upload(Image(width, height, {NAN, NAN, NAN, NAN}));
-    OverscanAssembleKernel kernel(test::stream(), layer, layer, test::upload(p.left),
-                                  test::upload(p.right), test::upload(p.top),
-                                  test::upload(p.bottom), test::upload(p.first),
-                                  test::upload(p.second), params, false, "");
-    kernel.process();
-    const auto [frame, mask] = reference(width, height, p, params);
-    EXPECT_TRUE(test::images_match(frame, test::download(layer), {.relative = 1e-5}));
-    ASSERT_TRUE(kernel.get_gate_mask());
-    EXPECT_TRUE(
-        test::images_match(mask, test::download(kernel.get_gate_mask()), {.absolute = 1e-6}));
+    const auto [frame, mask] =
+        assembled(test::upload(Image(width, height, {NAN, NAN, NAN, NAN})), p, params);
+    const auto [expected_frame, expected_mask] = reference(width, height, p, params);
+    EXPECT_TRUE(test::images_match(expected_frame, frame, {.relative = 1e-5}));
+    ASSERT_EQ(mask.width, width);
+    EXPECT_TRUE(test::images_match(expected_mask, mask, {.absolute = 1e-6}));
     EXPECT_EQ(test::recorded_launches(),
               (std::vector<std::string>{"kernel_talvoren_overscan 3x2"}));
 }
@@ -111,13 +120,8 @@ TEST_P(OverscanAssembleKernelTest, MaskIsZeroUnderTheGateAndOneInTheOpening) {
              Image(10, 3, opaque),     Image(2, height, clear),  Image(2, height, clear)};
     OverscanAssembleParams params;
     params.floats[OverscanAssembleParams::second_strip_start] = 0.9f;
-    const Texture layer = test::blank(width, height);
-    OverscanAssembleKernel kernel(test::stream(), layer, layer, test::upload(p.left),
-                                  test::upload(p.right), test::upload(p.top),
-                                  test::upload(p.bottom), test::upload(p.first),
-                                  test::upload(p.second), params, false, "");
-    kernel.process();
-    const Image mask = test::download(kernel.get_gate_mask());
+    const Image mask = assembled(test::blank(width, height), p, params).second;
+    ASSERT_EQ(mask.width, width);
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
             const bool opening = x >= 5 && x < 15 && y >= 3 && y < 9;
@@ -147,15 +151,9 @@ TEST_F(OverscanAssembleBothPathsTest, BlockRowsGiveThePerPixelBits) {
     params.floats[OverscanAssembleParams::gate_opacity] = 0.7f;
     Image mask_block, mask_per_pixel;
     const test::PathImages frames = test::render_both_paths([&] {
-        const Texture layer = test::blank(width, height);
-        OverscanAssembleKernel kernel(test::stream(), layer, layer, test::upload(p.left),
-                                      test::upload(p.right), test::upload(p.top),
-                                      test::upload(p.bottom), test::upload(p.first),
-                                      test::upload(p.second), params, false, "");
-        kernel.process();
-        (mask_block.pixels.empty() ? mask_block : mask_per_pixel) =
-            test::download(kernel.get_gate_mask());
-        return test::download(layer);
+        auto [frame, mask] = assembled(test::blank(width, height), p, params);
+        (mask_block.pixels.empty() ? mask_block : mask_per_pixel) = std::move(mask);
+        return frame;
     });
     EXPECT_TRUE(test::images_match(frames.per_pixel, frames.block, test::bit_exact));
     EXPECT_TRUE(test::images_match(mask_per_pixel, mask_block, test::bit_exact));
