@@ -21,12 +21,14 @@
 
 #include "kernels/device/half_rows.h"
 #include "kernels/device/pixel.h"
+#include "kernels/device/unread_texture.h"
 #include "kernels/grain/grain_noise.cuh"
 
 using talvoren::device::BlockStore;
 using talvoren::device::for_pixels_in;
 using talvoren::device::RowStore;
 using talvoren::device::texture2d;
+using talvoren::device::unread_texture2d;
 using talvoren::device::grain::encode;
 using talvoren::device::grain::grain_at;
 using talvoren::device::grain::grain_rows;
@@ -50,14 +52,13 @@ __device__ inline Pattern pattern_of(int octaves, float cluster_size, float scal
 //   4 scale: the Size slider, 0.5..1.4; 5 clustered: 0 draws every texel on its own
 //   6 color: chroma 0..1 (NaN 0); 7 rotation: the cluster grid's angle in radians
 //   8 random: the launch's random number in [0, 1)
-extern "C" __global__ void kernel_film_grain_generator(texture2d<float4>,
+extern "C" __global__ void kernel_film_grain_generator(unread_texture2d<float4>,
                                                        texture2d<float4> destination, int octaves,
                                                        float cluster_size, float scale,
                                                        int clustered, float color, float rotation,
                                                        float random) {
     const Pattern pattern =
         pattern_of(octaves, cluster_size, scale, clustered, color, rotation, random);
-    // Written whole and never read here: no lines asked for ahead.
     const BlockStore store(destination);
     // On the cpu the block's first thread may draw the whole block a row at a time, and write a
     // half texture's row at once.
@@ -76,7 +77,7 @@ TALVOREN_REGISTER_KERNEL(kernel_film_grain_generator)
 
 // The same grain into an rgba8 texture, coded over +-4 (see grain_noise.cuh).
 //   the arguments of kernel_film_grain_generator
-extern "C" __global__ void kernel_film_grain_generator_8bit(texture2d<float4>,
+extern "C" __global__ void kernel_film_grain_generator_8bit(unread_texture2d<float4>,
                                                             texture2d<uchar4> destination,
                                                             int octaves, float cluster_size,
                                                             float scale, int clustered, float color,
