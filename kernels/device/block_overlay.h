@@ -5,34 +5,20 @@
 #pragma once
 
 #include <cstring>
-#include <type_traits>
 
 #include "kernels/device/block_copy.h"
-#include "kernels/device/block_gather.h"
 #include "kernels/device/pixel.h"
 
 namespace talvoren::device {
 
-#if !defined(__CUDACC__)
-namespace detail {
-
-__device__ __forceinline__ bool equal_bits(const lanes4& a, const lanes4& b) {
-    return std::memcmp(&a, &b, sizeof a) == 0;
-}
-
-}  // namespace detail
-#endif
-
 // On the cpu, while the block paths are on, the block's first thread stores, for each pixel
 // (x, y) of its block inside `destination`, over(source texel, picture texel) where the picture
-// placed with its top-left texel at (left, top) covers the pixel - the picture's row y - top, or
-// its last row minus that when `flip` - and the source texel elsewhere, and ends the block: true
-// then. over takes the texels in vector lanes where it can, else as float4s. Source and
-// destination may be one texture, whose texels beside the picture are then left as they are, as
-// is a texel over() gives back bit for bit; out of place the rows are stored past the caches. A
-// one-texel source gives its fetch_at texel for every pixel, as BlockFetch reads it. Float
-// textures seen whole, the source of the destination's extent or of one texel; false on a GPU and
-// wherever the per-pixel code must run.
+// placed with its top-left texel at (left, top) covers the pixel - the picture's row y - top,
+// or its last row minus that when `flip` - and the source texel elsewhere, and ends the block:
+// true then. Source and destination may be one texture, whose texels beside the picture are then
+// left as they are; a one-texel source gives its fetch_at texel for every pixel, as BlockFetch
+// reads it. Float textures seen whole, the source of the destination's extent or of one texel;
+// false on a GPU and wherever the per-pixel code must run.
 template <typename Over>
 __device__ inline bool overlaid_block_rows(const texture2d<float4>& source,
                                            const texture2d<float4>& destination,
@@ -88,60 +74,43 @@ __device__ inline bool overlaid_block_rows(const texture2d<float4>& source,
             __builtin_prefetch(at + bytes - 1);
         }
     }
-    const detail::lanes4 lone = detail::lanes(single);
     for (std::size_t j = 0; j < to.rows; ++j) {
         const long y = static_cast<long>(to.y0 + j);
         const unsigned char* in = from.row(j);
-        const detail::RowStore out(to.row(j));
+        unsigned char* out = to.row(j);
         const bool inside = covered(y);
         const long ia = inside ? a : x1;
         const long ib = inside ? b : x1;
-        const auto beside = [&](long from_column, long to_column) {
-            for (long i = from_column; i < to_column; ++i) {
-                const std::size_t at = static_cast<std::size_t>(i - x0);
-                if (one_texel) {
-                    out.put(at, lone);
-                } else {
-                    detail::lanes4 texel_value;
-                    std::memcpy(&texel_value, in + at * texel, sizeof texel_value);
-                    out.put(at, texel_value);
+        if (one_texel) {
+            for (long i = x0; i < x1; ++i) {
+                if (i < ia || i >= ib) {
+                    std::memcpy(out + static_cast<std::size_t>(i - x0) * texel, &single, texel);
                 }
             }
-        };
-        if (!in_place) {
-            beside(x0, ia);
-            beside(ib, x1);
+        } else if (!in_place) {
+            std::memcpy(out, in, static_cast<std::size_t>(ia - x0) * texel);
+            std::memcpy(out + static_cast<std::size_t>(ib - x0) * texel,
+                        in + static_cast<std::size_t>(ib - x0) * texel,
+                        static_cast<std::size_t>(x1 - ib) * texel);
         }
         if (!inside) {
             continue;
         }
         const unsigned char* run = picture_run(y);
         for (long i = 0; i < ib - ia; ++i) {
-            const std::size_t at = static_cast<std::size_t>(ia - x0 + i);
-            detail::lanes4 under = lone;
-            if (!one_texel) {
-                std::memcpy(&under, in + at * texel, sizeof under);
-            }
+            const std::size_t at = static_cast<std::size_t>(ia - x0 + i) * texel;
+            float4 under = single;
             detail::lanes4 top_texel;
+            if (!one_texel) {
+                detail::lanes4 lanes;
+                std::memcpy(&lanes, in + at, sizeof lanes);
+                under = detail::from_lanes(lanes);
+            }
             std::memcpy(&top_texel, run + static_cast<std::size_t>(i) * texel, sizeof top_texel);
-            detail::lanes4 value;
-            if constexpr (std::is_invocable_v<const Over&, const detail::lanes4&,
-                                              const detail::lanes4&>) {
-                value = over(under, top_texel);
-            } else {
-                value =
-                    detail::lanes(over(detail::from_lanes(under), detail::from_lanes(top_texel)));
-            }
-            if (in_place) {
-                if (!detail::equal_bits(value, under)) {
-                    std::memcpy(to.row(j) + at * texel, &value, sizeof value);
-                }
-            } else {
-                out.put(at, value);
-            }
+            const float4 value = over(under, detail::from_lanes(top_texel));
+            std::memcpy(out + at, &value, sizeof value);
         }
     }
-    detail::RowStore::finish();
     return true;
 #endif
 }

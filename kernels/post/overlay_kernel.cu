@@ -7,7 +7,6 @@
 #include "kernels/device/block_overlay.h"
 #include "kernels/device/pixel.h"
 #include "kernels/device/texel_reads.h"
-#include "kernels/device/written_texture.h"
 #include "talvoren/gpu/device_prelude.h"
 
 using talvoren::device::BlockFetch;
@@ -17,12 +16,11 @@ using talvoren::device::for_pixels_in;
 using talvoren::device::overlaid_block_rows;
 using talvoren::device::texture2d;
 using talvoren::device::with_texels;
-using talvoren::device::written_texture2d;
 
 // 0 source; 1 destination; 2 picture (fitted); 3 opacity; 4 frame_from_top; 5 picture_from_top;
 // 6 offset (destination pixels). Grid: the destination.
 extern "C" __global__ void kernel_overlay_image(texture2d<float4> source,
-                                                written_texture2d<float4> destination,
+                                                texture2d<float4> destination,
                                                 texture2d<float4> picture, float opacity,
                                                 bool frame_from_top, bool picture_from_top,
                                                 float2 offset) {
