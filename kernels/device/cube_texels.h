@@ -58,7 +58,10 @@ struct DirectVoxels {
             std::memcpy(at(x, y, z), &bits, sizeof bits);
             return;
         }
-        std::memcpy(at(x, y, z), &value, sizeof value);
+        // Stored from vector lanes: a float4 just built sits in four stores of its own, which a
+        // 16-byte copy of it would wait for.
+        const detail::lanes4 texel = detail::lanes(value);
+        std::memcpy(at(x, y, z), &texel, sizeof texel);
     }
 };
 #endif
