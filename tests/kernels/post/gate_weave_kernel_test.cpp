@@ -97,17 +97,6 @@ TEST_P(GateWeaveKernelTest, MatchesTheReference) {
     }
 }
 
-TEST_P(GateWeaveKernelTest, ASlightWeaveGivesTheSameBitsOnBothPaths) {
-    // A weave's usual frame: four neighbouring pixels mostly read four neighbouring columns of one
-    // row pair, a column read twice now and then and the row pair changing along a row.
-    const test::Image source = test::varied(150, 70);
-    const test::PathImages out =
-        test::render_both_paths([&] { return weave(source, 0.98f, 0.002f, -0.001f, 0.003f); });
-    EXPECT_TRUE(test::images_match(out.per_pixel, out.block, test::bit_exact));
-    EXPECT_TRUE(test::images_match(reference(source, 0.98f, 0.002f, -0.001f, 0.003f), out.block,
-                                   {1e-5, 1e-5}));
-}
-
 TEST_P(GateWeaveKernelTest, AShiftOfKOverWidthMovesAMarkerKPixelsRight) {
     const test::Image source = square(40, 20, 10, 6, 4);
     const test::Image moved = weave(source, 1.0f, 3.0f / 40.0f, 0.0f, 0.0f);
@@ -151,6 +140,19 @@ TEST_P(GateWeaveKernelTest, ZeroScaleSamplesTheCentreEverywhere) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Paths, GateWeaveKernelTest, test::both_paths, test::path_test_name);
+
+class GateWeaveBothPathsTest : public test::KernelTest {};
+
+TEST_F(GateWeaveBothPathsTest, ASlightWeaveGivesTheSameBitsOnBothPaths) {
+    // A weave's usual frame: four neighbouring pixels mostly read four neighbouring columns of one
+    // row pair, a column read twice now and then and the row pair changing along a row.
+    const test::Image source = test::varied(150, 70);
+    const test::PathImages out =
+        test::render_both_paths([&] { return weave(source, 0.98f, 0.002f, -0.001f, 0.003f); });
+    EXPECT_TRUE(test::images_match(out.per_pixel, out.block, test::bit_exact));
+    EXPECT_TRUE(test::images_match(reference(source, 0.98f, 0.002f, -0.001f, 0.003f), out.block,
+                                   {1e-5, 1e-5}));
+}
 
 class GateWeaveBindingTest : public test::KernelTest {};
 
