@@ -4,7 +4,6 @@
 // converted eight texels at once instead of one by one, with the bits of a texel's own write.
 #pragma once
 
-#include <cstdint>
 #include <cstring>
 
 #include "kernels/device/pixel.h"
@@ -31,9 +30,6 @@ __device__ inline void write_half_row(unsigned char* row, int count, const float
     unsigned alpha_bits = 0;
     std::memcpy(&alpha_bits, &alpha, sizeof alpha_bits);
     const bool alpha_within_range = (alpha_bits & 0x7fffffffu) <= 0x477fefffu;
-    // An aligned row goes past the caches: a texture written whole need not have its lines
-    // fetched first.
-    const bool streamed = reinterpret_cast<std::uintptr_t>(row) % 16 == 0;
     for (; alpha_within_range && i + 8 <= count; i += 8) {
         const __m256 rv = _mm256_loadu_ps(r + i);
         const __m256 gv = _mm256_loadu_ps(g + i);
@@ -53,21 +49,11 @@ __device__ inline void write_half_row(unsigned char* row, int count, const float
         const __m128i rg_high = _mm_unpackhi_epi16(rh, gh);
         const __m128i ba_low = _mm_unpacklo_epi16(bh, a);
         const __m128i ba_high = _mm_unpackhi_epi16(bh, a);
-        auto* at = reinterpret_cast<__m128i*>(row + static_cast<std::size_t>(i) * sizeof(ushort4));
-        const __m128i texels[4] = {
-            _mm_unpacklo_epi32(rg_low, ba_low), _mm_unpackhi_epi32(rg_low, ba_low),
-            _mm_unpacklo_epi32(rg_high, ba_high), _mm_unpackhi_epi32(rg_high, ba_high)};
-        for (int k = 0; k < 4; ++k) {
-            if (streamed) {
-                _mm_stream_si128(at + k, texels[k]);
-            } else {
-                _mm_storeu_si128(at + k, texels[k]);
-            }
-        }
-    }
-    if (streamed) {
-        // The streamed stores ordered before anything after the row.
-        _mm_sfence();
+        unsigned char* at = row + static_cast<std::size_t>(i) * sizeof(ushort4);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(at), _mm_unpacklo_epi32(rg_low, ba_low));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(at + 16), _mm_unpackhi_epi32(rg_low, ba_low));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(at + 32), _mm_unpacklo_epi32(rg_high, ba_high));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(at + 48), _mm_unpackhi_epi32(rg_high, ba_high));
     }
 #endif
     for (; i < count; ++i) {

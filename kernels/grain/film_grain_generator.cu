@@ -19,6 +19,7 @@
 //
 // The _8bit twin writes the grain coded into 0..255 over +-4.
 
+#include "kernels/device/block_prefetch.h"
 #include "kernels/device/half_rows.h"
 #include "kernels/device/pixel.h"
 #include "kernels/device/unread_texture.h"
@@ -26,6 +27,7 @@
 
 using talvoren::device::BlockStore;
 using talvoren::device::for_pixels_in;
+using talvoren::device::prefetch_pass;
 using talvoren::device::RowStore;
 using talvoren::device::texture2d;
 using talvoren::device::unread_texture2d;
@@ -59,6 +61,7 @@ extern "C" __global__ void kernel_film_grain_generator(unread_texture2d<float4>,
                                                        float random) {
     const Pattern pattern =
         pattern_of(octaves, cluster_size, scale, clustered, color, rotation, random);
+    prefetch_pass(destination);
     const BlockStore store(destination);
     // On the cpu the block's first thread may draw the whole block a row at a time, and write a
     // half texture's row at once.
