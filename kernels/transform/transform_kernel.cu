@@ -14,6 +14,7 @@
 #include "kernels/device/block_copy.h"
 #include "kernels/device/block_resample.h"
 #include "kernels/device/pixel.h"
+#include "kernels/device/written_texture.h"
 #include "kernels/transform/frame_sampling.cuh"
 #include "talvoren/gpu/device_prelude.h"
 
@@ -24,12 +25,13 @@ using talvoren::device::for_pixels_in;
 using talvoren::device::sample_inside;
 using talvoren::device::sampled_separable_block;
 using talvoren::device::texture2d;
+using talvoren::device::written_texture2d;
 
-// 0 source, 1 destination, 2 scale_x, 3 scale_y, 4 translation_x, 5 translation_y, 6 rotation;
-// grid: the destination.
+// 0 source, 1 destination (only written: not fetched ahead), 2 scale_x, 3 scale_y, 4 translation_x,
+// 5 translation_y, 6 rotation; grid: the destination.
 extern "C" __global__ void kernel_transformation(texture2d<float4> source,
-                                                 texture2d<float4> destination, float scale_x,
-                                                 float scale_y, float translation_x,
+                                                 written_texture2d<float4> destination,
+                                                 float scale_x, float scale_y, float translation_x,
                                                  float translation_y, float rotation) {
     const bool moves = scale_x != 1.0f || scale_y != 1.0f || translation_x != 0.0f ||
                        translation_y != 0.0f || rotation != 0.0f;
