@@ -80,13 +80,12 @@ ExrOutputFile::ExrOutputFile(OutputFileWriter& file) : Imf::OStream(""), file_(f
 
 void ExrOutputFile::write(const char c[], int n) {
     const std::size_t count = static_cast<std::size_t>(std::max(n, 0));
-    try {
-        file_.write_at(position_, {reinterpret_cast<const unsigned char*>(c), count});
-    } catch (const std::runtime_error& e) {
-        if (!failure_) {
+    if (!failure_) {
+        try {
+            file_.write_at(position_, {reinterpret_cast<const unsigned char*>(c), count});
+        } catch (const std::runtime_error& e) {
             failure_ = e.what();
         }
-        throw IEX_NAMESPACE::IoExc(e.what());
     }
     position_ += count;
 }

@@ -53,8 +53,10 @@ class ExrOutputMemory : public Imf::OStream {
 };
 
 // OpenEXR's writer straight into the output's file (output_file.h), chunk by chunk as OpenEXR
-// finishes them. OpenEXR writes its table of chunks from a destructor that drops any error, so
-// the first failed write is also kept for the caller to find.
+// finishes them. The first failed write is kept for the caller to find, and nothing is written
+// after it; the write itself does not throw, so OpenEXR ends its encoding as usual, waiting for
+// every chunk its pool threads still compress, instead of unwinding past them (and it writes its
+// table of chunks from a destructor that would drop the error anyway).
 class ExrOutputFile : public Imf::OStream {
   public:
     explicit ExrOutputFile(OutputFileWriter& file);
