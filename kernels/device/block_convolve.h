@@ -5,6 +5,7 @@
 #pragma once
 
 #include "kernels/device/block_prefetch.h"
+#include "kernels/device/next_block.h"
 #include "kernels/device/pixel.h"
 
 namespace talvoren::device {
@@ -195,19 +196,33 @@ __device__ inline bool convolved_block(const float* input, float* output, int wi
     }
     gpu::device::block_done = true;
     if (columns > 0 && rows > 0) {
-        // The input the taps reach inside the buffer, and the output.
+        // The input the taps reach inside the buffer, and the output, of this block and of the
+        // one the runner takes next: this block's rows arrive together, the next block's while
+        // this one is summed.
         const long reach = count / 2 + 1;
-        const long first_x = Horizontal ? max(0L, x0 - reach) : x0;
-        const long end_x =
-            Horizontal ? min(static_cast<long>(width), x0 + columns + reach) : x0 + columns;
-        const long first_y = Horizontal ? y0 : max(0L, y0 - reach);
-        const long end_y =
-            Horizontal ? y0 + rows : min(static_cast<long>(height), y0 + rows + reach);
         const std::size_t row_bytes = static_cast<std::size_t>(width) * sizeof(float);
-        prefetch_rows(input + first_y * width + first_x, row_bytes, end_y - first_y,
-                      static_cast<std::size_t>(end_x - first_x) * sizeof(float));
-        prefetch_rows<true>(output + y0 * width + x0, row_bytes, rows,
-                            static_cast<std::size_t>(columns) * sizeof(float));
+        const auto ask_for = [&](long bx, long by) TALVOREN_INLINE_BODY {
+            const long bx0 = bx * blockDim.x;
+            const long by0 = by * blockDim.y;
+            const long bcolumns = max(0L, min(static_cast<long>(blockDim.x), width - bx0));
+            const long brows = max(0L, min(static_cast<long>(blockDim.y), height - by0));
+            if (bcolumns == 0 || brows == 0) {
+                return;
+            }
+            const long first_x = Horizontal ? max(0L, bx0 - reach) : bx0;
+            const long end_x =
+                Horizontal ? min(static_cast<long>(width), bx0 + bcolumns + reach) : bx0 + bcolumns;
+            const long first_y = Horizontal ? by0 : max(0L, by0 - reach);
+            const long end_y =
+                Horizontal ? by0 + brows : min(static_cast<long>(height), by0 + brows + reach);
+            prefetch_rows(input + first_y * width + first_x, row_bytes, end_y - first_y,
+                          static_cast<std::size_t>(end_x - first_x) * sizeof(float));
+            prefetch_rows<true>(output + by0 * width + bx0, row_bytes, brows,
+                                static_cast<std::size_t>(bcolumns) * sizeof(float));
+        };
+        ask_for(blockIdx.x, blockIdx.y);
+        const uint2 next = next_block();
+        ask_for(next.x, next.y);
         if constexpr (Horizontal) {
             block_convolve::convolve_rows(input, output, width, x0, y0, columns, rows, weights,
                                           count, edge_mode, scratch);
