@@ -1,12 +1,14 @@
 #include "kernels/device/block_channels.h"
 #include "kernels/device/channel_coding.h"
 #include "kernels/device/pixel.h"
+#include "kernels/device/unread_texture.h"
 #include "talvoren/gpu/device_prelude.h"
 
 using talvoren::device::ChannelCoding;
 using talvoren::device::for_thread_pixels;
 using talvoren::device::merge_block;
 using talvoren::device::texture2d;
+using talvoren::device::unread_texture2d;
 using talvoren::device::with_channel;
 
 namespace {
@@ -37,11 +39,12 @@ __device__ float sample_buffer(const float* buffer, int width, int height, float
 
 }  // namespace
 
-// 0 base (already copied into the destination by the host); 1 destination (read for the other
-// channels, then written); 2 channel_buffer; 3 width, 4 height: the buffer's; 5 channel;
-// 6 strength (of the log encoding); 7 gain; 8 encoded (log encoding on); 9 filter; 10 direction.
+// 0 base (copied into the destination by the host already; not read); 1 destination (read
+// for the other channels, then written); 2 channel_buffer; 3 width, 4 height: the buffer's;
+// 5 channel; 6 strength (of the log encoding); 7 gain; 8 encoded (log encoding on); 9 filter;
+// 10 direction.
 // Grid: the destination.
-extern "C" __global__ void one_channel_to_image(texture2d<float4> /*base*/,
+extern "C" __global__ void one_channel_to_image(unread_texture2d<float4> /*base*/,
                                                 texture2d<float4> destination,
                                                 const float* channel_buffer, int width, int height,
                                                 int channel, float strength, float gain,
