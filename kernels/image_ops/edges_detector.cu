@@ -1,12 +1,22 @@
 #include "talvoren/gpu/device_prelude.h"
 
+#include <type_traits>
+
+#include "kernels/device/block_gradient.h"
 #include "kernels/device/block_luminance.h"
+#include "kernels/device/lanes.h"
 #include "kernels/device/pixel.h"
 
 using talvoren::device::BlockLuminance;
 using talvoren::device::BlockRead;
 using talvoren::device::BlockStore;
+using talvoren::device::Channels;
+using talvoren::device::constant;
 using talvoren::device::for_pixels_in;
+using talvoren::device::gradient_block_rows;
+using talvoren::device::saturate_of;
+using talvoren::device::sqrt_of;
+using talvoren::device::texel_of;
 using talvoren::device::texture2d;
 
 // The edge strength of a softened image: the luminance gradient (central differences over one
@@ -18,6 +28,16 @@ using talvoren::device::texture2d;
 extern "C" __global__ void kernel_derivative_edges(texture2d<float4> source,
                                                    texture2d<float4> destination, float edge_width,
                                                    float edge_strength) {
+    const float gain = edge_width * edge_strength;
+    const auto edge = [&](const auto& gx, const auto& gy) TALVOREN_INLINE_BODY {
+        using T = std::remove_cvref_t<decltype(gx)>;
+        // NaN (from non-finite texels) saturates to 0, +inf to 1.
+        const T e = saturate_of(gain * sqrt_of(gx * gx + gy * gy));
+        return Channels<T>{e, e, e, constant<T>(1.0f)};
+    };
+    if (gradient_block_rows(source, destination, edge)) {
+        return;
+    }
     const BlockRead texels_of_source(source);
     const BlockStore store(destination);
     // Each source texel's luminance, found once per block on the cpu.
@@ -29,9 +49,7 @@ extern "C" __global__ void kernel_derivative_edges(texture2d<float4> source,
         const int y = min(p.y, h - 1);
         const float gx = 0.5f * (lum(x + 1, y) - lum(x - 1, y));
         const float gy = 0.5f * (lum(x, y + 1) - lum(x, y - 1));
-        // NaN (from non-finite texels) saturates to 0, +inf to 1.
-        const float edge = __saturatef(edge_width * edge_strength * sqrtf(gx * gx + gy * gy));
-        store(make_float4(edge, edge, edge, 1.0f), p.x, p.y);
+        store(texel_of(edge(gx, gy)), p.x, p.y);
     });
 }
 TALVOREN_REGISTER_KERNEL(kernel_derivative_edges)

@@ -45,6 +45,7 @@ struct DerivativeCase {
     test::Image source;
     float edge_width;
     float edge_strength;
+    TextureDesc::PixelFormat format = TextureDesc::rgba32_float;  // the destination's
 };
 
 void PrintTo(const DerivativeCase& c, std::ostream* out) {
@@ -65,7 +66,7 @@ TEST_P(EdgesDerivative, IsTheLuminanceGradientUpToTheEdges) {
     const DerivativeCase& c = GetParam();
     const test::Image& image = c.source;
     const test::PathImages results = test::render_both_paths([&] {
-        const Texture out = test::blank(image.width, image.height);
+        const Texture out = test::blank(image.width, image.height, c.format);
         Kernel derivative(test::stream(), "kernel_derivative_edges", test::upload(image), out,
                           false, "");
         derivative.setup_callback = [&](CommandEncoder& encoder) {
@@ -80,8 +81,10 @@ TEST_P(EdgesDerivative, IsTheLuminanceGradientUpToTheEdges) {
     // and the gradient's length too; the gain scales that, and the last operations add a few
     // ulps of the result.
     const double gain = static_cast<double>(c.edge_width) * c.edge_strength;
+    // A half-stored destination rounds to 11 bits.
+    const double stored = c.format == TextureDesc::rgba16_float ? 1.0 / 2048 : 0.0;
     const test::Tolerance tolerance{.absolute = gain * 8 * FLT_EPSILON * 2,
-                                    .relative = 4 * FLT_EPSILON};
+                                    .relative = 4 * FLT_EPSILON + stored};
     const test::Image expected = derivative_reference(image, gain);
     EXPECT_TRUE(test::images_match(expected, results.block, tolerance));
     EXPECT_TRUE(test::images_match(expected, results.per_pixel, tolerance));
@@ -96,6 +99,11 @@ std::vector<DerivativeCase> derivative_cases() {
         // NaN gradients become 0, infinite ones 1.
         {"non_finite_rows", with_non_finite_rows(test::ramp(37, 23), 9), 3.0f, 1.0f},
         {"non_finite_rows_at_the_edge", with_non_finite_rows(test::ramp(37, 23), 0), 3.0f, 1.0f},
+        // The edge image the detector makes is half-stored.
+        {"random_into_half", test::random_image(45, 37, 0.0f, 1.0f, 5), 4.0f, 0.125f,
+         TextureDesc::rgba16_float},
+        {"non_finite_rows_into_half", with_non_finite_rows(test::ramp(37, 23), 9), 3.0f, 1.0f,
+         TextureDesc::rgba16_float},
     };
     for (const test::Extent extent : test::odd_extents) {
         cases.push_back({"", test::ramp(extent.width, extent.height), 2.0f, 1.0f});
