@@ -5,9 +5,11 @@
 // vector lanes, the opening's run one texel stored along it.
 #pragma once
 
+#include <cstdint>
 #include <cstring>
 
 #include "kernels/device/block_rows.h"
+#include "kernels/device/lanes.h"
 #include "kernels/device/pixel.h"
 
 namespace talvoren::device {
@@ -41,19 +43,61 @@ struct GateRows {
 #if !defined(__CUDACC__)
 namespace detail {
 
-// b laid over a, both straight alpha, b's alpha scaled by `opacity`: each colour channel
-// a * wa + b * wb, the alpha found apart, as the gate kernel does it a channel at a time.
-__device__ __forceinline__ lanes4 over_lanes(const lanes4& a, const lanes4& b, float opacity) {
-    const float ab = __saturatef(b[3] * opacity);
-    const float aa = __saturatef(a[3]);
-    const float out = ab + aa * (1.0f - ab);
-    if (out <= 0.0f) {
-        return lanes4{0.0f, 0.0f, 0.0f, 0.0f};
-    }
-    const float wa = aa * (1.0f - ab) / out;
-    const float wb = ab / out;
-    // Lane 3 set by a shuffle: written through the vector's element, it goes by way of memory.
-    return __builtin_shufflevector(a * wa + b * wb, lanes4{out, out, out, out}, 0, 1, 2, 7);
+// The channels of four pixels, a pixel to a lane.
+using GateLanes = Channels<lanes4>;
+typedef int lane_mask __attribute__((vector_size(16)));
+
+// A 4 x 4 transpose: four texels to four pixels' channels, and back.
+__device__ __forceinline__ GateLanes transposed(const lanes4& t0, const lanes4& t1,
+                                                const lanes4& t2, const lanes4& t3) {
+    const lanes4 low01 = __builtin_shufflevector(t0, t1, 0, 4, 1, 5);
+    const lanes4 low23 = __builtin_shufflevector(t2, t3, 0, 4, 1, 5);
+    const lanes4 high01 = __builtin_shufflevector(t0, t1, 2, 6, 3, 7);
+    const lanes4 high23 = __builtin_shufflevector(t2, t3, 2, 6, 3, 7);
+    return {__builtin_shufflevector(low01, low23, 0, 1, 4, 5),
+            __builtin_shufflevector(low01, low23, 2, 3, 6, 7),
+            __builtin_shufflevector(high01, high23, 0, 1, 4, 5),
+            __builtin_shufflevector(high01, high23, 2, 3, 6, 7)};
+}
+
+// Lane by lane, `yes` where `mask` is set, else `no`.
+__device__ __forceinline__ GateLanes chosen(const lane_mask& mask, const GateLanes& yes,
+                                            const GateLanes& no) {
+    return {mask ? yes.x : no.x, mask ? yes.y : no.y, mask ? yes.z : no.z, mask ? yes.w : no.w};
+}
+
+// b laid over a in each lane, both straight alpha, b's alpha scaled by `opacity`, as the gate
+// kernel lays one pixel: each colour channel a * wa + b * wb, a lane whose alpha comes out at 0
+// clear.
+__device__ __forceinline__ GateLanes over_lanes(const GateLanes& a, const GateLanes& b,
+                                                float opacity) {
+    const lanes4 zero = constant<lanes4>(0.0f);
+    const lanes4 one = constant<lanes4>(1.0f);
+    const lanes4 ab = saturate_of(b.w * opacity);
+    const lanes4 aa = saturate_of(a.w);
+    const lanes4 out = ab + aa * (one - ab);
+    const lanes4 wa = aa * (one - ab) / out;
+    const lanes4 wb = ab / out;
+    const lane_mask shown = out > zero;
+    return {shown ? a.x * wa + b.x * wb : zero, shown ? a.y * wa + b.y * wb : zero,
+            shown ? a.z * wa + b.z * wb : zero, shown ? out : zero};
+}
+
+// Gate texels over the clear layer, their alpha scaled by the gate's opacity. The layer's alpha
+// 0 makes the mix's alpha the texel's saturated alpha a and its weights 0 and a / a = 1: each
+// colour channel 0 x 0 + c x 1, which is c + 0 bit for bit. No division, the same bits.
+__device__ __forceinline__ GateLanes gated_lanes(const GateLanes& gate, float gate_opacity) {
+    const lanes4 zero = constant<lanes4>(0.0f);
+    const lanes4 ab = saturate_of(gate.w * gate_opacity);
+    const lane_mask shown = ab > zero;
+    return {shown ? gate.x + zero : zero, shown ? gate.y + zero : zero,
+            shown ? gate.z + zero : zero, shown ? ab : zero};
+}
+
+// The lanes of pixels x .. x + 3 inside [a, b).
+__device__ __forceinline__ lane_mask lanes_within(long x, long a, long b) {
+    const lane_mask at = lane_mask{0, 1, 2, 3} + static_cast<int>(x - a);
+    return (at >= 0) & (at < static_cast<int>(b - a));
 }
 
 // A piece or strip placed in the frame: its float texels and where its top-left texel lies.
@@ -72,9 +116,6 @@ struct Placed {
           height(static_cast<long>(piece.height)) {}
 
     __device__ bool usable() const { return texels.texels != nullptr && !texels.half; }
-    __device__ __forceinline__ bool covers(long x, long y) const {
-        return x >= left && x - left < width && y >= top && y - top < height;
-    }
     __device__ __forceinline__ lanes4 at(long x, long y) const {
         lanes4 value;
         std::memcpy(&value,
@@ -83,7 +124,40 @@ struct Placed {
                     sizeof value);
         return value;
     }
+    // The pixels of [a, b) on row y the piece covers: [first, end), empty where it covers none.
+    __device__ __forceinline__ void covered(long a, long b, long y, long& first, long& end) const {
+        first = max(a, left);
+        end = y >= top && y - top < height ? min(b, left + width) : first;
+    }
+    // The channels of pixels x .. x + 3 of row y, each lane's pixel taken into [first, end),
+    // which the piece covers.
+    __device__ __forceinline__ GateLanes four(long x, long y, long first, long end) const {
+        lanes4 t[4];
+        if (first <= x && x + 4 <= end) {
+            const unsigned char* texel = texels.texels +
+                                         static_cast<std::size_t>(y - top) * texels.row_bytes +
+                                         static_cast<std::size_t>(x - left) * sizeof(float4);
+            std::memcpy(t, texel, sizeof t);
+        } else {
+            for (long k = 0; k < 4; ++k) {
+                t[k] = at(min(max(x + k, first), end - 1), y);
+            }
+        }
+        return transposed(t[0], t[1], t[2], t[3]);
+    }
 };
+
+// Stores a texel, past the caches when `streamed`.
+__device__ __forceinline__ void put_texel(unsigned char* at, const lanes4& texel, bool streamed) {
+#if defined(__SSE__)
+    if (streamed) {
+        _mm_stream_ps(reinterpret_cast<float*>(at), texel);
+        return;
+    }
+#endif
+    (void)streamed;
+    std::memcpy(at, &texel, sizeof texel);
+}
 
 }  // namespace detail
 #endif
@@ -98,6 +172,7 @@ __device__ inline bool gate_block_rows(const GateRows& gate) {
     (void)gate;
     return false;
 #else
+    using detail::GateLanes;
     using detail::lanes4;
     using detail::Placed;
     const Placed pieces[] = {Placed(gate.left, 0, 0), Placed(gate.right, gate.right_start, 0),
@@ -123,38 +198,77 @@ __device__ inline bool gate_block_rows(const GateRows& gate) {
     const long right_start = gate.right_start;
     const lanes4 clear_frame = detail::lanes(gate.clear_frame);
     const lanes4 clear_mask = detail::lanes(gate.clear_mask);
-    return block_rows(gate.frame, [&](int x0, int y, int columns) TALVOREN_INLINE_BODY {
+    const lanes4 zero = constant<lanes4>(0.0f);
+    const lanes4 one = constant<lanes4>(1.0f);
+    const GateLanes clear{zero, zero, zero, zero};
+    // The frame and the mask are read by later passes, not by this one: their rows stream past
+    // the caches where both are aligned as a stream's stores want them.
+    const bool streamed = ((reinterpret_cast<std::uintptr_t>(frame_out.texels) |
+                            reinterpret_cast<std::uintptr_t>(mask_out.texels) |
+                            frame_out.row_bytes | mask_out.row_bytes) %
+                           sizeof(float4)) == 0;
+    const bool done = block_rows(gate.frame, [&](int x0, int y, int columns) TALVOREN_INLINE_BODY {
         const long x1 = x0 + columns;
         unsigned char* frame_row =
             frame_out.texels + static_cast<std::size_t>(y) * frame_out.row_bytes;
         unsigned char* mask_row =
             mask_out.texels + static_cast<std::size_t>(y) * mask_out.row_bytes;
-        const bool first_row = first_opacity > 0.0f && y < first.height;
-        const bool second_row = second_opacity > 0.0f && y < second.height;
         const auto put = [&](long x, const lanes4& layer_texel,
                              const lanes4& mask_texel) TALVOREN_INLINE_BODY {
-            std::memcpy(frame_row + static_cast<std::size_t>(x) * sizeof layer_texel, &layer_texel,
-                        sizeof layer_texel);
-            std::memcpy(mask_row + static_cast<std::size_t>(x) * sizeof mask_texel, &mask_texel,
-                        sizeof mask_texel);
+            detail::put_texel(frame_row + static_cast<std::size_t>(x) * sizeof layer_texel,
+                              layer_texel, streamed);
+            detail::put_texel(mask_row + static_cast<std::size_t>(x) * sizeof mask_texel,
+                              mask_texel, streamed);
         };
-        // The pixels [a, b) under `piece` (none: a clear gate).
+        // `layer` laid over by the strip's texels where it covers pixels x .. x + 3.
+        const auto strip = [&](GateLanes& layer, const Placed& by, float opacity, long x, long a,
+                               long b) TALVOREN_INLINE_BODY {
+            long s0 = 0;
+            long s1 = 0;
+            by.covered(a, b, y, s0, s1);
+            if (opacity > 0.0f && s0 < s1) {
+                const GateLanes over = detail::over_lanes(layer, by.four(x, y, s0, s1), opacity);
+                layer = s0 <= x && s1 >= x + 4
+                            ? over
+                            : detail::chosen(detail::lanes_within(x, s0, s1), over, layer);
+            }
+        };
+        // The pixels [a, b) under `piece` (none: a clear gate), four at a time.
         const auto run = [&](long a, long b, const Placed* piece) TALVOREN_INLINE_BODY {
-            for (long x = a; x < b; ++x) {
-                const lanes4 read = piece != nullptr && piece->covers(x, y)
-                                        ? piece->at(x, y)
-                                        : lanes4{0.0f, 0.0f, 0.0f, 0.0f};
-                const lanes4 texel = __builtin_shufflevector(read, read * gate_opacity, 0, 1, 2, 7);
-                lanes4 layer = detail::over_lanes(lanes4{0.0f, 0.0f, 0.0f, 0.0f}, texel, 1.0f);
-                if (first_row && x < first.width) {
-                    layer = detail::over_lanes(layer, first.at(x, y), first_opacity);
+            long p0 = a;
+            long p1 = a;
+            if (piece != nullptr) {
+                piece->covered(a, b, y, p0, p1);
+            }
+            for (long x = a; x < b; x += 4) {
+                const long e = min(x + 4, b);
+                GateLanes layer = clear;
+                if (p0 < p1 && p0 < e && p1 > x) {
+                    layer = detail::gated_lanes(piece->four(x, y, max(p0, x), min(p1, e)),
+                                                gate_opacity);
+                    if (p0 > x || p1 < x + 4) {
+                        layer = detail::chosen(detail::lanes_within(x, p0, p1), layer, clear);
+                    }
                 }
-                if (second_row && second.covers(x, y)) {
-                    layer = detail::over_lanes(layer, second.at(x, y), second_opacity);
+                strip(layer, first, first_opacity, x, x, e);
+                strip(layer, second, second_opacity, x, x, e);
+                const GateLanes frame =
+                    detail::transposed(layer.x * gain, layer.y * gain, layer.z * gain, layer.w);
+                const lanes4 open = one - layer.w;
+                const lanes4 texels[4] = {frame.x, frame.y, frame.z, frame.w};
+                const lanes4 masks[4] = {__builtin_shufflevector(open, one, 0, 0, 0, 4),
+                                         __builtin_shufflevector(open, one, 1, 1, 1, 4),
+                                         __builtin_shufflevector(open, one, 2, 2, 2, 4),
+                                         __builtin_shufflevector(open, one, 3, 3, 3, 4)};
+                if (e - x == 4) {
+                    for (int k = 0; k < 4; ++k) {
+                        put(x + k, texels[k], masks[k]);
+                    }
+                } else {
+                    for (long k = 0; k < e - x; ++k) {
+                        put(x + k, texels[k], masks[k]);
+                    }
                 }
-                const lanes4 out = __builtin_shufflevector(layer * gain, layer, 0, 1, 2, 7);
-                const float open = 1.0f - layer[3];
-                put(x, out, lanes4{open, open, open, 1.0f});
             }
         };
         run(x0, min(x1, left_width), &pieces[0]);
@@ -168,10 +282,11 @@ __device__ inline bool gate_block_rows(const GateRows& gate) {
             // The clear run [a, b), under no strip.
             long a = m0;
             long b = m1;
-            if (first_row) {
+            if (first_opacity > 0.0f && y < first.height) {
                 a = max(a, first.width);
             }
-            if (second_row && second.left < b && second.left + second.width > a) {
+            if (second_opacity > 0.0f && y < second.height && second.left < b &&
+                second.left + second.width > a) {
                 if (second.left <= a) {
                     a = second.left + second.width;
                 } else {
@@ -190,6 +305,12 @@ __device__ inline bool gate_block_rows(const GateRows& gate) {
         }
         run(max(static_cast<long>(x0), max(left_width, right_start)), x1, &pieces[1]);
     });
+#if defined(__SSE__)
+    if (streamed) {
+        _mm_sfence();
+    }
+#endif
+    return done;
 #endif
 }
 

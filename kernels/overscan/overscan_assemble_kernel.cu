@@ -2,6 +2,7 @@
 #include "kernels/device/gate_rows.h"
 #include "kernels/device/pixel.h"
 #include "kernels/device/placed_prefetch.h"
+#include "kernels/device/written_texture.h"
 #include "talvoren/gpu/device_prelude.h"
 
 using talvoren::device::block_rows;
@@ -11,6 +12,8 @@ using talvoren::device::for_pixels_in;
 using talvoren::device::gate_block_rows;
 using talvoren::device::prefetch_placed;
 using talvoren::device::texture2d;
+using talvoren::device::unread_texture2d;
+using talvoren::device::written_texture2d;
 
 // The gate layer of a frame, at the fitted gate image's size (the destination's).
 //
@@ -57,13 +60,12 @@ __device__ __forceinline__ float4 over(const float4& a, const float4& b, float o
 // 5 bottom band; 6 first perforation strip; 7 second perforation strip; 8 mask (written);
 // 9 params: 17 floats (10 second strip start, 12 and 13 strip opacities, 14 exposure, 16 gate
 // opacity; the rest reserved). Grid: the destination.
-extern "C" __global__ void kernel_talvoren_overscan(texture2d<float4> /*source*/,
-                                                    texture2d<float4> destination,
-                                                    texture2d<float4> left, texture2d<float4> right,
-                                                    texture2d<float4> top, texture2d<float4> bottom,
-                                                    texture2d<float4> first_perforation,
-                                                    texture2d<float4> second_perforation,
-                                                    texture2d<float4> mask, const float* params) {
+extern "C" __global__ void kernel_talvoren_overscan(
+    unread_texture2d<float4> /*source*/, written_texture2d<float4> destination,
+    unread_texture2d<float4> left, unread_texture2d<float4> right, unread_texture2d<float4> top,
+    unread_texture2d<float4> bottom, unread_texture2d<float4> first_perforation,
+    unread_texture2d<float4> second_perforation, written_texture2d<float4> mask,
+    const float* params) {
     const int width = static_cast<int>(destination.width);
     const int height = static_cast<int>(destination.height);
     const int left_width = static_cast<int>(left.width);

@@ -130,34 +130,78 @@ TEST_P(OverscanAssembleKernelTest, MaskIsZeroUnderTheGateAndOneInTheOpening) {
     }
 }
 
-// Pieces and strips with NaN and infinite rows, a strip reaching into the opening and a gate at
-// part opacity: the cpu's row runs give the per-pixel bits, frame and mask alike.
-class OverscanAssembleBothPathsTest : public test::KernelTest {};
+// Pieces and strips with NaN, infinite and -0 rows over a frame, the cpu's row runs against
+// the per-pixel bits, frame and mask alike.
+struct BothPathsCase {
+    const char* name;
+    int width, height;
+    Pieces pieces;
+    float second_width;  // the second strip's start: 1 - this / width
+    float first_opacity, second_opacity, exposure, gate_opacity;
+};
 
-TEST_F(OverscanAssembleBothPathsTest, BlockRowsGiveThePerPixelBits) {
-    const int width = 70, height = 40;
-    Pieces p{test::varied(17, height), test::varied(18, height), test::varied(35, 9),
-             test::varied(35, 8),      test::varied(20, 30),     test::varied(6, height)};
+void PrintTo(const BothPathsCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class OverscanAssembleBothPathsTest : public test::KernelTest,
+                                      public ::testing::WithParamInterface<BothPathsCase> {};
+
+TEST_P(OverscanAssembleBothPathsTest, BlockRowsGiveThePerPixelBits) {
+    const BothPathsCase& c = GetParam();
+    Pieces p = c.pieces;
     test::put_non_finite_rows(p.left, 4);
     test::put_non_finite_rows(p.top, 2);
-    test::put_non_finite_rows(p.bottom, 5, false);
-    test::put_non_finite_rows(p.first, 20);
-    test::put_non_finite_rows(p.second, 33);
+    test::put_non_finite_rows(p.bottom, 3, false);
+    test::put_non_finite_rows(p.first, 10);
+    test::put_non_finite_rows(p.second, 15);
+    test::fill_row(p.top, 1, -0.0f, false);
+    test::fill_row(p.first, 2, -0.0f, false);
     OverscanAssembleParams params;
-    params.floats[OverscanAssembleParams::second_strip_start] = 1.0f - 6.0f / width;
-    params.floats[OverscanAssembleParams::first_strip_opacity] = 0.8f;
-    params.floats[OverscanAssembleParams::second_strip_opacity] = 1.0f;
-    params.floats[OverscanAssembleParams::exposure] = 1.5f;
-    params.floats[OverscanAssembleParams::gate_opacity] = 0.7f;
+    params.floats[OverscanAssembleParams::second_strip_start] = 1.0f - c.second_width / c.width;
+    params.floats[OverscanAssembleParams::first_strip_opacity] = c.first_opacity;
+    params.floats[OverscanAssembleParams::second_strip_opacity] = c.second_opacity;
+    params.floats[OverscanAssembleParams::exposure] = c.exposure;
+    params.floats[OverscanAssembleParams::gate_opacity] = c.gate_opacity;
     Image mask_block, mask_per_pixel;
     const test::PathImages frames = test::render_both_paths([&] {
-        auto [frame, mask] = assembled(test::blank(width, height), p, params);
+        auto [frame, mask] = assembled(test::blank(c.width, c.height), p, params);
         (mask_block.pixels.empty() ? mask_block : mask_per_pixel) = std::move(mask);
         return frame;
     });
     EXPECT_TRUE(test::images_match(frames.per_pixel, frames.block, test::bit_exact));
     EXPECT_TRUE(test::images_match(mask_per_pixel, mask_block, test::bit_exact));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OverscanAssembleBothPathsTest,
+    ::testing::Values(
+        // Pieces that fill their places, a strip reaching into the opening, a gate at part
+        // opacity.
+        BothPathsCase{"filled",
+                      70,
+                      40,
+                      {test::varied(17, 40), test::varied(18, 40), test::varied(35, 9),
+                       test::varied(35, 8), test::varied(20, 30), test::varied(6, 40)},
+                      6.0f,
+                      0.8f,
+                      1.0f,
+                      1.5f,
+                      0.7f},
+        // Pieces short of their places (the left one of the frame's height, the top band of
+        // the opening's width), the second strip starting inside a run of four and shorter
+        // than the frame, the gate's alpha past 1.
+        BothPathsCase{"short_pieces",
+                      75,
+                      37,
+                      {test::varied(13, 30), test::varied(11, 37), test::varied(45, 7),
+                       test::varied(51, 6), test::varied(15, 37), test::varied(9, 20)},
+                      9.0f,
+                      0.4f,
+                      0.9f,
+                      -0.5f,
+                      1.3f}),
+    [](const ::testing::TestParamInfo<BothPathsCase>& info) { return info.param.name; });
 
 INSTANTIATE_TEST_SUITE_P(Paths, OverscanAssembleKernelTest, test::both_paths, test::path_test_name);
 
