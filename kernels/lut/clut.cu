@@ -24,6 +24,7 @@
 #include "kernels/device/cube_lookup.h"
 #include "kernels/device/cube_texels.h"
 #include "kernels/device/pixel.h"
+#include "kernels/device/square_table.h"
 #include "kernels/device/texel_reads.h"
 #include "talvoren/gpu/device_prelude.h"
 #include "talvoren/gpu/kernels/cuda/texture3d.h"
@@ -46,6 +47,7 @@ using talvoren::device::texture3d;
 using talvoren::device::trilinear;
 using talvoren::device::with_texels;
 using talvoren::device::with_voxels;
+using talvoren::device::with_whole_square;
 
 namespace {
 
@@ -221,6 +223,11 @@ __device__ __forceinline__ void from_square(const Destination& grid, const Desti
                                             const texture2d<float4>& source) {
     const SquareLayout layout(source);
     const BlockRead table(source);
+    if (with_whole_square(source, table, layout.level,
+                          [&](const auto& lookup)
+                              TALVOREN_INLINE_BODY { convert_into(grid, destination, lookup); })) {
+        return;
+    }
     with_texels(table, [&](const auto& read) TALVOREN_INLINE_BODY {
         convert_into(grid, destination, [&](const float4& c) TALVOREN_INLINE_BODY {
             return look_up(layout, read, c);
