@@ -46,44 +46,83 @@ __device__ __forceinline__ void add_scaled8(lanes8& sum, const float* at, float 
 #endif
 }
 
-// The sums of one output row of the block, in Groups groups of eight columns (a constant
-// count keeps the sums in registers), from the runs the taps weigh (`row_at(k)`: a row of the
-// input down, the line shifted by k across).
-template <long Groups, typename RowAt>
+// The sums of Rows output rows of the block, in Groups groups of eight columns (a constant
+// count keeps the sums in registers), from the runs the taps weigh (`row_at(r, k)`: for row r,
+// a row of the input down, the line shifted by k across), stored at out_at(r). Each sum adds its
+// taps in their order; the rows' sums do not wait on each other, so their additions overlap.
+template <long Groups, int Rows, typename RowAt, typename OutAt>
 __device__ __forceinline__ void column_sums(const float* weights, int count, const RowAt& row_at,
-                                            float* out, long columns) {
-    lanes8 sum[Groups] = {};
+                                            const OutAt& out_at, long columns) {
+    lanes8 sum[Rows * Groups] = {};
     for (int k = 0; k < count; ++k) {
-        const float* row = row_at(k);
         const float w = weights[k];
-        for (long g = 0; g < Groups; ++g) {
-            add_scaled8(sum[g], row + g * 8, w);
+#pragma GCC unroll 8
+        for (int r = 0; r < Rows; ++r) {
+            const float* row = row_at(r, k);
+#pragma GCC unroll 8
+            for (long g = 0; g < Groups; ++g) {
+                add_scaled8(sum[r * Groups + g], row + g * 8, w);
+            }
         }
     }
-    for (long g = 0; g < Groups; ++g) {
-        const long n = min(8L, columns - g * 8);
-        if (n == 8) {
-            // A whole group in one store (a copy of a size known only here is a library call).
-            std::memcpy(out + g * 8, &sum[g], sizeof sum[g]);
-            continue;
+#pragma GCC unroll 8
+    for (int r = 0; r < Rows; ++r) {
+        float* out = out_at(r);
+#pragma GCC unroll 8
+        for (long g = 0; g < Groups; ++g) {
+            const long n = min(8L, columns - g * 8);
+            if (n == 8) {
+                // A whole group in one store (a copy of a size known only here is a library
+                // call).
+                std::memcpy(out + g * 8, &sum[r * Groups + g], sizeof(lanes8));
+                continue;
+            }
+            float sums[8];
+            std::memcpy(sums, &sum[r * Groups + g], sizeof sums);
+            std::memcpy(out + g * 8, sums, static_cast<std::size_t>(n) * sizeof(float));
         }
-        float sums[8];
-        std::memcpy(sums, &sum[g], sizeof sums);
-        std::memcpy(out + g * 8, sums, static_cast<std::size_t>(n) * sizeof(float));
     }
 }
 
-// column_sums for 1 to Groups groups.
-template <long Groups, typename RowAt>
-__device__ __forceinline__ void column_sums_of(long groups, const float* weights, int count,
-                                               const RowAt& row_at, float* out, long columns) {
+// How many rows of Groups groups are summed at once: as many as keep the sums in the sixteen
+// vector registers.
+template <long Groups>
+constexpr int rows_at_once = Groups <= 2 ? 4 : (Groups <= 4 ? 2 : 1);
+
+// column_sums for `rows` rows from row 0, `together` at once where rows_at_once allows (false:
+// one row at a time, for a row_at whose run is only good until its next call).
+template <long Groups, typename RowAt, typename OutAt>
+__device__ __forceinline__ void row_sums(long rows, bool together, const float* weights, int count,
+                                         const RowAt& row_at, const OutAt& out_at, long columns) {
+    constexpr int at_once = rows_at_once<Groups>;
+    long r = 0;
+    const auto rows_from = [&](int i, int k) TALVOREN_INLINE_BODY { return row_at(r + i, k); };
+    const auto outs_from = [&](int i) TALVOREN_INLINE_BODY { return out_at(r + i); };
+    if constexpr (at_once > 1) {
+        if (together) {
+            for (; r + at_once <= rows; r += at_once) {
+                column_sums<Groups, at_once>(weights, count, rows_from, outs_from, columns);
+            }
+        }
+    }
+    for (; r < rows; ++r) {
+        column_sums<Groups, 1>(weights, count, rows_from, outs_from, columns);
+    }
+}
+
+// row_sums for 1 to Groups groups.
+template <long Groups, typename RowAt, typename OutAt>
+__device__ __forceinline__ void row_sums_of(long groups, long rows, bool together,
+                                            const float* weights, int count, const RowAt& row_at,
+                                            const OutAt& out_at, long columns) {
     if constexpr (Groups > 1) {
         if (groups < Groups) {
-            column_sums_of<Groups - 1>(groups, weights, count, row_at, out, columns);
+            row_sums_of<Groups - 1>(groups, rows, together, weights, count, row_at, out_at,
+                                    columns);
             return;
         }
     }
-    column_sums<Groups>(weights, count, row_at, out, columns);
+    row_sums<Groups>(rows, together, weights, count, row_at, out_at, columns);
 }
 
 // Across: each row of the block is read once into a line with the taps' reach on both sides,
@@ -96,17 +135,18 @@ __device__ inline void convolve_rows(const float* input, float* output, int widt
     const long span = groups * 8 + max(count, 1) - 1;
     const long inside_first = min(span, max(0L, centre - x0));
     const long inside_end = max(inside_first, min(span, width - x0 + centre));
+    const auto out_at = [&](long r) TALVOREN_INLINE_BODY { return output + (y0 + r) * width + x0; };
+    if (inside_first == 0 && inside_end == span) {
+        // The whole window lies inside the rows: summed from the rows themselves, several at
+        // once. (A copy read back at once would wait on its stores.)
+        const float* window = input + y0 * width + x0 - centre;
+        const auto tap_at = [&](long r, int k)
+                                TALVOREN_INLINE_BODY { return window + r * width + k; };
+        row_sums_of<widest / 8>(groups, rows, true, weights, count, tap_at, out_at, columns);
+        return;
+    }
     for (long r = 0; r < rows; ++r) {
         const float* in = input + (y0 + r) * width;
-        float* out = output + (y0 + r) * width + x0;
-        if (inside_first == 0 && inside_end == span) {
-            // The whole window lies inside the row: summed from the row itself. (A copy read
-            // back at once would wait on its stores.)
-            const float* window = in + x0 - centre;
-            const auto tap_at = [&](int k) TALVOREN_INLINE_BODY { return window + k; };
-            column_sums_of<widest / 8>(groups, weights, count, tap_at, out, columns);
-            continue;
-        }
         // The texels inside the row copied as they are, only those outside found by the edge
         // mode one by one.
         const auto outside = [&](long k) TALVOREN_INLINE_BODY {
@@ -123,10 +163,11 @@ __device__ inline void convolve_rows(const float* input, float* output, int widt
         for (long k = inside_end; k < span; ++k) {
             outside(k);
         }
-        const auto tap_at = [&](int k) TALVOREN_INLINE_BODY {
+        const auto tap_at = [&](long, int k) TALVOREN_INLINE_BODY {
             return static_cast<const float*>(line + k);
         };
-        column_sums_of<widest / 8>(groups, weights, count, tap_at, out, columns);
+        const auto row_out = [&](long) TALVOREN_INLINE_BODY { return out_at(r); };
+        row_sums_of<widest / 8>(groups, 1, false, weights, count, tap_at, row_out, columns);
     }
 }
 
@@ -142,23 +183,29 @@ __device__ inline void convolve_columns(const float* input, float* output, int w
     const bool whole = columns == groups * 8;
     float* zeros = padded;
     float* partial = padded + widest;
-    std::memset(padded, 0, 2 * widest * sizeof(float));
-    for (long r = 0; r < rows; ++r) {
-        const auto row_at = [&](int k) TALVOREN_INLINE_BODY {
-            const int j = edge_index(static_cast<int>(y0 + r + k - centre), height, edge_mode);
-            if (j < 0) {
-                return static_cast<const float*>(zeros);
-            }
-            const float* row = input + static_cast<long>(j) * width + x0;
-            if (whole) {
-                return row;
-            }
-            std::memcpy(partial, row, static_cast<std::size_t>(columns) * sizeof(float));
-            return static_cast<const float*>(partial);
-        };
-        float* out = output + (y0 + r) * width + x0;
-        column_sums_of<widest / 8>(groups, weights, count, row_at, out, columns);
+    // Only a line outside under an edge mode that reads 0 takes the zeros, and only a partial
+    // row's groups read past its columns.
+    if (edge_mode != 0 && edge_mode != 1) {
+        std::memset(zeros, 0, widest * sizeof(float));
     }
+    if (!whole) {
+        std::memset(partial, 0, widest * sizeof(float));
+    }
+    const auto row_at = [&](long r, int k) TALVOREN_INLINE_BODY {
+        const int j = edge_index(static_cast<int>(y0 + r + k - centre), height, edge_mode);
+        if (j < 0) {
+            return static_cast<const float*>(zeros);
+        }
+        const float* row = input + static_cast<long>(j) * width + x0;
+        if (whole) {
+            return row;
+        }
+        std::memcpy(partial, row, static_cast<std::size_t>(columns) * sizeof(float));
+        return static_cast<const float*>(partial);
+    };
+    const auto out_at = [&](long r) TALVOREN_INLINE_BODY { return output + (y0 + r) * width + x0; };
+    // A partial row's copy serves one row at a time.
+    row_sums_of<widest / 8>(groups, rows, whole, weights, count, row_at, out_at, columns);
 }
 
 }  // namespace block_convolve
