@@ -5,20 +5,61 @@
 #pragma once
 
 #include <cstring>
+#include <type_traits>
 
 #include "kernels/device/block_copy.h"
+#include "kernels/device/lanes.h"
 #include "kernels/device/pixel.h"
 
 namespace talvoren::device {
+
+// Straight alpha: top laid over under at the opacity, a = saturate(top alpha x opacity), colour
+// under (1 - a) + top a, alpha a + under alpha (1 - a); of float4s, or on the cpu of one texel's
+// channels in vector lanes.
+struct LaidOver {
+    float opacity;
+
+    __device__ __forceinline__ float4 operator()(const float4& under, const float4& top) const {
+        const float a = __saturatef(top.w * opacity);
+        const float keep = 1.0f - a;
+        return make_float4(under.x * keep + top.x * a, under.y * keep + top.y * a,
+                           under.z * keep + top.z * a, a + under.w * keep);
+    }
+
+#if !defined(__CUDACC__)
+    // top's alpha lane taken as 1: its product with a is a itself, and a + under alpha (1 - a)
+    // does not depend on the order of the sum (a is never NaN). Where both of a colour's terms
+    // are NaN the sum is the under term's, as the float4 form's first operand.
+    __device__ __forceinline__ detail::lanes4 operator()(const detail::lanes4& under,
+                                                         const detail::lanes4& top) const {
+        const detail::lanes4 saturated = saturate_of(top * opacity);
+        const detail::lanes4 a = __builtin_shufflevector(saturated, saturated, 3, 3, 3, 3);
+        const detail::lanes4 keep = 1.0f - a;
+        const detail::lanes4 colour =
+            __builtin_shufflevector(top, constant<detail::lanes4>(1.0f), 0, 1, 2, 7);
+        detail::lanes4 sum = under * keep;
+        const detail::lanes4 added = colour * a;
+#if defined(__AVX__)
+        asm("vaddps %1, %0, %0" : "+x"(sum) : "x"(added));
+#elif defined(__SSE__)
+        asm("addps %1, %0" : "+x"(sum) : "x"(added));
+#else
+        sum = sum != sum ? sum : sum + added;
+#endif
+        return sum;
+    }
+#endif
+};
 
 // On the cpu, while the block paths are on, the block's first thread stores, for each pixel
 // (x, y) of its block inside `destination`, over(source texel, picture texel) where the picture
 // placed with its top-left texel at (left, top) covers the pixel - the picture's row y - top,
 // or its last row minus that when `flip` - and the source texel elsewhere, and ends the block:
-// true then. Source and destination may be one texture, whose texels beside the picture are then
-// left as they are; a one-texel source gives its fetch_at texel for every pixel, as BlockFetch
-// reads it. Float textures seen whole, the source of the destination's extent or of one texel;
-// false on a GPU and wherever the per-pixel code must run.
+// true then. over takes the texels in vector lanes where it can, else as float4s. Source and
+// destination may be one texture, whose texels beside the picture are then left as they are; a
+// one-texel source gives its fetch_at texel for every pixel, as BlockFetch reads it. Float textures
+// seen whole, the source of the destination's extent or of one texel; false on a GPU and wherever
+// the per-pixel code must run.
 template <typename Over>
 __device__ inline bool overlaid_block_rows(const texture2d<float4>& source,
                                            const texture2d<float4>& destination,
@@ -45,6 +86,7 @@ __device__ inline bool overlaid_block_rows(const texture2d<float4>& source,
     // A copy of its own, which the stores below cannot reach.
     const Over over = over_at;
     const float4 single = one_texel ? fetch_at(source, destination, 0, 0) : float4{};
+    const detail::lanes4 lone = detail::lanes(single);
     const bool in_place = !one_texel && source.surface == destination.surface;
     const long x0 = static_cast<long>(to.x0);
     const long x1 = x0 + static_cast<long>(to.columns);
@@ -99,15 +141,20 @@ __device__ inline bool overlaid_block_rows(const texture2d<float4>& source,
         const unsigned char* run = picture_run(y);
         for (long i = 0; i < ib - ia; ++i) {
             const std::size_t at = static_cast<std::size_t>(ia - x0 + i) * texel;
-            float4 under = single;
-            detail::lanes4 top_texel;
+            detail::lanes4 under = lone;
             if (!one_texel) {
-                detail::lanes4 lanes;
-                std::memcpy(&lanes, in + at, sizeof lanes);
-                under = detail::from_lanes(lanes);
+                std::memcpy(&under, in + at, sizeof under);
             }
+            detail::lanes4 top_texel;
             std::memcpy(&top_texel, run + static_cast<std::size_t>(i) * texel, sizeof top_texel);
-            const float4 value = over(under, detail::from_lanes(top_texel));
+            detail::lanes4 value;
+            if constexpr (std::is_invocable_v<const Over&, const detail::lanes4&,
+                                              const detail::lanes4&>) {
+                value = over(under, top_texel);
+            } else {
+                value =
+                    detail::lanes(over(detail::from_lanes(under), detail::from_lanes(top_texel)));
+            }
             std::memcpy(out + at, &value, sizeof value);
         }
     }

@@ -13,6 +13,7 @@ using talvoren::device::BlockFetch;
 using talvoren::device::BlockRead;
 using talvoren::device::BlockStore;
 using talvoren::device::for_pixels_in;
+using talvoren::device::LaidOver;
 using talvoren::device::overlaid_block_rows;
 using talvoren::device::texture2d;
 using talvoren::device::with_texels;
@@ -28,13 +29,7 @@ extern "C" __global__ void kernel_overlay_image(texture2d<float4> source,
     const int oy = static_cast<int>(floorf(offset.y + 0.5f));
     const bool flip = frame_from_top != picture_from_top;
     const int last_row = static_cast<int>(picture.height) - 1;
-    // By copy, so that the cpu keeps the opacity in a register.
-    const auto over = [=](const float4& under, const float4& top) TALVOREN_INLINE_BODY {
-        const float a = __saturatef(top.w * opacity);
-        const float keep = 1.0f - a;
-        return make_float4(under.x * keep + top.x * a, under.y * keep + top.y * a,
-                           under.z * keep + top.z * a, a + under.w * keep);
-    };
+    const LaidOver over{opacity};
     if (overlaid_block_rows(source, destination, picture, ox, oy, flip, over)) {
         return;
     }
