@@ -98,6 +98,45 @@ __device__ inline Expm1Form decoding_form(const ChannelCoding& code, const float
     return code.decoding_form(least, greatest, nan);
 }
 
+typedef unsigned short halves8 __attribute__((vector_size(16)));
+
+// A half texel's channel as its read and write as a float4 give it back: as it is, but a NaN,
+// which comes back the canonical one.
+__device__ __forceinline__ halves8 rewritten(const halves8& bits) {
+    return (bits & 0x7fff) > 0x7c00 ? halves8{} + 0x7fff : bits;
+}
+
+__device__ __forceinline__ unsigned short rewritten(unsigned short bits) {
+    return (bits & 0x7fffu) > 0x7c00u ? 0x7fff : bits;
+}
+
+// Four half texels from `at` with the channel of `lane` (the mask of its lane in two texels)
+// set to the halves of four values, the other channels rewritten: what reading each texel,
+// setting its channel and writing it back as a float4 stores.
+__device__ __forceinline__ void merge_halves4(unsigned char* at, const halves8& lane,
+                                              const ushort4& values) {
+    halves8 bits[2];
+    std::memcpy(bits, at, sizeof bits);
+    const halves8 spread[2] = {
+        {values.x, values.x, values.x, values.x, values.y, values.y, values.y, values.y},
+        {values.z, values.z, values.z, values.z, values.w, values.w, values.w, values.w}};
+    for (int k = 0; k < 2; ++k) {
+        bits[k] = lane != 0 ? spread[k] : rewritten(bits[k]);
+    }
+    std::memcpy(at, bits, sizeof bits);
+}
+
+// The same for one texel, its channel at `lane` (0 to 3).
+__device__ __forceinline__ void merge_half(unsigned char* at, std::size_t lane,
+                                           unsigned short value) {
+    unsigned short bits[4];
+    std::memcpy(bits, at, sizeof bits);
+    for (std::size_t k = 0; k < 4; ++k) {
+        bits[k] = k == lane ? value : rewritten(bits[k]);
+    }
+    std::memcpy(at, bits, sizeof bits);
+}
+
 __device__ inline bool first_thread() {
     return gpu::device::block_paths && threadIdx.x == 0 && threadIdx.y == 0 && threadIdx.z == 0 &&
            blockDim.z == 1;
@@ -192,6 +231,11 @@ __device__ inline bool merge_block(const texture2d<float4>& destination,
     }
     gpu::device::block_done = true;
     const block_channels::BlockSpan span(width, height);
+    const std::size_t channel_lane = block_channels::lane_of(channel);
+    block_channels::halves8 lane{};
+    for (std::size_t k = 0; k < 8; ++k) {
+        lane[k] = k % 4 == channel_lane ? 0xffff : 0;
+    }
     prefetch_rows(channel_buffer + static_cast<long>(span.y0) * width + span.x0,
                   width * sizeof(float), span.rows, span.columns * sizeof(float));
     prefetch_rows<true>(block_channels::block_texels(texels, span), texels.row_bytes, span.rows,
@@ -208,12 +252,23 @@ __device__ inline bool merge_block(const texture2d<float4>& destination,
                 std::memcpy(&x, in + i, static_cast<std::size_t>(n) * sizeof(float));
             };
             if (texels.half) {
+                // The four values converted at once, the texels set on their bits.
+                unsigned char* row = texels.texels +
+                                     static_cast<std::size_t>(y) * texels.row_bytes +
+                                     static_cast<std::size_t>(span.x0) * sizeof(ushort4);
                 block_channels::code_row(
                     coded, span.columns, take,
                     [&](int i, int n, const detail::lanes4& x) TALVOREN_INLINE_BODY {
+                        const ushort4 halves = half4_from_float4(detail::from_lanes(x));
+                        unsigned char* at = row + static_cast<std::size_t>(i) * sizeof(ushort4);
+                        if (n == 4) {
+                            block_channels::merge_halves4(at, lane, halves);
+                            return;
+                        }
+                        const unsigned short each[4] = {halves.x, halves.y, halves.z, halves.w};
                         for (int k = 0; k < n; ++k) {
-                            const int at = span.x0 + i + k;
-                            texels.write(with_channel(texels.read(at, y), channel, x[k]), at, y);
+                            block_channels::merge_half(at + k * sizeof(ushort4), channel_lane,
+                                                       each[k]);
                         }
                     });
             } else {
