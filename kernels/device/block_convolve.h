@@ -243,33 +243,29 @@ __device__ inline bool convolved_block(const float* input, float* output, int wi
     }
     gpu::device::block_done = true;
     if (columns > 0 && rows > 0) {
-        // The input the taps reach inside the buffer, and the output, of this block and of the
-        // one the runner takes next: this block's rows arrive together, the next block's while
-        // this one is summed.
-        const long reach = count / 2 + 1;
-        const std::size_t row_bytes = static_cast<std::size_t>(width) * sizeof(float);
-        const auto ask_for = [&](long bx, long by) TALVOREN_INLINE_BODY {
-            const long bx0 = bx * blockDim.x;
-            const long by0 = by * blockDim.y;
-            const long bcolumns = max(0L, min(static_cast<long>(blockDim.x), width - bx0));
-            const long brows = max(0L, min(static_cast<long>(blockDim.y), height - by0));
-            if (bcolumns == 0 || brows == 0) {
-                return;
-            }
-            const long first_x = Horizontal ? max(0L, bx0 - reach) : bx0;
-            const long end_x =
-                Horizontal ? min(static_cast<long>(width), bx0 + bcolumns + reach) : bx0 + bcolumns;
-            const long first_y = Horizontal ? by0 : max(0L, by0 - reach);
-            const long end_y =
-                Horizontal ? by0 + brows : min(static_cast<long>(height), by0 + brows + reach);
+        // The input the taps reach inside the buffer, and the output, of the block the runner
+        // takes next, asked for while this one is summed (this block's came in the same way,
+        // but for a worker's first).
+        const uint2 next = next_block();
+        const long nx0 = static_cast<long>(next.x) * blockDim.x;
+        const long ny0 = static_cast<long>(next.y) * blockDim.y;
+        const long next_columns = max(0L, min(static_cast<long>(blockDim.x), width - nx0));
+        const long next_rows = max(0L, min(static_cast<long>(blockDim.y), height - ny0));
+        if (next_columns > 0 && next_rows > 0) {
+            const long reach = count / 2 + 1;
+            const long first_x = Horizontal ? max(0L, nx0 - reach) : nx0;
+            const long end_x = Horizontal
+                                   ? min(static_cast<long>(width), nx0 + next_columns + reach)
+                                   : nx0 + next_columns;
+            const long first_y = Horizontal ? ny0 : max(0L, ny0 - reach);
+            const long end_y = Horizontal ? ny0 + next_rows
+                                          : min(static_cast<long>(height), ny0 + next_rows + reach);
+            const std::size_t row_bytes = static_cast<std::size_t>(width) * sizeof(float);
             prefetch_rows(input + first_y * width + first_x, row_bytes, end_y - first_y,
                           static_cast<std::size_t>(end_x - first_x) * sizeof(float));
-            prefetch_rows<true>(output + by0 * width + bx0, row_bytes, brows,
-                                static_cast<std::size_t>(bcolumns) * sizeof(float));
-        };
-        ask_for(blockIdx.x, blockIdx.y);
-        const uint2 next = next_block();
-        ask_for(next.x, next.y);
+            prefetch_rows<true>(output + ny0 * width + nx0, row_bytes, next_rows,
+                                static_cast<std::size_t>(next_columns) * sizeof(float));
+        }
         if constexpr (Horizontal) {
             block_convolve::convolve_rows(input, output, width, x0, y0, columns, rows, weights,
                                           count, edge_mode, scratch);
