@@ -11,6 +11,22 @@
 namespace talvoren::device {
 
 #if !defined(__CUDACC__)
+// The cpu's writes of a float cube seen whole, each voxel stored from vector lanes (see
+// DirectVoxels::write).
+struct FloatVoxelWrites {
+    unsigned char* texels;
+    std::size_t row_bytes;
+    std::size_t slice_bytes;
+
+    __device__ __forceinline__ void write(const float4& value, int x, int y, int z) const {
+        const detail::lanes4 texel = detail::lanes(value);
+        std::memcpy(texels + static_cast<std::size_t>(z) * slice_bytes +
+                        static_cast<std::size_t>(y) * row_bytes +
+                        static_cast<std::size_t>(x) * sizeof(float4),
+                    &texel, sizeof texel);
+    }
+};
+
 // The cpu's direct access to the voxels of a float cube whose surface it sees whole. Null voxels
 // when it does not, or when the block paths are off.
 struct DirectVoxels {
@@ -139,6 +155,21 @@ __device__ __forceinline__ decltype(auto) with_voxels(const CubeTexels& table, c
     const DirectVoxels& direct = table.direct();
     if (direct.texels != nullptr && !direct.half) {
         return body(FloatVoxels{direct.texels, direct.row_bytes, direct.slice_bytes});
+    }
+#endif
+    return body(table);
+}
+
+// The same for writes (write(value, x, y, z) as CubeTexels has it): each loop over a float
+// cube's voxels then has its own stores, without the texture's write beside them, which kept
+// every value in memory for both.
+template <typename Body>
+__device__ __forceinline__ decltype(auto) with_voxel_writes(const CubeTexels& table,
+                                                            const Body& body) {
+#if !defined(__CUDACC__)
+    const DirectVoxels& direct = table.direct();
+    if (direct.texels != nullptr && !direct.half) {
+        return body(FloatVoxelWrites{direct.texels, direct.row_bytes, direct.slice_bytes});
     }
 #endif
     return body(table);

@@ -46,6 +46,7 @@ using talvoren::device::texture2d;
 using talvoren::device::texture3d;
 using talvoren::device::trilinear;
 using talvoren::device::with_texels;
+using talvoren::device::with_voxel_writes;
 using talvoren::device::with_voxels;
 using talvoren::device::with_whole_square;
 
@@ -163,11 +164,17 @@ __device__ __forceinline__ void convert_into(const texture2d<float4>& grid,
 }
 
 __device__ __forceinline__ void make_cube(const texture3d<float4>& lut, float2 scale_offset) {
-    const CubeTexels store(lut);
-    for_texels_in(lut, [&](int x, int y, int z) TALVOREN_INLINE_BODY {
-        store.write(identity_texel(grid_value(x, lut.width), grid_value(y, lut.height),
-                                   grid_value(z, lut.depth), scale_offset),
-                    x, y, z);
+    // The extent held apart from the texture, which the stores could otherwise change for all
+    // the compiler knows: a row's green and blue values are then found once.
+    const unsigned long long width = lut.width;
+    const unsigned long long height = lut.height;
+    const unsigned long long depth = lut.depth;
+    with_voxel_writes(CubeTexels(lut), [&](const auto& store) TALVOREN_INLINE_BODY {
+        for_texels_in(lut, [&](int x, int y, int z) TALVOREN_INLINE_BODY {
+            store.write(identity_texel(grid_value(x, width), grid_value(y, height),
+                                       grid_value(z, depth), scale_offset),
+                        x, y, z);
+        });
     });
 }
 
