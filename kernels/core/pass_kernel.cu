@@ -16,7 +16,9 @@ extern "C" __global__ void kernel_talvoren_pass(texture2d<float4> source,
     if (copied_block_rows(source, destination)) {
         return;
     }
-    // Between storages (a float frame into a half-stored one), four pixels at once on the cpu.
-    pixel_pass(source, destination, [](const auto& texel) TALVOREN_INLINE_BODY { return texel; });
+    // Between storages (a float frame into a half-stored one) and between extents (a float frame
+    // halved), four pixels at once on the cpu: the filtered reads are the sampler's own.
+    pixel_pass<true>(source, destination,
+                     [](const auto& texel) TALVOREN_INLINE_BODY { return texel; });
 }
 TALVOREN_REGISTER_KERNEL(kernel_talvoren_pass)

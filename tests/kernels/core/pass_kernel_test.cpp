@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "src/platforms/cuda/texture_records.h"
@@ -122,32 +123,74 @@ TEST_F(PassKernelStorage, SameExtentAndStorageCopiesTheTexelsBitForBit) {
     }
 }
 
-class PassKernelReduction : public test::KernelTest {};
+// A half-size destination of an even source: each pixel centre falls between four source
+// texels, whose mean the filtered read gives. Odd extents and infinities (whose interpolation is
+// NaN) are compared between the paths alone.
+struct ReductionCase {
+    const char* name;
+    test::Image source;
+    TextureDesc::PixelFormat format;  // the destination's
+    bool means = true;
+};
 
-TEST_F(PassKernelReduction, HalfSizeDestinationAveragesEachBlock) {
-    constexpr int w = 8;
-    constexpr int h = 6;
-    const test::Image source = test::ramp(w, h);
-    test::Image mean(w / 2, h / 2);
-    for (int y = 0; y < h / 2; ++y) {
-        for (int x = 0; x < w / 2; ++x) {
+test::Image with_non_finite_rows(test::Image image, int first) {
+    test::put_non_finite_rows(image, first);
+    return image;
+}
+
+// Plain reference: the mean of each 2 x 2 block.
+test::Image block_means(const test::Image& source) {
+    test::Image mean((source.width + 1) / 2, (source.height + 1) / 2);
+    for (int y = 0; y < mean.height; ++y) {
+        for (int x = 0; x < mean.width; ++x) {
             for (int c = 0; c < 4; ++c) {
-                mean.at(x, y)[c] =
-                    (source.at(2 * x, 2 * y)[c] + source.at(2 * x + 1, 2 * y)[c] +
-                     source.at(2 * x, 2 * y + 1)[c] + source.at(2 * x + 1, 2 * y + 1)[c]) /
-                    4.0f;
+                double sum = 0.0;
+                for (int j = 0; j < 2; ++j) {
+                    for (int i = 0; i < 2; ++i) {
+                        sum += source.at(std::min(2 * x + i, source.width - 1),
+                                         std::min(2 * y + j, source.height - 1))[c];
+                    }
+                }
+                mean.at(x, y)[c] = static_cast<float>(sum / 4.0);
             }
         }
     }
+    return mean;
+}
+
+class PassKernelReduction : public test::KernelTest,
+                            public testing::WithParamInterface<ReductionCase> {};
+
+TEST_P(PassKernelReduction, HalfSizeDestinationAveragesEachBlock) {
+    const ReductionCase& c = GetParam();
+    const test::Image expected = block_means(c.source);
     const test::PathImages images = test::render_both_paths([&] {
-        const Texture destination = test::blank(w / 2, h / 2);
-        PassKernel(test::stream(), test::upload(source), destination, false, "").process();
+        const Texture destination = test::blank(expected.width, expected.height, c.format);
+        PassKernel(test::stream(), test::upload(c.source), destination, false, "").process();
         return test::download(destination);
     });
-    EXPECT_TRUE(test::images_match(mean, images.block, {.absolute = 1e-5}));
-    EXPECT_TRUE(test::images_match(mean, images.per_pixel, {.absolute = 1e-5}));
+    // A half-stored destination rounds to 11 bits.
+    const test::Tolerance tolerance{
+        .absolute = 1e-5, .relative = c.format == TextureDesc::rgba16_float ? 1.0 / 2048 : 0.0};
+    if (c.means) {
+        EXPECT_TRUE(test::images_match(expected, images.block, tolerance));
+        EXPECT_TRUE(test::images_match(expected, images.per_pixel, tolerance));
+    }
     EXPECT_TRUE(test::images_match(images.block, images.per_pixel, test::bit_exact));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Sources, PassKernelReduction,
+    testing::Values(ReductionCase{"small", test::ramp(8, 6), TextureDesc::rgba32_float},
+                    // Several blocks, into the half-stored working textures, odd extents.
+                    ReductionCase{"blocks", test::ramp(70, 46), TextureDesc::rgba32_float},
+                    ReductionCase{"into_half", test::ramp(70, 46), TextureDesc::rgba16_float},
+                    ReductionCase{"odd", test::ramp(69, 45), TextureDesc::rgba32_float, false},
+                    ReductionCase{"odd_into_half", test::ramp(69, 45), TextureDesc::rgba16_float,
+                                  false},
+                    ReductionCase{"non_finite_rows", with_non_finite_rows(test::ramp(70, 46), 20),
+                                  TextureDesc::rgba32_float, false}),
+    [](const testing::TestParamInfo<ReductionCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace talvoren
