@@ -43,12 +43,17 @@ struct CellWeigher {
         return lerp8(across(low), across(low + to_green), _mm256_broadcast_ss(weight + 1));
     }
 
-    // Both pixels' colours, with their alphas, from their planes and weights.
-    __device__ __forceinline__ __m256 two(__m256 first, __m256 second, __m256 weights) const {
+    // Both pixels' four channels from their planes and weights (blue's in lanes 2 and 6).
+    __device__ __forceinline__ __m256 looks(__m256 first, __m256 second, __m256 weights) const {
         const __m256 low = _mm256_permute2f128_ps(first, second, 0x20);
         const __m256 high = _mm256_permute2f128_ps(first, second, 0x31);
         const __m256 wz = _mm256_permute_ps(weights, 0xaa);
-        return _mm256_blend_ps(lerp8(low, high, wz), weights, 0x88);
+        return lerp8(low, high, wz);
+    }
+
+    // Both pixels' colours, with their alphas, from their planes and weights.
+    __device__ __forceinline__ __m256 two(__m256 first, __m256 second, __m256 weights) const {
+        return _mm256_blend_ps(looks(first, second, weights), weights, 0x88);
     }
 };
 

@@ -10,6 +10,7 @@
 #include <type_traits>
 
 #include "kernels/device/block_copy.h"
+#include "kernels/device/block_cube_lookup.h"
 #include "kernels/device/cube_lookup.h"
 #include "kernels/device/cube_texels.h"
 
@@ -27,9 +28,11 @@ struct ProfileTable {
 // While the block paths are on, the block's first thread stores, for each pixel of its block,
 // finish(look, c): c = colour(texel), the look the normal table's colour of cell(c) (a colour),
 // lerp4'd toward the development table's by `developed_weight` unless that is 0, each table read
-// as cell_lookup reads it. colour, cell and finish take and give a texel's four lanes. Ends the
-// block: true then. False where mapped_block_rows is, and for a table whose byte offsets do not
-// count in an int.
+// as cell_lookup reads it. colour, cell and finish take and give two texels side by side in eight
+// lanes: a run of a row's cells is found first, two pixels at once, and the cells weighed after,
+// two pixels' last steps in one vector, so that the voxel reads of many pixels are under way at
+// once instead of each waiting behind its own pixel's arithmetic. Ends the block: true then.
+// False where mapped_block_rows is, and for a table whose byte offsets do not count in an int.
 template <typename Colour, typename Cell, typename Finish>
 inline bool profile_block_rows(const texture2d<float4>& destination,
                                const texture2d<float4>& source, const ProfileTable& normal,
@@ -45,60 +48,89 @@ inline bool profile_block_rows(const texture2d<float4>& destination,
             const Colour colour_of = colour;
             const Cell cell_of = cell;
             const Finish finished = finish;
-            const FloatVoxels normal_voxels = normal.voxels;
-            const FloatVoxels developed_voxels = developed.voxels;
+            const CellWeigher normal_table{normal.voxels.texels, normal.voxels.row_bytes,
+                                           normal.voxels.slice_bytes};
+            const CellWeigher developed_table{developed.voxels.texels, developed.voxels.row_bytes,
+                                              developed.voxels.slice_bytes};
             const int normal_size = normal.size;
             const int developed_size = developed.size;
-            const float weight = developed_weight;
-            const bool mixes = weight != 0.0f;
+            const lanes8 weight = lanes8{} + developed_weight;
+            const bool mixes = developed_weight != 0.0f;
             // Tables of one size share the cell of a colour.
             const bool shared = developed_size == normal_size;
-            const ints4 normal_strides = cube_strides(normal_voxels);
-            const ints4 developed_strides = cube_strides(developed_voxels);
+            const auto strides_of = [](const FloatVoxels& table) TALVOREN_INLINE_BODY {
+                const ints4 stride = cube_strides(table);
+                return ints8(__builtin_shufflevector(stride, stride, 0, 1, 2, 3, 0, 1, 2, 3));
+            };
+            const ints8 normal_strides = strides_of(normal.voxels);
+            const ints8 developed_strides = strides_of(developed.voxels);
             constexpr std::size_t run = 16;
-            lanes4 colours[run];
+            lanes8 colours[run / 2];
             std::size_t normal_corners[run];
-            lanes4 normal_weights[run];
             std::size_t developed_corners[run];
-            lanes4 developed_weights[run];
-            const auto weigh = [](const FloatVoxels& table, std::size_t corner,
-                                  const lanes4& w) TALVOREN_INLINE_BODY {
-                return lanes(weigh_cell(table.texels + corner, sizeof(float4), table.row_bytes,
-                                        table.slice_bytes, w[0], w[1], w[2]));
+            // Each pixel's weights along red, green and blue (and one of its alpha, unused).
+            alignas(32) float normal_weights[run * 4];
+            alignas(32) float developed_weights[run * 4];
+            // Two pixels' cells in `size` points per axis, their weights stored at `weights`.
+            const auto cells_of = [](const lanes8& at, int size, const ints8& strides,
+                                     std::size_t* corners, float* weights) TALVOREN_INLINE_BODY {
+                ints8 low;
+                lanes8 w;
+                cube_lanes_into(at, size, low, w);
+                const ints8 offsets = low * strides;
+                corners[0] = std::size_t{static_cast<unsigned>(offsets[0])} +
+                             static_cast<unsigned>(offsets[1]) + static_cast<unsigned>(offsets[2]);
+                corners[1] = std::size_t{static_cast<unsigned>(offsets[4])} +
+                             static_cast<unsigned>(offsets[5]) + static_cast<unsigned>(offsets[6]);
+                std::memcpy(weights, &w, sizeof w);
+            };
+            // Two pixels' colours through a table, each lane through lerp4's arithmetic in
+            // cell_lookup's order.
+            const auto two = [](const CellWeigher& table, const std::size_t* corners,
+                                const float* weights) TALVOREN_INLINE_BODY {
+                return lanes8(table.looks(table.planes(corners[0], weights),
+                                          table.planes(corners[1], weights + 4),
+                                          _mm256_load_ps(weights)));
             };
             for (std::size_t j = 0; j < to.rows; ++j) {
                 const float* in = reinterpret_cast<const float*>(from.row(j));
                 float* out = reinterpret_cast<float*>(to.row(j));
                 for (std::size_t first = 0; first < to.columns; first += run) {
                     const std::size_t count = min(run, to.columns - first);
-                    for (std::size_t i = 0; i < count; ++i) {
-                        // One vector load: read in halves, the texel would wait on a failed
-                        // forward.
-                        const lanes4 c = colour_of(
-                            __builtin_bit_cast(lanes4, _mm_loadu_ps(in + (first + i) * 4)));
-                        colours[i] = c;
-                        const float4 at = from_lanes(cell_of(c));
-                        const CubeLanes n = cube_lanes(at, normal_size);
-                        normal_corners[i] = corner_offset(n, normal_strides);
-                        normal_weights[i] = n.weight;
+                    for (std::size_t i = 0; i < count; i += 2) {
+                        // A run's odd last pixel goes with a black one, which reads the cube's
+                        // first voxels and is never stored.
+                        const float* texel = in + (first + i) * 4;
+                        const lanes8 c = colour_of(__builtin_bit_cast(
+                            lanes8, i + 1 < count ? _mm256_loadu_ps(texel)
+                                                  : _mm256_zextps128_ps256(_mm_loadu_ps(texel))));
+                        colours[i / 2] = c;
+                        const lanes8 at = cell_of(c);
+                        cells_of(at, normal_size, normal_strides, normal_corners + i,
+                                 normal_weights + i * 4);
                         if (mixes && !shared) {
-                            const CubeLanes d = cube_lanes(at, developed_size);
-                            developed_corners[i] = corner_offset(d, developed_strides);
-                            developed_weights[i] = d.weight;
+                            cells_of(at, developed_size, developed_strides, developed_corners + i,
+                                     developed_weights + i * 4);
                         }
                     }
-                    for (std::size_t i = 0; i < count; ++i) {
-                        lanes4 look = weigh(normal_voxels, normal_corners[i], normal_weights[i]);
+                    for (std::size_t i = 0; i < count; i += 2) {
+                        lanes8 look = two(normal_table, normal_corners + i, normal_weights + i * 4);
                         if (mixes) {
-                            const lanes4 d = shared ? weigh(developed_voxels, normal_corners[i],
-                                                            normal_weights[i])
-                                                    : weigh(developed_voxels, developed_corners[i],
-                                                            developed_weights[i]);
+                            const lanes8 d = shared ? two(developed_table, normal_corners + i,
+                                                          normal_weights + i * 4)
+                                                    : two(developed_table, developed_corners + i,
+                                                          developed_weights + i * 4);
                             // lerp4's arithmetic.
                             look = look + (d - look) * weight;
                         }
-                        _mm_storeu_ps(out + (first + i) * 4,
-                                      __builtin_bit_cast(__m128, finished(look, colours[i])));
+                        const __m256 value =
+                            __builtin_bit_cast(__m256, finished(look, colours[i / 2]));
+                        float* const at = out + (first + i) * 4;
+                        if (i + 1 < count) {
+                            _mm256_storeu_ps(at, value);
+                        } else {
+                            _mm_storeu_ps(at, _mm256_castps256_ps128(value));
+                        }
                     }
                 }
             }

@@ -1,8 +1,8 @@
 #include "talvoren/gpu/device_prelude.h"
 
 // Channel-wise steps of the profile kernels around their table lookups. On the cpu the channels
-// at once in one vector, each lane through the scalar form's compares, selects and arithmetic, so
-// the bits are the same.
+// at once in one vector (or two texels' in eight lanes), each lane through the scalar form's
+// compares, selects and arithmetic, so the bits are the same.
 #pragma once
 
 #include "talvoren/gpu/kernels/cuda/texel.h"
@@ -19,14 +19,21 @@ __device__ __forceinline__ float as_the_cube_reads(float v) {
 // The cpu's forms of the steps below over a texel's four lanes, which the float4 forms call.
 namespace detail {
 
+// Over a texel's four lanes, or two texels' eight (Ints the integer vector of Lanes' width):
+// alpha, every fourth lane, is kept whatever it holds.
+template <typename Lanes, typename Ints>
+__device__ __forceinline__ Lanes as_the_cube_reads_of(const Lanes& v, const Ints& alpha) {
+    const Lanes zero{};
+    const Lanes magnitude = __builtin_bit_cast(Lanes, __builtin_bit_cast(Ints, v) & 0x7fffffff);
+    // NaN is not below infinity.
+    const Ints kept = (magnitude < zero + INFINITY) | alpha;
+    const Lanes off_cube = v > zero ? zero + 1.0f : zero;
+    return kept ? v : off_cube;
+}
+
 __device__ __forceinline__ lanes4 as_the_cube_reads(const lanes4& v) {
     typedef int ints4 __attribute__((vector_size(16)));
-    const lanes4 zero{};
-    const lanes4 magnitude = __builtin_bit_cast(lanes4, __builtin_bit_cast(ints4, v) & 0x7fffffff);
-    // NaN is not below infinity; alpha is kept whatever it holds.
-    const ints4 kept = (magnitude < zero + INFINITY) | ints4{0, 0, 0, -1};
-    const lanes4 off_cube = v > zero ? zero + 1.0f : zero;
-    return kept ? v : off_cube;
+    return as_the_cube_reads_of(v, ints4{0, 0, 0, -1});
 }
 
 __device__ __forceinline__ lanes4 stretched(const lanes4& x, const float4& black,
@@ -42,6 +49,31 @@ __device__ __forceinline__ lanes4 weighed_keeping_alpha(const lanes4& a, float w
     mixed[3] = b[3];
     return mixed;
 }
+
+#if defined(__AVX__)
+typedef float lanes8 __attribute__((vector_size(32)));
+
+// The steps over two texels side by side in eight lanes (alphas in lanes 3 and 7).
+__device__ __forceinline__ lanes8 as_the_cube_reads(const lanes8& v) {
+    typedef int ints8 __attribute__((vector_size(32)));
+    return as_the_cube_reads_of(v, ints8{0, 0, 0, -1, 0, 0, 0, -1});
+}
+
+__device__ __forceinline__ lanes8 stretched(const lanes8& x, const float4& black,
+                                            const float4& white, float smallest_span) {
+    const lanes4 black4 = lanes(black);
+    const lanes4 span4 = lanes(white) - black4;
+    const lanes8 low = __builtin_shufflevector(black4, black4, 0, 1, 2, 3, 0, 1, 2, 3);
+    const lanes8 span = __builtin_shufflevector(span4, span4, 0, 1, 2, 3, 0, 1, 2, 3);
+    return span > smallest_span ? (x - low) / span : x;
+}
+
+__device__ __forceinline__ lanes8 weighed_keeping_alpha(const lanes8& a, float weight,
+                                                        const lanes8& b, float rest) {
+    const lanes8 mixed = a * weight + b * rest;
+    return __builtin_shufflevector(mixed, b, 0, 1, 2, 11, 4, 5, 6, 15);
+}
+#endif
 
 }  // namespace detail
 

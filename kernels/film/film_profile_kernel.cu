@@ -24,7 +24,6 @@
 
 #include "kernels/device/block_copy.h"
 #include "kernels/device/block_map.h"
-#include "kernels/device/block_prefetch.h"
 #include "kernels/device/block_profile_rows.h"
 #include "kernels/device/cube_lookup.h"
 #include "kernels/device/cube_texels.h"
@@ -44,7 +43,6 @@ using talvoren::device::highlight_shoulder;
 using talvoren::device::is_lookup_cube;
 using talvoren::device::lerp4;
 using talvoren::device::map_pixels;
-using talvoren::device::prefetch_pass;
 using talvoren::device::profile_block_rows;
 using talvoren::device::stretched;
 using talvoren::device::texture2d;
@@ -121,7 +119,6 @@ extern "C" __global__ void kernel_talvoren_film_profile(
     const float knee = compression && compression_impact > 0.0f
                            ? 1.0f - shoulder_width * min(compression_impact, 1.0f)
                            : 1.0f;
-    prefetch_pass(destination, source);
     const CubeTexels normal_table(lut0);
     const CubeTexels developed_table(development);
     with_voxels(normal_table, [&](const auto& normal) TALVOREN_INLINE_BODY {

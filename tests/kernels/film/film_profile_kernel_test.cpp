@@ -34,6 +34,9 @@ test::Colour faded(const test::Colour& c) {
 }
 
 using Maps = std::array<test::ColourMap, 3>;
+// Each table's level (its square LUT image's), for tables of different sizes.
+using Levels = std::array<int, 3>;
+constexpr Levels same_levels{level, level, level};
 
 // The arguments a launch bound after the tables.
 struct Bound {
@@ -68,12 +71,14 @@ Bound bound(const cudacpu::testing::Launch& launch) {
 // at impact k each channel above 1 - k / 4 rolled toward 1; the normal table (0) weighed by the
 // iso weight against the push (1) or pull (2) table; with paper compensation the look of black
 // and white stretched to 0 and 1 per channel; the profile amount mixing it with the colour.
-test::Colour look(const Maps& maps, const Bound& b, const test::Colour& c) {
-    const test::Colour normal = test::trilinear(maps[0], points, c);
+test::Colour look(const Maps& maps, const Levels& levels, const Bound& b, const test::Colour& c) {
+    const test::Colour normal = test::trilinear(maps[0], levels[0] * levels[0], c);
     if (b.iso_index == 0) {
         return normal;
     }
-    const test::Colour developed = test::trilinear(maps[b.iso_index > 0 ? 1 : 2], points, c);
+    const int developed_table = b.iso_index > 0 ? 1 : 2;
+    const test::Colour developed = test::trilinear(
+        maps[developed_table], levels[developed_table] * levels[developed_table], c);
     test::Colour out{};
     for (int i = 0; i < 3; ++i) {
         out[i] = static_cast<float>(b.iso_weight * normal[i] + (1 - b.iso_weight) * developed[i]);
@@ -81,13 +86,13 @@ test::Colour look(const Maps& maps, const Bound& b, const test::Colour& c) {
     return out;
 }
 
-Image reference(const Image& source, const Maps& maps, const Bound& b) {
+Image reference(const Image& source, const Maps& maps, const Levels& levels, const Bound& b) {
     if (b.amount == 0) {
         return source;
     }
     const double knee = b.compression ? 1 - 0.25 * b.compression_impact : 1;
-    const test::Colour black = look(maps, b, {0, 0, 0});
-    const test::Colour white = look(maps, b, {1, 1, 1});
+    const test::Colour black = look(maps, levels, b, {0, 0, 0});
+    const test::Colour white = look(maps, levels, b, {1, 1, 1});
     Image out = source;
     for (Rgba& p : out.pixels) {
         test::Colour c{};
@@ -96,7 +101,7 @@ Image reference(const Image& source, const Maps& maps, const Bound& b) {
             c[i] = std::isfinite(p[i]) ? p[i] : (p[i] > 0 ? 1.0f : 0.0f);
             compressed[i] = static_cast<float>(test::highlight_shoulder(c[i], knee, 1));
         }
-        const test::Colour l = look(maps, b, compressed);
+        const test::Colour l = look(maps, levels, b, compressed);
         for (int i = 0; i < 3; ++i) {
             double v = l[i];
             if (b.compensate_paper && white[i] - black[i] > 1e-6) {
@@ -131,10 +136,11 @@ class FilmProfileFiles : public test::KernelTest {
     }
 
     // The kernels decipher with the process's key, read at start-up.
-    void write_tables(const std::string& name, const std::vector<test::ColourMap>& maps) {
+    void write_tables(const std::string& name, const std::vector<test::ColourMap>& maps,
+                      const Levels& levels = same_levels) {
         std::vector<std::vector<std::uint8_t>> payloads;
-        for (const test::ColourMap& map : maps) {
-            payloads.push_back(test::square_lut_image(level, map));
+        for (std::size_t i = 0; i < maps.size(); ++i) {
+            payloads.push_back(test::square_lut_image(levels[i], maps[i]));
         }
         test::write_mlut_file(folder / name, payloads, profiles::profile_payload_key());
     }
@@ -151,6 +157,7 @@ struct ProfileCase {
     bool compression;
     float compression_impact;  // 0..100
     bool compensate_paper;
+    Levels levels = same_levels;
 };
 
 void PrintTo(const ProfileCase& c, std::ostream* out) {
@@ -171,7 +178,7 @@ class FilmProfileKernelTest
 // -1..2 with rows of NaN and infinities, on extents that are no multiple of the blocks.
 TEST_P(FilmProfileKernelTest, MatchesTheReference) {
     const ProfileCase& c = test_case();
-    write_tables("film.mlut", {c.maps.begin(), c.maps.end()});
+    write_tables("film.mlut", {c.maps.begin(), c.maps.end()}, c.levels);
     state.film.iso_index = c.iso_index;
     state.film.profile_amount.value = c.amount;
     state.film.compression_enabled = c.compression;
@@ -196,7 +203,7 @@ TEST_P(FilmProfileKernelTest, MatchesTheReference) {
                                             std::to_string((extent.height + 15) / 16)}));
         // Trilinear weights and two mixes of values within 0..1, a few ulps each; the paper's
         // stretch by up to 1 / 0.7.
-        EXPECT_TRUE(test::images_match(reference(source, c.maps, bound(launches[0])),
+        EXPECT_TRUE(test::images_match(reference(source, c.maps, c.levels, bound(launches[0])),
                                        test::download(destination), {.absolute = 4e-6}));
     }
 }
@@ -214,7 +221,24 @@ INSTANTIATE_TEST_SUITE_P(
         ProfileCase{"swap", swapped, 0.0f, 100.0f, false, 100.0f, false},
         ProfileCase{"swap_pushed_half_compressed", swapped, 0.5f, 50.0f, true, 60.0f, true},
         ProfileCase{"swap_pulled_onto_paper", swapped, -0.75f, 80.0f, true, 100.0f, true},
-        ProfileCase{"swap_pulled_no_paper", swapped, -0.75f, 100.0f, false, 100.0f, false})),
+        ProfileCase{"swap_pulled_no_paper", swapped, -0.75f, 100.0f, false, 100.0f, false},
+        // Each table its own size: the development table's cells are its own.
+        ProfileCase{"swap_pushed_tables_of_three_sizes",
+                    swapped,
+                    0.5f,
+                    90.0f,
+                    true,
+                    100.0f,
+                    true,
+                    {3, 2, 4}},
+        ProfileCase{"swap_pulled_tables_of_three_sizes",
+                    swapped,
+                    -0.75f,
+                    100.0f,
+                    false,
+                    100.0f,
+                    false,
+                    {3, 2, 4}})),
     test::path_test_name);
 
 class FilmProfileKernelPaths : public FilmProfileFiles,
