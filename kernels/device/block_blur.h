@@ -3,16 +3,25 @@
 // The cpu's block-at-once pass of the separable blur.
 #pragma once
 
+#include <cstring>
+
 #include "kernels/device/block_prefetch.h"
 #include "kernels/device/pixel.h"
+
+#if !defined(__CUDACC__) && defined(__F16C__) && defined(__AVX2__)
+#include <immintrin.h>
+#endif
 
 namespace talvoren::device {
 
 #if !defined(__CUDACC__)
 namespace block_blur {
 
+typedef float lanes8 __attribute__((vector_size(32)));
+
 // A tap pair's two interpolated reads, as the per-pixel pass finds them: the first texel of
-// each read relative to the pixel's own, and the weight of the texel after it.
+// each read relative to the pixel's own (in window places, `stride` to a texel along the pass),
+// and the weight of the texel after it.
 struct PairReads {
     long ahead;
     float ahead_weight;
@@ -21,53 +30,170 @@ struct PairReads {
     float weight;
 };
 
-__device__ inline PairReads pair_reads(float offset, float weight) {
+__device__ inline PairReads pair_reads(float offset, float weight, long stride) {
     const float ahead = floorf(offset);
     const float behind = floorf(-offset);
-    return {static_cast<long>(ahead), offset - ahead, static_cast<long>(behind), -offset - behind,
-            weight};
+    return {static_cast<long>(ahead) * stride, offset - ahead, static_cast<long>(behind) * stride,
+            -offset - behind, weight};
 }
 
-// The sums of eight pixels from `at` (the window at the first pixel's own texel), two pixels to a
-// vector register in four independent sums held in registers. Each lane does the per-pixel
-// pass's arithmetic in its order: both reads interpolated, added, weighed and summed pair by
-// pair, so that infinities and NaN come out where they do there. (Where two NaN meet, which one
-// an addition keeps is the compiler's choice of operand order, on either path.)
-__device__ __forceinline__ void pairs8(const detail::lanes4* at, const PairReads* pairs, int count,
-                                       detail::lanes4* out) {
-    typedef float lanes8 __attribute__((vector_size(32)));
-    lanes8 sums[4] = {};
+// The sums of eight pixels whose own texels lie one after another from `at` in the window, two
+// pixels to a vector register in four independent sums held in registers. `steps` holds, at
+// each place of the window, the texel after it along the pass less the texel itself, as the
+// per-pixel pass finds it for its interpolation. Each lane does the per-pixel pass's arithmetic
+// in its order: both reads interpolated, added, weighed and summed pair by pair, so that
+// infinities and NaN come out where they do there. (Where two NaN meet, which one an addition
+// keeps is the compiler's choice of operand order, on either path.)
+__device__ __forceinline__ void pairs8(const detail::lanes4* at, const detail::lanes4* steps,
+                                       const PairReads* pairs, int count, detail::lanes4* out) {
+    // Four named sums, not an array: an array was zeroed and left through memory each call.
+    lanes8 sum0 = {}, sum1 = {}, sum2 = {}, sum3 = {};
     for (int j = 0; j < count; ++j) {
         const PairReads& pair = pairs[j];
         const detail::lanes4* ahead = at + pair.ahead;
+        const detail::lanes4* ahead_steps = steps + pair.ahead;
         const detail::lanes4* behind = at + pair.behind;
-        for (int q = 0; q < 4; ++q) {
-            lanes8 a0, a1, b0, b1;  // texels of pixels 2q and 2q + 1
-            std::memcpy(&a0, ahead + 2 * q, sizeof a0);
-            std::memcpy(&a1, ahead + 2 * q + 1, sizeof a1);
-            std::memcpy(&b0, behind + 2 * q, sizeof b0);
-            std::memcpy(&b1, behind + 2 * q + 1, sizeof b1);
-            const lanes8 a = a0 + (a1 - a0) * pair.ahead_weight;
-            const lanes8 b = b0 + (b1 - b0) * pair.behind_weight;
-            sums[q] += (a + b) * pair.weight;
-        }
+        const detail::lanes4* behind_steps = steps + pair.behind;
+        // Adds the pair's term for pixels 2q and 2q + 1.
+        const auto add_term = [&](lanes8& sum, int q) {
+            lanes8 a, a_step, b, b_step;
+            std::memcpy(&a, ahead + 2 * q, sizeof a);
+            std::memcpy(&a_step, ahead_steps + 2 * q, sizeof a_step);
+            std::memcpy(&b, behind + 2 * q, sizeof b);
+            std::memcpy(&b_step, behind_steps + 2 * q, sizeof b_step);
+            const lanes8 ahead_read = a + a_step * pair.ahead_weight;
+            const lanes8 behind_read = b + b_step * pair.behind_weight;
+            sum += (ahead_read + behind_read) * pair.weight;
+        };
+        add_term(sum0, 0);
+        add_term(sum1, 1);
+        add_term(sum2, 2);
+        add_term(sum3, 3);
     }
-    std::memcpy(out, sums, sizeof sums);
+    std::memcpy(out, &sum0, sizeof sum0);
+    std::memcpy(out + 2, &sum1, sizeof sum1);
+    std::memcpy(out + 4, &sum2, sizeof sum2);
+    std::memcpy(out + 6, &sum3, sizeof sum3);
+}
+
+// steps[i] = window[i + stride] - window[i] for i below `count`.
+__device__ inline void window_steps(const detail::lanes4* window, long stride, long count,
+                                    detail::lanes4* steps) {
+    long i = 0;
+    if (stride == 1) {
+        // One texel a load: a load across two of the decoding's just-made stores would wait
+        // for both to reach the cache.
+        detail::lanes4 here = window[0];
+        for (; i < count; ++i) {
+            const detail::lanes4 next = window[i + 1];
+            steps[i] = next - here;
+            here = next;
+        }
+        return;
+    }
+    for (; i + 2 <= count; i += 2) {
+        lanes8 here, next;
+        std::memcpy(&here, window + i, sizeof here);
+        std::memcpy(&next, window + i + stride, sizeof next);
+        const lanes8 step = next - here;
+        std::memcpy(steps + i, &step, sizeof step);
+    }
+    for (; i < count; ++i) {
+        steps[i] = window[i + stride] - window[i];
+    }
+}
+
+// `count` texels from `from` (half or float) into `to`, as DirectTexels::read_lanes reads each.
+__device__ inline void decode_run(const unsigned char* from, bool half, long count,
+                                  detail::lanes4* to) {
+    long i = 0;
+    if (!half) {
+        // Not the C library's copy, whose stores a later load of the texels could not take its
+        // data from.
+        for (; i + 2 <= count; i += 2) {
+            lanes8 texel_pair;
+            std::memcpy(&texel_pair, from + static_cast<std::size_t>(i) * sizeof(float4),
+                        sizeof texel_pair);
+            std::memcpy(to + i, &texel_pair, sizeof texel_pair);
+        }
+        if (i < count) {
+            std::memcpy(to + i, from + static_cast<std::size_t>(i) * sizeof(float4),
+                        sizeof(float4));
+        }
+        return;
+    }
+#if defined(__F16C__) && defined(__AVX2__)
+    // Two texels a conversion, which keeps infinities, zeros' signs and denormals exactly; every
+    // NaN becomes the canonical one, as a single texel's read gives it.
+    const __m256 canonical_nan = _mm256_castsi256_ps(_mm256_set1_epi32(0x7fffffff));
+    for (; i + 2 <= count; i += 2) {
+        const __m128i bits = _mm_loadu_si128(
+            reinterpret_cast<const __m128i*>(from + static_cast<std::size_t>(i) * sizeof(ushort4)));
+        const __m256 value = _mm256_cvtph_ps(bits);
+        _mm256_storeu_ps(
+            reinterpret_cast<float*>(to + i),
+            _mm256_blendv_ps(value, canonical_nan, _mm256_cmp_ps(value, value, _CMP_UNORD_Q)));
+    }
+#endif
+    for (; i < count; ++i) {
+        ushort4 bits;
+        std::memcpy(&bits, from + static_cast<std::size_t>(i) * sizeof bits, sizeof bits);
+        to[i] = detail::lanes(float4_from_half4(bits));
+    }
+}
+
+// `count` sums from `from` into texels at `to` (half or float), as DirectTexels::write stores
+// each.
+__device__ inline void store_run(unsigned char* to, bool half, long count,
+                                 const detail::lanes4* from) {
+    if (!half) {
+        std::memcpy(to, from, static_cast<std::size_t>(count) * sizeof(detail::lanes4));
+        return;
+    }
+    long i = 0;
+#if defined(__F16C__) && defined(__AVX2__)
+    // Two texels a conversion; a pair with a value past the half range (rare) takes the
+    // one-texel conversion, which saturates finite values and makes NaN the canonical one.
+    const __m256i magnitude = _mm256_set1_epi32(0x7fffffff);
+    const __m256i last_within_range = _mm256_set1_epi32(0x477fefff);
+    for (; i + 2 <= count; i += 2) {
+        const __m256 value = _mm256_loadu_ps(reinterpret_cast<const float*>(from + i));
+        const __m256i past = _mm256_cmpgt_epi32(
+            _mm256_and_si256(_mm256_castps_si256(value), magnitude), last_within_range);
+        unsigned char* at = to + static_cast<std::size_t>(i) * sizeof(ushort4);
+        if (!_mm256_testz_si256(past, past)) {
+            for (long k = i; k < i + 2; ++k) {
+                const ushort4 bits = half4_from_float4(detail::from_lanes(from[k]));
+                std::memcpy(to + static_cast<std::size_t>(k) * sizeof bits, &bits, sizeof bits);
+            }
+            continue;
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(at),
+                         _mm256_cvtps_ph(value, _MM_FROUND_TO_NEAREST_INT));
+    }
+#endif
+    for (; i < count; ++i) {
+        const ushort4 bits = half4_from_float4(detail::from_lanes(from[i]));
+        std::memcpy(to + static_cast<std::size_t>(i) * sizeof bits, &bits, sizeof bits);
+    }
 }
 
 // The cpu runs the threads of a block one after another on one worker, so the block's first
 // thread blurs the whole block, as the threads of a GPU block would share a tile: it decodes the
-// block's window of the source once into floats (each of its rows, or columns, with the reach of
-// the taps on both sides, mirrored at the ends) and sums eight pixels at a time from it. False,
-// with nothing written, when it cannot: the texture is not whole in view, taps reach too far,
-// or no scratch memory.
+// block's window of the source once into floats, with the reach of the taps on both sides
+// (mirrored at the ends), and sums eight pixels at a time from it. The horizontal pass takes a
+// row at a time, its window that row's run; the vertical one the whole block, its window the
+// block's columns row by row, and sums eight neighbouring columns at a time. Either way the
+// window's texels and the rows stored are runs in memory order. False, with nothing written,
+// when it cannot: the texture is not whole in view, taps reach too far, or no scratch memory.
 template <bool Horizontal>
 __device__ bool blur_block(const texture2d<float4>& source, const texture2d<float4>& destination,
                            const float* weights, const float* offsets, int count) {
     constexpr int largest_reach = 1024;
     constexpr long group = 8;
     const DirectTexels texels(source);
-    if (texels.texels == nullptr) {
+    const DirectTexels stored(destination);
+    if (texels.texels == nullptr || stored.texels == nullptr) {
         return false;
     }
     const long width = static_cast<long>(source.width);
@@ -84,74 +210,106 @@ __device__ bool blur_block(const texture2d<float4>& source, const texture2d<floa
     const long along = Horizontal ? blockDim.x : blockDim.y;
     const long lines = Horizontal ? blockDim.y : blockDim.x;
     const long taps = 2L * reach + 1;
-    // Rounded up to whole groups, and one texel more for the pair read of the last pixel.
-    const long sums_per_line = (along + group - 1) / group * group;
-    const long span = sums_per_line + taps;
-    const std::size_t window_bytes =
-        static_cast<std::size_t>(span * lines) * sizeof(detail::lanes4);
-    const std::size_t sums_bytes = static_cast<std::size_t>(sums_per_line) * sizeof(detail::lanes4);
-    auto* scratch = static_cast<unsigned char*>(cudacpu_thread_scratch(
-        window_bytes + sums_bytes + static_cast<std::size_t>(count) * sizeof(PairReads)));
-    if (scratch == nullptr) {
-        return false;
-    }
-    auto* window = reinterpret_cast<detail::lanes4*>(scratch);
-    auto* sums = reinterpret_cast<detail::lanes4*>(scratch + window_bytes);
-    auto* pairs = reinterpret_cast<PairReads*>(scratch + window_bytes + sums_bytes);
-    for (int j = 0; j < count; ++j) {
-        pairs[j] = pair_reads(offsets[j], weights[j]);
-    }
-
     const long length = Horizontal ? width : height;
     const long first_along = static_cast<long>(Horizontal ? blockIdx.x : blockIdx.y) * along;
     const long first_line = static_cast<long>(Horizontal ? blockIdx.y : blockIdx.x) * lines;
     const long line_count = max(0L, min(lines, (Horizontal ? height : width) - first_line));
     const long along_count = max(0L, min(along, length - first_along));
-    // Rows are walked in memory order: along a row for the horizontal pass, row by row across
-    // the block's columns for the vertical one. Texels past the block's last pixel only pad.
+    if (line_count == 0 || along_count == 0) {
+        return true;
+    }
+    // The window: for the horizontal pass one row, its sums rounded up to whole groups; for the
+    // vertical one every row the block's pixels reach, `stride` places each (its columns
+    // rounded up to whole groups, the last one repeated). Texels past the block's last pixel
+    // only pad.
+    const long stride = Horizontal ? 1 : (line_count + group - 1) / group * group;
+    const long sums_count = Horizontal ? (along_count + group - 1) / group * group : stride;
+    const long span = (Horizontal ? sums_count : along_count) + taps;
+    const long places = span * stride;
+    const std::size_t window_bytes = static_cast<std::size_t>(places) * sizeof(detail::lanes4);
+    const std::size_t sums_bytes = static_cast<std::size_t>(sums_count) * sizeof(detail::lanes4);
+    auto* scratch = static_cast<unsigned char*>(cudacpu_thread_scratch(
+        2 * window_bytes + sums_bytes + static_cast<std::size_t>(count) * sizeof(PairReads)));
+    if (scratch == nullptr) {
+        return false;
+    }
+    auto* window = reinterpret_cast<detail::lanes4*>(scratch);
+    auto* steps = reinterpret_cast<detail::lanes4*>(scratch + window_bytes);
+    auto* sums = reinterpret_cast<detail::lanes4*>(scratch + 2 * window_bytes);
+    auto* pairs = reinterpret_cast<PairReads*>(scratch + 2 * window_bytes + sums_bytes);
+    for (int j = 0; j < count; ++j) {
+        pairs[j] = pair_reads(offsets[j], weights[j], stride);
+    }
+
+    const std::size_t texel_bytes = texels.half ? sizeof(ushort4) : sizeof(float4);
+    const std::size_t stored_bytes = stored.half ? sizeof(ushort4) : sizeof(float4);
+    const long last_place = along_count + taps - 1;
     const auto index_at = [&](long k) {
-        return mirror_index(static_cast<int>(first_along - reach + min(k, along_count + taps - 1)),
+        return mirror_index(static_cast<int>(first_along - reach + min(k, last_place)),
                             static_cast<int>(length));
     };
-    if constexpr (!Horizontal) {
+    if constexpr (Horizontal) {
+        // The places whose texels lie in the row as they are, neither mirrored nor padding.
+        const long inside_first = max(0L, reach - first_along);
+        const long inside_end =
+            max(inside_first, min(last_place + 1, length - first_along + reach));
+        // The runner asks ahead for the block's own texels only, not for the reach beyond them:
+        // every row's window asked for at once.
+        prefetch_rows(
+            texels.texels + static_cast<std::size_t>(first_line) * texels.row_bytes +
+                static_cast<std::size_t>(first_along - reach + inside_first) * texel_bytes,
+            texels.row_bytes, line_count,
+            static_cast<std::size_t>(inside_end - inside_first) * texel_bytes);
+        for (long line = 0; line < line_count; ++line) {
+            const int y = static_cast<int>(first_line + line);
+            const unsigned char* row =
+                texels.texels + static_cast<std::size_t>(y) * texels.row_bytes;
+            for (long k = 0; k < inside_first; ++k) {
+                window[k] = texels.read_lanes(index_at(k), y);
+            }
+            decode_run(
+                row + static_cast<std::size_t>(first_along - reach + inside_first) * texel_bytes,
+                texels.half, inside_end - inside_first, window + inside_first);
+            for (long k = inside_end; k < span; ++k) {
+                window[k] = texels.read_lanes(index_at(k), y);
+            }
+            window_steps(window, 1, span - 1, steps);
+            for (long a = 0; a < along_count; a += group) {
+                pairs8(window + reach + a, steps + reach + a, pairs, count, sums + a);
+            }
+            store_run(stored.texels + static_cast<std::size_t>(y) * stored.row_bytes +
+                          static_cast<std::size_t>(first_along) * stored_bytes,
+                      stored.half, along_count, sums);
+        }
+    } else {
         // Rows lie far apart: the window's first rows asked for at once, then each later one
         // well ahead of its decoding.
-        const long texel_bytes = source.half ? sizeof(ushort4) : sizeof(float4);
-        for (long k = 0; k < min(span, 16L); ++k) {
-            prefetch_rows(texels.texels + static_cast<std::size_t>(index_at(k)) * texels.row_bytes +
-                              static_cast<std::size_t>(first_line * texel_bytes),
-                          0, 1, static_cast<std::size_t>(line_count * texel_bytes));
+        constexpr long ahead = 16;
+        const std::size_t run_bytes = static_cast<std::size_t>(line_count) * texel_bytes;
+        const auto row_at = [&](long k) {
+            return texels.texels + static_cast<std::size_t>(index_at(k)) * texels.row_bytes +
+                   static_cast<std::size_t>(first_line) * texel_bytes;
+        };
+        for (long k = 0; k < min(span, ahead); ++k) {
+            prefetch_rows(row_at(k), 0, 1, run_bytes);
         }
-    }
-    for (long k = 0; k < span; ++k) {
-        const long i = index_at(k);
-        if constexpr (!Horizontal) {
-            constexpr long ahead = 16;
-            const long texel_bytes = source.half ? sizeof(ushort4) : sizeof(float4);
-            const unsigned char* next =
-                texels.texels + static_cast<std::size_t>(index_at(k + ahead)) * texels.row_bytes +
-                static_cast<std::size_t>(first_line * texel_bytes);
-            for (long b = 0; b < line_count * texel_bytes; b += 64) {
-                __builtin_prefetch(next + b);
+        for (long k = 0; k < span; ++k) {
+            prefetch_rows(row_at(k + ahead), 0, 1, run_bytes);
+            detail::lanes4* place = window + k * stride;
+            decode_run(row_at(k), texels.half, line_count, place);
+            for (long c = line_count; c < stride; ++c) {
+                place[c] = place[line_count - 1];
             }
         }
-        for (long line = 0; line < line_count; ++line) {
-            const long x = Horizontal ? i : first_line + line;
-            const long y = Horizontal ? first_line + line : i;
-            window[static_cast<std::size_t>(line * span + k)] =
-                detail::lanes(texels.read(static_cast<int>(x), static_cast<int>(y)));
-        }
-    }
-    const BlockStore store(destination);
-    for (long line = 0; line < line_count; ++line) {
-        const detail::lanes4* run = window + line * span + reach;
-        for (long a = 0; a < along_count; a += group) {
-            pairs8(run + a, pairs, count, sums + a);
-        }
+        window_steps(window, stride, places - stride, steps);
         for (long a = 0; a < along_count; ++a) {
-            const long x = Horizontal ? first_along + a : first_line + line;
-            const long y = Horizontal ? first_line + line : first_along + a;
-            store(detail::from_lanes(sums[a]), static_cast<int>(x), static_cast<int>(y));
+            const long at = (a + reach) * stride;
+            for (long c = 0; c < line_count; c += group) {
+                pairs8(window + at + c, steps + at + c, pairs, count, sums + c);
+            }
+            store_run(stored.texels + static_cast<std::size_t>(first_along + a) * stored.row_bytes +
+                          static_cast<std::size_t>(first_line) * stored_bytes,
+                      stored.half, line_count, sums);
         }
     }
     return true;
