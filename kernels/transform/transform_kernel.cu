@@ -12,8 +12,10 @@
 // coordinates); (0, 0, 0, 0) where the point lies outside the source, or is not finite (a zero
 // scale). Options that move nothing copy the source as the pass kernel does.
 #include "kernels/device/block_copy.h"
+#include "kernels/device/block_prefetch.h"
 #include "kernels/device/block_resample.h"
 #include "kernels/device/pixel.h"
+#include "kernels/device/sampled_rows.h"
 #include "kernels/device/written_texture.h"
 #include "kernels/transform/frame_sampling.cuh"
 #include "talvoren/gpu/device_prelude.h"
@@ -22,14 +24,18 @@ using talvoren::device::BlockFetch;
 using talvoren::device::BlockStore;
 using talvoren::device::copied_block_rows;
 using talvoren::device::for_pixels_in;
+using talvoren::device::prefetch_block;
+using talvoren::device::prefetch_sampled_rows;
 using talvoren::device::sample_inside;
 using talvoren::device::sampled_separable_block;
 using talvoren::device::texture2d;
+using talvoren::device::unread_texture2d;
 using talvoren::device::written_texture2d;
 
-// 0 source, 1 destination (only written: not fetched ahead), 2 scale_x, 3 scale_y, 4 translation_x,
+// 0 source (not fetched ahead by the runner: each path asks for the rows it reads), 1 destination
+// (only written: not fetched ahead), 2 scale_x, 3 scale_y, 4 translation_x,
 // 5 translation_y, 6 rotation; grid: the destination.
-extern "C" __global__ void kernel_transformation(texture2d<float4> source,
+extern "C" __global__ void kernel_transformation(unread_texture2d<float4> source,
                                                  written_texture2d<float4> destination,
                                                  float scale_x, float scale_y, float translation_x,
                                                  float translation_y, float rotation) {
@@ -37,6 +43,7 @@ extern "C" __global__ void kernel_transformation(texture2d<float4> source,
                        translation_y != 0.0f || rotation != 0.0f;
     const BlockStore store(destination);
     if (!moves) {
+        prefetch_block(source);
         if (copied_block_rows(source, destination)) {
             return;
         }
@@ -58,12 +65,20 @@ extern "C" __global__ void kernel_transformation(texture2d<float4> source,
         return (destination.normalized_at(0, y).y - 0.5f - translation_y) * height;
     };
     // Without a turn each column reads one source column and each row one source row.
-    if (s == 0.0f &&
-        sampled_separable_block(
-            source, destination,
-            [&](int x) TALVOREN_INLINE_BODY { return 0.5f + c * offset_x(x) * across; },
-            [&](int y) TALVOREN_INLINE_BODY { return 0.5f + c * offset_y(y) * down; })) {
-        return;
+    if (s == 0.0f) {
+        const auto source_u = [&](int x)
+                                  TALVOREN_INLINE_BODY { return 0.5f + c * offset_x(x) * across; };
+        const auto source_v = [&](int y)
+                                  TALVOREN_INLINE_BODY { return 0.5f + c * offset_y(y) * down; };
+        // The rows the block reads, asked for at once: a scaled picture's are not the block's own.
+        prefetch_sampled_rows(source, destination, [&](int x, int y) TALVOREN_INLINE_BODY {
+            return make_float2(source_u(x), source_v(y));
+        });
+        if (sampled_separable_block(source, destination, source_u, source_v)) {
+            return;
+        }
+    } else {
+        prefetch_block(source);
     }
     for_pixels_in(destination, [&](int2 p) TALVOREN_INLINE_BODY {
         const float dx = offset_x(p.x);
