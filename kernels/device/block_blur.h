@@ -80,17 +80,6 @@ __device__ __forceinline__ void pairs8(const detail::lanes4* at, const detail::l
 __device__ inline void window_steps(const detail::lanes4* window, long stride, long count,
                                     detail::lanes4* steps) {
     long i = 0;
-    if (stride == 1) {
-        // One texel a load: a load across two of the decoding's just-made stores would wait
-        // for both to reach the cache.
-        detail::lanes4 here = window[0];
-        for (; i < count; ++i) {
-            const detail::lanes4 next = window[i + 1];
-            steps[i] = next - here;
-            here = next;
-        }
-        return;
-    }
     for (; i + 2 <= count; i += 2) {
         lanes8 here, next;
         std::memcpy(&here, window + i, sizeof here);
@@ -228,15 +217,21 @@ __device__ bool blur_block(const texture2d<float4>& source, const texture2d<floa
     const long places = span * stride;
     const std::size_t window_bytes = static_cast<std::size_t>(places) * sizeof(detail::lanes4);
     const std::size_t sums_bytes = static_cast<std::size_t>(sums_count) * sizeof(detail::lanes4);
-    auto* scratch = static_cast<unsigned char*>(cudacpu_thread_scratch(
-        2 * window_bytes + sums_bytes + static_cast<std::size_t>(count) * sizeof(PairReads)));
+    // The horizontal pass keeps three rows' windows and two rows' steps in flight (see below).
+    constexpr std::size_t windows = Horizontal ? 3 : 1;
+    constexpr std::size_t step_rows = Horizontal ? 2 : 1;
+    const std::size_t steps_bytes = step_rows * window_bytes;
+    auto* scratch = static_cast<unsigned char*>(
+        cudacpu_thread_scratch(windows * window_bytes + steps_bytes + sums_bytes +
+                               static_cast<std::size_t>(count) * sizeof(PairReads)));
     if (scratch == nullptr) {
         return false;
     }
     auto* window = reinterpret_cast<detail::lanes4*>(scratch);
-    auto* steps = reinterpret_cast<detail::lanes4*>(scratch + window_bytes);
-    auto* sums = reinterpret_cast<detail::lanes4*>(scratch + 2 * window_bytes);
-    auto* pairs = reinterpret_cast<PairReads*>(scratch + 2 * window_bytes + sums_bytes);
+    auto* steps = reinterpret_cast<detail::lanes4*>(scratch + windows * window_bytes);
+    auto* sums = reinterpret_cast<detail::lanes4*>(scratch + windows * window_bytes + steps_bytes);
+    auto* pairs =
+        reinterpret_cast<PairReads*>(scratch + windows * window_bytes + steps_bytes + sums_bytes);
     for (int j = 0; j < count; ++j) {
         pairs[j] = pair_reads(offsets[j], weights[j], stride);
     }
@@ -260,31 +255,52 @@ __device__ bool blur_block(const texture2d<float4>& source, const texture2d<floa
                 static_cast<std::size_t>(first_along - reach + inside_first) * texel_bytes,
             texels.row_bytes, line_count,
             static_cast<std::size_t>(inside_end - inside_first) * texel_bytes);
-        for (long line = 0; line < line_count; ++line) {
+        const auto decode_line = [&](long line) {
             const int y = static_cast<int>(first_line + line);
             const unsigned char* row =
                 texels.texels + static_cast<std::size_t>(y) * texels.row_bytes;
+            detail::lanes4* into = window + line % 3 * span;
             for (long k = 0; k < inside_first; ++k) {
-                window[k] = texels.read_lanes(index_at(k), y);
+                into[k] = texels.read_lanes(index_at(k), y);
             }
             decode_run(
                 row + static_cast<std::size_t>(first_along - reach + inside_first) * texel_bytes,
-                texels.half, inside_end - inside_first, window + inside_first);
+                texels.half, inside_end - inside_first, into + inside_first);
             for (long k = inside_end; k < span; ++k) {
-                window[k] = texels.read_lanes(index_at(k), y);
+                into[k] = texels.read_lanes(index_at(k), y);
             }
-            window_steps(window, 1, span - 1, steps);
+        };
+        const auto line_steps = [&](long line) {
+            window_steps(window + line % 3 * span, 1, span - 1, steps + line % 2 * span);
+        };
+        // A row's steps are found a row after its decoding and summed a row after that: loads
+        // that straddle two stores made just before would wait for both to reach the cache.
+        decode_line(0);
+        if (line_count > 1) {
+            decode_line(1);
+        }
+        line_steps(0);
+        for (long line = 0; line < line_count; ++line) {
+            if (line + 2 < line_count) {
+                decode_line(line + 2);
+            }
+            if (line + 1 < line_count) {
+                line_steps(line + 1);
+            }
+            const detail::lanes4* row_window = window + line % 3 * span + reach;
+            const detail::lanes4* row_steps = steps + line % 2 * span + reach;
             for (long a = 0; a < along_count; a += group) {
-                pairs8(window + reach + a, steps + reach + a, pairs, count, sums + a);
+                pairs8(row_window + a, row_steps + a, pairs, count, sums + a);
             }
-            store_run(stored.texels + static_cast<std::size_t>(y) * stored.row_bytes +
+            store_run(stored.texels +
+                          static_cast<std::size_t>(first_line + line) * stored.row_bytes +
                           static_cast<std::size_t>(first_along) * stored_bytes,
                       stored.half, along_count, sums);
         }
     } else {
         // Rows lie far apart: the window's first rows asked for at once, then each later one
         // well ahead of its decoding.
-        constexpr long ahead = 16;
+        constexpr long ahead = 32;
         const std::size_t run_bytes = static_cast<std::size_t>(line_count) * texel_bytes;
         const auto row_at = [&](long k) {
             return texels.texels + static_cast<std::size_t>(index_at(k)) * texels.row_bytes +
