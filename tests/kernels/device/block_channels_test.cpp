@@ -46,6 +46,15 @@ test::Image merged(const test::Image& source, const test::Image& base, int chann
     return test::download(destination);
 }
 
+// `base` with the channel of `source`, stored as halves the way an upload rounds them.
+test::Image with_channel_of(const test::Image& source, const test::Image& base, int channel) {
+    test::Image expected = base;
+    for (std::size_t i = 0; i < expected.pixels.size(); ++i) {
+        expected.pixels[i][channel] = source.pixels[i][channel];
+    }
+    return test::download(test::upload(expected, TextureDesc::rgba16_float));
+}
+
 class MergeIntoHalves : public test::PathTest<int> {};
 
 // Without a coding the merged channel is the source's, rounded to a half as an upload rounds
@@ -54,12 +63,8 @@ TEST_P(MergeIntoHalves, SetsTheChannelAndKeepsTheOthers) {
     const int channel = test_case();
     const test::Image source = odd_image(5);
     const test::Image base = odd_image(9);
-    test::Image expected = base;
-    for (std::size_t i = 0; i < expected.pixels.size(); ++i) {
-        expected.pixels[i][channel] = source.pixels[i][channel];
-    }
-    expected = test::download(test::upload(expected, TextureDesc::rgba16_float));
-    EXPECT_TRUE(test::images_match(expected, merged(source, base, channel, ChannelOptions{}),
+    EXPECT_TRUE(test::images_match(with_channel_of(source, base, channel),
+                                   merged(source, base, channel, ChannelOptions{}),
                                    test::bit_exact));
 }
 
@@ -80,12 +85,8 @@ TEST_F(MergeIntoHalvesTest, LogCodedMergeGivesThePerPixelBits) {
         const test::PathImages images =
             test::render_both_paths([&] { return merged(source, base, channel, options); });
         EXPECT_TRUE(test::images_match(images.per_pixel, images.block, test::bit_exact));
-        test::Image expected = base;
-        for (std::size_t i = 0; i < expected.pixels.size(); ++i) {
-            expected.pixels[i][channel] = source.pixels[i][channel];
-        }
-        expected = test::download(test::upload(expected, TextureDesc::rgba16_float));
-        EXPECT_TRUE(test::images_match(expected, images.block, {.relative = 2e-3}));
+        EXPECT_TRUE(test::images_match(with_channel_of(source, base, channel), images.block,
+                                       {.relative = 2e-3}));
     }
 }
 
