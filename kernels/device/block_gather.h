@@ -162,8 +162,15 @@ __device__ __forceinline__ void clamped_bilinear4(const FloatTexels& texel, int 
     const lanes4 high = lanes4{} + 1.0e8f;
     const lanes4 low = lanes4{} - 1.0e8f;
     const auto bound = [&](const lanes4& v) TALVOREN_INLINE_BODY {
+#if defined(__SSE__)
+        // minps and maxps give their second operand unless the first is less (greater): the
+        // selects below in one instruction each.
+        const lanes4 below = _mm_min_ps(v, high);
+        return __builtin_convertvector(lanes4(_mm_max_ps(below, low)), index_lanes);
+#else
         const lanes4 below = v < high ? v : high;
         return __builtin_convertvector(below > low ? below : low, index_lanes);
+#endif
     };
     const index_lanes i = bound(left);
     const index_lanes j = bound(top);
@@ -172,8 +179,8 @@ __device__ __forceinline__ void clamped_bilinear4(const FloatTexels& texel, int 
 #if defined(__AVX2__)
     // The usual case of a slight weave: four neighbouring columns of one row pair, inside.
     const index_lanes run = (i - i[0] == index_lanes{0, 1, 2, 3}) & (j == j[0]);
-    if ((run[0] & run[1] & run[2] & run[3]) && i[0] >= 0 && i[0] + 4 < width && j[0] >= 0 &&
-        j[0] < height - 1) {
+    if (_mm_movemask_ps(__builtin_bit_cast(__m128, run)) == 0xF && i[0] >= 0 && i[0] + 4 < width &&
+        j[0] >= 0 && j[0] < height - 1) {
         weighed_run4(texel, i[0], j[0], fx, fy, out, at);
         return;
     }
@@ -289,9 +296,10 @@ __device__ inline bool gathered_block_rows(const texture2d<float4>& source,
         const detail::RowStore out(to.row(j));
         const float y = static_cast<float>(y0 + static_cast<int>(j));
         std::size_t i = 0;
-        for (; i + 4 <= to.columns; i += 4) {
-            const float x = static_cast<float>(x0 + static_cast<int>(i));
-            const detail::lanes4 columns{x, x + 1.0f, x + 2.0f, x + 3.0f};
+        // Whole numbers below 2^24: the sums are exact.
+        const float first = static_cast<float>(x0);
+        detail::lanes4 columns{first, first + 1.0f, first + 2.0f, first + 3.0f};
+        for (; i + 4 <= to.columns; i += 4, columns += 4.0f) {
             detail::clamped_bilinear4(texel, width, height, reach(columns, y), out, i);
         }
         for (; i < to.columns; ++i) {
