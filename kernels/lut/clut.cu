@@ -26,6 +26,7 @@
 #include "kernels/device/pixel.h"
 #include "kernels/device/square_table.h"
 #include "kernels/device/texel_reads.h"
+#include "kernels/device/written_texture.h"
 #include "talvoren/gpu/device_prelude.h"
 #include "talvoren/gpu/kernels/cuda/texture3d.h"
 
@@ -49,6 +50,7 @@ using talvoren::device::with_texels;
 using talvoren::device::with_voxel_writes;
 using talvoren::device::with_voxels;
 using talvoren::device::with_whole_square;
+using talvoren::device::written_texture2d;
 
 namespace {
 
@@ -192,19 +194,46 @@ extern "C" __global__ void kernel_make1DLut(texture3d<float4> lut, float2 scale_
 }
 TALVOREN_REGISTER_KERNEL(kernel_make1DLut)
 
-// 0 lut (level^3 x level^3, written), 1 scale and offset, 2 level; grid: the image.
-extern "C" __global__ void kernel_make2DLut(texture2d<float4> lut, float2 scale_offset, int level) {
+// 0 lut (level^3 x level^3, only written: not fetched ahead), 1 scale and offset, 2 level; grid:
+// the image.
+extern "C" __global__ void kernel_make2DLut(written_texture2d<float4> lut, float2 scale_offset,
+                                            int level) {
     const unsigned long long n = static_cast<unsigned long long>(level) * level;
     if (n == 0) {
         return;
     }
     const BlockStore store(lut);
-    for_square_texels(lut, [&](int2 p) TALVOREN_INLINE_BODY {
-        const unsigned long long i = static_cast<unsigned long long>(p.y) * lut.width + p.x;
-        const int r = static_cast<int>(i % n);
-        const int g = static_cast<int>(i / n % n);
-        const int b = static_cast<int>(i / n / n);
-        store(identity_texel(grid_value(r, n), grid_value(g, n), grid_value(b, n), scale_offset),
+    const unsigned long long width = lut.width;
+    const auto texel = [&](int r, int g, int b) TALVOREN_INLINE_BODY {
+        return identity_texel(grid_value(r, n), grid_value(g, n), grid_value(b, n), scale_offset);
+    };
+    // On the cpu a row at a time: its first entry's r, g and b found by division, the rest
+    // counted on from there, with green's and blue's values found as they change.
+    if (block_rows(lut, [&](int x0, int y, int columns) TALVOREN_INLINE_BODY {
+            const unsigned long long i = static_cast<unsigned long long>(y) * width + x0;
+            auto r = static_cast<int>(i % n);
+            auto g = static_cast<int>(i / n % n);
+            auto b = static_cast<int>(i / n / n);
+            float green = grid_value(g, n);
+            float blue = grid_value(b, n);
+            for (int x = x0; x < x0 + columns; ++x) {
+                store(identity_texel(grid_value(r, n), green, blue, scale_offset), x, y);
+                if (static_cast<unsigned long long>(++r) == n) {
+                    r = 0;
+                    if (static_cast<unsigned long long>(++g) == n) {
+                        g = 0;
+                        blue = grid_value(++b, n);
+                    }
+                    green = grid_value(g, n);
+                }
+            }
+        })) {
+        return;
+    }
+    for_pixels_in(lut, [&](int2 p) TALVOREN_INLINE_BODY {
+        const unsigned long long i = static_cast<unsigned long long>(p.y) * width + p.x;
+        store(texel(static_cast<int>(i % n), static_cast<int>(i / n % n),
+                    static_cast<int>(i / n / n)),
               p.x, p.y);
     });
 }
