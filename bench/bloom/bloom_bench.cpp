@@ -14,6 +14,7 @@
 #include "bench/support/frame_bench.h"
 #include "bench/support/frame_sizes.h"
 #include "bench/support/frames.h"
+#include "bench/support/texture_copy.h"
 #include "kernels/bloom/film_bloom_kernel.h"
 #include "kernels/blur/fast_blur.h"
 #include "kernels/core/kernel.h"
@@ -47,6 +48,12 @@ BENCHMARK(BM_FastBlur)
     ->Args({3840, 2160, 252})
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
+
+// A same-size frame's copy launch, beside which the fast blur's time reads.
+void BM_TextureCopy(benchmark::State& state) {
+    texture_copy(state);
+}
+BENCHMARK(BM_TextureCopy)->Apply(at_frame_sizes);
 
 // The bloom's first step: the frame reduced to the working size (1080 rows) by its box average.
 void BM_BoxAverage(benchmark::State& state) {
