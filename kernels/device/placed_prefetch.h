@@ -6,24 +6,21 @@
 #pragma once
 
 #include "kernels/device/block_prefetch.h"
+#include "kernels/device/next_block.h"
 #include "kernels/device/pixel.h"
 
 namespace talvoren::device {
 
-// On the cpu, while the block paths are on, the block's first thread asks at once for the texels
-// of `piece` that its block of `destination` covers, the piece's top-left texel lying at pixel
-// (left, top) of the destination; nothing on a GPU, for other threads, or where the block and the
-// piece do not meet.
-__device__ inline void prefetch_placed(const texture2d<float4>& destination,
-                                       const texture2d<float4>& piece, long left, long top) {
-#if defined(__CUDACC__)
-    (void)destination, (void)piece, (void)left, (void)top;
-#else
-    if (!gpu::device::block_paths || threadIdx.x != 0 || threadIdx.y != 0 || threadIdx.z != 0) {
-        return;
-    }
-    const long x0 = static_cast<long>(blockIdx.x) * static_cast<long>(blockDim.x);
-    const long y0 = static_cast<long>(blockIdx.y) * static_cast<long>(blockDim.y);
+#if !defined(__CUDACC__)
+namespace detail {
+
+// Asks for the texels of `piece` that block (bx, by) of `destination` covers, the piece's
+// top-left texel lying at pixel (left, top).
+__device__ inline void prefetch_placed_at(const texture2d<float4>& destination,
+                                          const texture2d<float4>& piece, long left, long top,
+                                          unsigned bx, unsigned by) {
+    const long x0 = static_cast<long>(bx) * static_cast<long>(blockDim.x);
+    const long y0 = static_cast<long>(by) * static_cast<long>(blockDim.y);
     const long x1 = min(x0 + static_cast<long>(blockDim.x), static_cast<long>(destination.width));
     const long y1 = min(y0 + static_cast<long>(blockDim.y), static_cast<long>(destination.height));
     // The block's pixels the piece covers: [a, b) x [c, d).
@@ -42,6 +39,42 @@ __device__ inline void prefetch_placed(const texture2d<float4>& destination,
     prefetch_rows(texels.texels + static_cast<std::size_t>(c - top) * texels.row_bytes +
                       static_cast<std::size_t>(a - left) * texel,
                   texels.row_bytes, d - c, static_cast<std::size_t>(b - a) * texel);
+}
+
+__device__ inline bool first_thread_of_block() {
+    return gpu::device::block_paths && threadIdx.x == 0 && threadIdx.y == 0 && threadIdx.z == 0;
+}
+
+}  // namespace detail
+#endif
+
+// On the cpu, while the block paths are on, the block's first thread asks at once for the texels
+// of `piece` that its block of `destination` covers, the piece's top-left texel lying at pixel
+// (left, top) of the destination; nothing on a GPU, for other threads, or where the block and the
+// piece do not meet.
+__device__ inline void prefetch_placed(const texture2d<float4>& destination,
+                                       const texture2d<float4>& piece, long left, long top) {
+#if defined(__CUDACC__)
+    (void)destination, (void)piece, (void)left, (void)top;
+#else
+    if (detail::first_thread_of_block()) {
+        detail::prefetch_placed_at(destination, piece, left, top, blockIdx.x, blockIdx.y);
+    }
+#endif
+}
+
+// The same for the block the runner takes after this one, whose texels then come in while this
+// block runs, as the runner has those of a texture of the launch's extent come in: for a piece
+// the runner is not to ask for itself (an unread_texture2d).
+__device__ inline void prefetch_placed_next(const texture2d<float4>& destination,
+                                            const texture2d<float4>& piece, long left, long top) {
+#if defined(__CUDACC__)
+    (void)destination, (void)piece, (void)left, (void)top;
+#else
+    if (detail::first_thread_of_block()) {
+        const uint2 next = next_block();
+        detail::prefetch_placed_at(destination, piece, left, top, next.x, next.y);
+    }
 #endif
 }
 

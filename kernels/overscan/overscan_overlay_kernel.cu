@@ -1,14 +1,20 @@
 #include "kernels/device/block_overlay.h"
+#include "kernels/device/gate_overlay.h"
 #include "kernels/device/pixel.h"
+#include "kernels/device/placed_prefetch.h"
 #include "kernels/device/texel_reads.h"
+#include "kernels/device/unread_texture.h"
 #include "talvoren/gpu/device_prelude.h"
 
 using talvoren::device::BlockFetch;
 using talvoren::device::BlockRead;
 using talvoren::device::BlockStore;
 using talvoren::device::for_pixels_in;
+using talvoren::device::GateOver;
 using talvoren::device::overlaid_block_rows;
+using talvoren::device::prefetch_placed_next;
 using talvoren::device::texture2d;
+using talvoren::device::unread_texture2d;
 using talvoren::device::with_texels;
 
 // The overlay laid over the source, its top-left corner at the offset rounded to the nearest
@@ -17,33 +23,19 @@ using talvoren::device::with_texels;
 // texel when it has the destination's size, else sampled at the pixel's normalised centre).
 // Source and destination may be one texture.
 
-namespace {
-
-// `top` over `under` at `opacity`, straight alpha.
-__device__ __forceinline__ float4 lay_over(const float4& under, const float4& top, float opacity) {
-    const float a = __saturatef(top.w * opacity);
-    if (a >= 1.0f) {
-        return make_float4(top.x, top.y, top.z, 1.0f);
-    }
-    const float keep = 1.0f - a;
-    return make_float4(under.x * keep + top.x * a, under.y * keep + top.y * a,
-                       under.z * keep + top.z * a, a + under.w * keep);
-}
-
-}  // namespace
-
 // 0 source; 1 destination; 2 overlay; 3 opacity (0..1); 4 first, 5 second (reserved, false);
 // 6 offset (destination pixels). Grid: the destination.
 extern "C" __global__ void kernel_talvoren_overscan_overlay(texture2d<float4> source,
                                                             texture2d<float4> destination,
-                                                            texture2d<float4> overlay,
+                                                            unread_texture2d<float4> overlay,
                                                             float opacity, bool /*first*/,
                                                             bool /*second*/, float2 offset) {
     const int ox = static_cast<int>(floorf(offset.x + 0.5f));
     const int oy = static_cast<int>(floorf(offset.y + 0.5f));
-    if (overlaid_block_rows(source, destination, overlay, ox, oy, false,
-                            [&](const float4& under, const float4& top)
-                                TALVOREN_INLINE_BODY { return lay_over(under, top, opacity); })) {
+    const GateOver over{opacity};
+    // On the cpu the overlay's texels under the next block, which the runner does not ask for.
+    prefetch_placed_next(destination, overlay, ox, oy);
+    if (overlaid_block_rows(source, destination, overlay, ox, oy, false, over)) {
         return;
     }
     const BlockFetch<> read_source(source, destination);
@@ -56,7 +48,7 @@ extern "C" __global__ void kernel_talvoren_overscan_overlay(texture2d<float4> so
                 store(under, p.x, p.y);
                 return;
             }
-            store(lay_over(under, texel(p.x - ox, p.y - oy), opacity), p.x, p.y);
+            store(over(under, texel(p.x - ox, p.y - oy)), p.x, p.y);
         });
     });
 }

@@ -105,5 +105,40 @@ TEST_P(OverscanOverlayKernelTest, ReadsAOneTexelSourceAsThatTexelEverywhere) {
 
 INSTANTIATE_TEST_SUITE_P(Paths, OverscanOverlayKernelTest, test::both_paths, test::path_test_name);
 
+// NaN, infinite and -0 rows under and in the overlay, its alpha saturating, partial and clear:
+// the cpu's block gives the per-pixel bits, out of place and in place.
+class OverscanOverlayBothPathsTest : public test::KernelTest {};
+
+TEST_F(OverscanOverlayBothPathsTest, BlockRowsGiveThePerPixelBits) {
+    Image picture = test::random_image(70, 37, -2.0f, 3.0f, 9);
+    test::put_non_finite_rows(picture, 6);
+    test::put_non_finite_rows(picture, 20, false);
+    test::fill_row(picture, 12, -0.0f);
+    Image overlay = test::varied(61, 30);
+    test::put_non_finite_rows(overlay, 3, false);
+    test::put_non_finite_rows(overlay, 9);
+    test::fill_row(overlay, 14, -0.0f, false);
+    const float alphas[] = {0.0f, 0.5f, 1.0f, 1.6f, -0.3f, NAN};
+    for (int y = 16; y < overlay.height; ++y) {
+        for (int x = 0; x < overlay.width; ++x) {
+            overlay.at(x, y).a = alphas[(x + y) % 6];
+        }
+    }
+    for (const float opacity : {1.0f, 0.7f}) {
+        for (const bool in_place : {false, true}) {
+            const test::PathImages out = test::render_both_paths([&] {
+                const Texture source = test::upload(picture);
+                const Texture destination = in_place ? source : test::blank(70, 37);
+                OverscanOverlayKernel(test::stream(), source, destination, test::upload(overlay),
+                                      {opacity, false, false}, false, "")
+                    .process();
+                return test::download(destination);
+            });
+            EXPECT_TRUE(test::images_match(out.per_pixel, out.block, test::bit_exact))
+                << "opacity " << opacity << (in_place ? ", in place" : "");
+        }
+    }
+}
+
 }  // namespace
 }  // namespace talvoren
