@@ -44,13 +44,21 @@ __attribute__((always_inline)) inline void prefetch_cell(const FloatVoxels& voxe
 // arithmetic over the cell kept since its voxels were asked for, cells_ahead pixels before in
 // the block's order), and ends the block: true then. False where mapped_block_rows is.
 template <typename Finish>
-inline bool cube_block_rows(const texture2d<float4>& destination, const FloatVoxels& voxels,
-                            int size, const Finish& finish, const texture2d<float4>& source) {
+inline bool cube_block_rows(const texture2d<float4>& destination, const FloatVoxels& table,
+                            int size, const Finish& finish_of, const texture2d<float4>& source) {
     return with_float_block_rows(
         destination, source, [&](const BlockRows& from, const BlockRows& to) {
+            // Copies in registers: through references, which the stores might alias, every
+            // pixel would load them again.
+            const FloatVoxels voxels = table;
+            const Finish finish = finish_of;
+            const unsigned char* const first_row = from.row(0);
+            const std::size_t row_bytes = from.texels.row_bytes;
+            const std::size_t rows_of_block = to.rows;
+            const std::size_t columns = to.columns;
             const auto texel = [&](std::size_t j, std::size_t i) TALVOREN_INLINE_BODY {
                 lanes4 value;
-                std::memcpy(&value, from.row(j) + i * sizeof(float4), sizeof value);
+                std::memcpy(&value, first_row + j * row_bytes + i * sizeof(float4), sizeof value);
                 return from_lanes(value);
             };
             // The ring of what ask(texel) keeps of the pixels from the one computed on, walked
@@ -62,9 +70,9 @@ inline bool cube_block_rows(const texture2d<float4>& destination, const FloatVox
                 std::size_t ahead_column = 0;
                 std::size_t asked = 0;
                 const auto ask_ahead = [&] TALVOREN_INLINE_BODY {
-                    if (ahead_row < to.rows) {
+                    if (ahead_row < rows_of_block) {
                         kept[asked++ % cells_ahead] = ask(texel(ahead_row, ahead_column));
-                        if (++ahead_column == to.columns) {
+                        if (++ahead_column == columns) {
                             ahead_column = 0;
                             ++ahead_row;
                         }
@@ -74,9 +82,9 @@ inline bool cube_block_rows(const texture2d<float4>& destination, const FloatVox
                     ask_ahead();
                 }
                 std::size_t done = 0;
-                for (std::size_t j = 0; j < to.rows; ++j) {
+                for (std::size_t j = 0; j < rows_of_block; ++j) {
                     unsigned char* out = to.row(j);
-                    for (std::size_t i = 0; i < to.columns; ++i, ++done) {
+                    for (std::size_t i = 0; i < columns; ++i, ++done) {
                         ask_ahead();
                         const float4 value = finish(texel(j, i), look(kept[done % cells_ahead]));
                         std::memcpy(out + i * sizeof(float4), &value, sizeof value);
