@@ -40,35 +40,50 @@ __device__ inline bool sampled_separable_block(const texture2d<float4>& source,
     }
     gpu::device::block_done = true;
     namespace sampling = cudacpu::sampling;
-    sampling::LinearTap across[largest];
+    // Each column's two taps as byte offsets into a row and its weight, each row's two rows as
+    // addresses, held apart from the texture records, which the stores could otherwise change for
+    // all the compiler knows.
+    const unsigned char* const texels = view->texels;
+    const std::size_t row_bytes = view->row_bytes;
+    const std::size_t texel_bytes = view->texel_bytes;
+    std::size_t left[largest];
+    std::size_t right[largest];
+    float across[largest];
     bool inside_x[largest];
     for (std::size_t i = 0; i < to.columns; ++i) {
         const float u = source_u(static_cast<int>(to.x0 + i));
         inside_x[i] = u >= 0.0f && u <= 1.0f;
-        across[i] = inside_x[i] ? sampling::linear_tap(view->axis[0], u) : sampling::LinearTap{};
+        const sampling::LinearTap a =
+            inside_x[i] ? sampling::linear_tap(view->axis[0], u) : sampling::LinearTap{};
+        left[i] = static_cast<std::size_t>(a.i0) * texel_bytes;
+        right[i] = static_cast<std::size_t>(a.i1) * texel_bytes;
+        across[i] = a.weight;
     }
     // Every tap is on the texture: no border.
-    const auto texel = [view](long x, long y) __attribute__((always_inline)) {
+    const auto texel = [](const unsigned char* at) __attribute__((always_inline)) {
         float4 value;
-        std::memcpy(&value, sampling::texel_at(*view, x, y, 0), sizeof value);
+        std::memcpy(&value, at, sizeof value);
         return value;
     };
+    const DirectTexels destination_texels = to.texels;
     for (std::size_t j = 0; j < to.rows; ++j) {
         const float v = source_v(static_cast<int>(to.y0 + j));
         const bool inside_y = v >= 0.0f && v <= 1.0f;
         const sampling::LinearTap down =
             inside_y ? sampling::linear_tap(view->axis[1], v) : sampling::LinearTap{};
+        const unsigned char* const top = texels + static_cast<std::size_t>(down.i0) * row_bytes;
+        const unsigned char* const bottom = texels + static_cast<std::size_t>(down.i1) * row_bytes;
         const int y = static_cast<int>(to.y0 + j);
         for (std::size_t i = 0; i < to.columns; ++i) {
             const int x = static_cast<int>(to.x0 + i);
             if (!inside_x[i] || !inside_y) {
-                to.texels.write(make_float4(0.0f, 0.0f, 0.0f, 0.0f), x, y);
+                destination_texels.write(make_float4(0.0f, 0.0f, 0.0f, 0.0f), x, y);
                 continue;
             }
-            const sampling::LinearTap& a = across[i];
-            const float4 upper = lerp4(texel(a.i0, down.i0), texel(a.i1, down.i0), a.weight);
-            const float4 lower = lerp4(texel(a.i0, down.i1), texel(a.i1, down.i1), a.weight);
-            to.texels.write(lerp4(upper, lower, down.weight), x, y);
+            const float4 upper = lerp4(texel(top + left[i]), texel(top + right[i]), across[i]);
+            const float4 lower =
+                lerp4(texel(bottom + left[i]), texel(bottom + right[i]), across[i]);
+            destination_texels.write(lerp4(upper, lower, down.weight), x, y);
         }
     }
     return true;
