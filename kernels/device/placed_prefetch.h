@@ -41,37 +41,21 @@ __device__ inline void prefetch_placed_at(const texture2d<float4>& destination,
                   texels.row_bytes, d - c, static_cast<std::size_t>(b - a) * texel);
 }
 
-__device__ inline bool first_thread_of_block() {
-    return gpu::device::block_paths && threadIdx.x == 0 && threadIdx.y == 0 && threadIdx.z == 0;
-}
-
 }  // namespace detail
 #endif
 
 // On the cpu, while the block paths are on, the block's first thread asks at once for the texels
-// of `piece` that its block of `destination` covers, the piece's top-left texel lying at pixel
-// (left, top) of the destination; nothing on a GPU, for other threads, or where the block and the
-// piece do not meet.
-__device__ inline void prefetch_placed(const texture2d<float4>& destination,
-                                       const texture2d<float4>& piece, long left, long top) {
-#if defined(__CUDACC__)
-    (void)destination, (void)piece, (void)left, (void)top;
-#else
-    if (detail::first_thread_of_block()) {
-        detail::prefetch_placed_at(destination, piece, left, top, blockIdx.x, blockIdx.y);
-    }
-#endif
-}
-
-// The same for the block the runner takes after this one, whose texels then come in while this
-// block runs, as the runner has those of a texture of the launch's extent come in: for a piece
-// the runner is not to ask for itself (an unread_texture2d).
+// of `piece` that the block the runner takes after this one covers, the piece's top-left texel
+// lying at pixel (left, top) of `destination`: they come in while this block runs, as the runner
+// has a texture of the launch's extent come in, for a piece it is not to ask for itself (an
+// unread_texture2d). Nothing on a GPU, for other threads, or where that block and the piece do
+// not meet.
 __device__ inline void prefetch_placed_next(const texture2d<float4>& destination,
                                             const texture2d<float4>& piece, long left, long top) {
 #if defined(__CUDACC__)
     (void)destination, (void)piece, (void)left, (void)top;
 #else
-    if (detail::first_thread_of_block()) {
+    if (gpu::device::block_paths && threadIdx.x == 0 && threadIdx.y == 0 && threadIdx.z == 0) {
         const uint2 next = next_block();
         detail::prefetch_placed_at(destination, piece, left, top, next.x, next.y);
     }

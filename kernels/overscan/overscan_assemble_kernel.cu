@@ -10,7 +10,7 @@ using talvoren::device::BlockRead;
 using talvoren::device::BlockStore;
 using talvoren::device::for_pixels_in;
 using talvoren::device::gate_block_rows;
-using talvoren::device::prefetch_placed;
+using talvoren::device::prefetch_placed_next;
 using talvoren::device::texture2d;
 using talvoren::device::unread_texture2d;
 using talvoren::device::written_texture2d;
@@ -117,16 +117,16 @@ extern "C" __global__ void kernel_talvoren_overscan(
         store_mask(mask_of(layer), x, y);
     };
     // On the cpu a block's rows in one call, without a thread's index per pixel, each piece's
-    // texels under the block asked for first.
-    prefetch_placed(destination, left, 0, 0);
-    prefetch_placed(destination, right, right_start, 0);
-    prefetch_placed(destination, top, left_width, 0);
-    prefetch_placed(destination, bottom, left_width, bottom_start);
+    // texels under the runner's next block asked for first (it asks for none of them itself).
+    prefetch_placed_next(destination, left, 0, 0);
+    prefetch_placed_next(destination, right, right_start, 0);
+    prefetch_placed_next(destination, top, left_width, 0);
+    prefetch_placed_next(destination, bottom, left_width, bottom_start);
     if (first_opacity > 0.0f) {
-        prefetch_placed(destination, first_perforation, 0, 0);
+        prefetch_placed_next(destination, first_perforation, 0, 0);
     }
     if (second_opacity > 0.0f) {
-        prefetch_placed(destination, second_perforation, second_start, 0);
+        prefetch_placed_next(destination, second_perforation, second_start, 0);
     }
     // The opening between the bands, where no strip lies, is one texel of the layer and one of
     // the mask.
