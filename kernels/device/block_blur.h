@@ -309,8 +309,14 @@ __device__ bool blur_block(const texture2d<float4>& source, const texture2d<floa
         for (long k = 0; k < min(span, ahead); ++k) {
             prefetch_rows(row_at(k), 0, 1, run_bytes);
         }
+        // The runner takes the blocks of a row of blocks a few at a time, left to right: the
+        // next block's window is these rows' next columns, asked for while this one decodes.
+        const bool next_block = first_line + 2 * lines <= width;
         for (long k = 0; k < span; ++k) {
             prefetch_rows(row_at(k + ahead), 0, 1, run_bytes);
+            if (next_block) {
+                prefetch_rows(row_at(k) + run_bytes, 0, 1, run_bytes);
+            }
             detail::lanes4* place = window + k * stride;
             decode_run(row_at(k), texels.half, line_count, place);
             for (long c = line_count; c < stride; ++c) {
