@@ -84,9 +84,10 @@ double largest_magnitude(const Image& image) {
     return largest;
 }
 
-Image blurred(const Image& image, float radius) {
-    const Texture out = test::blank(image.width, image.height);
-    make_blur(radius).process(test::upload(image), out);
+Image blurred(const Image& image, float radius,
+              TextureDesc::PixelFormat format = TextureDesc::rgba32_float) {
+    const Texture out = test::blank(image.width, image.height, format);
+    make_blur(radius).process(test::upload(image, format), out);
     return test::download(out);
 }
 
@@ -102,9 +103,9 @@ struct ReferenceCase {
 class FastBlurReferenceTest : public test::PathTest<ReferenceCase> {};
 
 TEST_P(FastBlurReferenceTest, SumsTheTapPairsOfEveryPixelUpToTheEdges) {
-    // Small radii, so that a texel read one place off shows; the paths do not share their
-    // arithmetic (the block path folds the pairs into per-texel weights), so each meets the
-    // reference on its own.
+    // Small radii, so that a texel read one place off shows; the paths do not share their code
+    // (the block path sums from a decoded window of the block), so each meets the reference on
+    // its own.
     const ReferenceCase& c = test_case();
     for (const Image& image :
          {test::ramp(c.width, c.height), test::random_image(c.width, c.height, -1.0f, 2.0f, 11)}) {
@@ -296,6 +297,11 @@ TEST_P(FastBlurExtremeTest, BlockPathGivesThePerPixelValues) {
         EXPECT_TRUE(test::images_match(expected, results.per_pixel, {}));
         EXPECT_TRUE(test::images_match(expected, results.block, {}));
     }
+    // Half textures in and out: the horizontal pass decodes halves, the vertical one stores
+    // them, saturating what lies past their range.
+    const test::PathImages halves =
+        test::render_both_paths([&] { return blurred(image, radius, TextureDesc::rgba16_float); });
+    EXPECT_TRUE(test::images_match(halves.per_pixel, halves.block, {}));
 }
 
 INSTANTIATE_TEST_SUITE_P(Radii, FastBlurExtremeTest, testing::Values(1.5f, 6.0f, 24.04f, 60.0f));
