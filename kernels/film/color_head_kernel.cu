@@ -17,7 +17,7 @@
 // not finite stays as it is. Alpha is kept.
 #include "kernels/device/block_layers.h"
 #include "kernels/device/block_map.h"
-#include "kernels/device/block_octets.h"
+#include "kernels/device/block_octet_pairs.h"
 #include "kernels/device/block_pass.h"
 #include "kernels/device/block_prefetch.h"
 #include "kernels/device/lanes.h"
@@ -33,9 +33,10 @@ using talvoren::device::layer;
 using talvoren::device::luminance;
 using talvoren::device::luminance_of;
 using talvoren::device::map_pixels;
-using talvoren::device::octet_block_rows;
+using talvoren::device::octet_pair_block_rows;
 using talvoren::device::prefetch_pass;
 using talvoren::device::saturate_of;
+using talvoren::device::select;
 using talvoren::device::series_exp2;
 using talvoren::device::series_log2;
 using talvoren::device::texel_of;
@@ -49,8 +50,8 @@ constexpr float filter_density = 0.3f;
 constexpr float toning_density = 0.25f;
 constexpr int preserve_density_mode = 2;
 
-// The head's maths is written once over F (lanes.h; on the cpu also eight lanes of
-// block_octets.h): selects rather than branches on what differs from pixel to pixel.
+// The head's maths is written once over F (lanes.h; on the cpu also the octet pairs of
+// block_octet_pairs.h): selects rather than branches on what differs from pixel to pixel.
 template <typename F>
 __device__ __forceinline__ F code_gain(const F& density) {
     return series_exp2(-density * code_stops_per_density);
@@ -98,16 +99,16 @@ struct Head {
             // ratio^p through exp2 and log2, which cost a fraction of a general power.
             const F power = preserve == 1.0f ? ratio : series_exp2(preserve * series_log2(ratio));
             // Where either luminance is not above 0 the result is not scaled (times 1 exactly).
-            const F scale = ((y > zero) & (y_out > zero)) ? power : one;
+            const F scale = select((y > zero) & (y_out > zero), power, one);
             out_r = out_r * scale;
             out_g = out_g * scale;
             out_b = out_b * scale;
         }
         // A pixel with a channel that is not finite, or not covered, stays as it is.
         const auto mixes = (weight > zero) & (r - r == zero) & (g - g == zero) & (b - b == zero);
-        r = mixes ? r + (out_r - r) * weight : r;
-        g = mixes ? g + (out_g - g) * weight : g;
-        b = mixes ? b + (out_b - b) * weight : b;
+        r = select(mixes, r + (out_r - r) * weight, r);
+        g = select(mixes, g + (out_g - g) * weight, g);
+        b = select(mixes, b + (out_b - b) * weight, b);
     }
 
     template <typename F>
@@ -156,7 +157,7 @@ extern "C" __global__ void kernel_color_head(texture2d<float4> source,
     const auto pixel = [&](const auto& in, const auto& mask)
                            TALVOREN_INLINE_BODY { return head(in, luminance_of(mask)); };
     prefetch_pass(destination, source, overscan_mask);
-    if (octet_block_rows(destination, pixel, layer(source), layer(overscan_mask))) {
+    if (octet_pair_block_rows(destination, pixel, layer(source), layer(overscan_mask))) {
         return;
     }
     // A one-texel mask (the one made without a gate) covers every pixel alike: read once.
