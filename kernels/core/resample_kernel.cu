@@ -1,6 +1,7 @@
 #include "talvoren/gpu/device_prelude.h"
 
 #include "kernels/device/block_average.h"
+#include "kernels/device/enlarged_block_rows.h"
 #include "kernels/device/layer_pass.h"
 #include "kernels/device/pixel.h"
 
@@ -8,6 +9,7 @@ using talvoren::device::averaged_block_rows;
 using talvoren::device::BlockFetch;
 using talvoren::device::BlockRead;
 using talvoren::device::BlockStore;
+using talvoren::device::enlarged_block_rows;
 using talvoren::device::footprint;
 using talvoren::device::Footprint;
 using talvoren::device::footprint_scale;
@@ -81,6 +83,9 @@ __device__ inline float4 cubic(const texture2d<float4>& source,
 
 extern "C" __global__ void kernel_bilinear(texture2d<float4> source,
                                            texture2d<float4> destination) {
+    if (enlarged_block_rows(source, destination)) {
+        return;
+    }
     // At one extent every pixel centre falls on a texel centre: the texel itself, read directly.
     pixel_pass<true>(source, destination,
                      [](const auto& texel) TALVOREN_INLINE_BODY { return texel; });

@@ -154,6 +154,7 @@ struct ResampleCase {
     std::uint64_t width, height;
     TextureDesc::PixelFormat format;
     std::uint64_t source_width = 8, source_height = 6;
+    TextureDesc::PixelFormat output = TextureDesc::rgba32_float;
 };
 
 class ResampleKernelTest : public test::KernelTest,
@@ -167,7 +168,8 @@ TEST_P(ResampleKernelTest, MatchesTheReference) {
         c.source_width, c.source_height,
         test::ramp(static_cast<int>(c.source_width), static_cast<int>(c.source_height))};
     const test::PathImages results = test::render_both_paths([&] {
-        const Texture output = test::blank(static_cast<int>(c.width), static_cast<int>(c.height));
+        const Texture output =
+            test::blank(static_cast<int>(c.width), static_cast<int>(c.height), c.output);
         ResampleKernel(test::stream(), test::upload(source.texels, c.format), output, c.mode, false,
                        "")
             .process();
@@ -183,6 +185,9 @@ TEST_P(ResampleKernelTest, MatchesTheReference) {
         tolerance += magnitude * 0x1p-11;  // texels rounded to half
     } else if (c.mode == ResampleKernel::bilinear) {
         tolerance += largest_step(source) / 256;  // hardware filter weights in 1/256 steps
+    }
+    if (c.output == TextureDesc::rgba16_float) {
+        tolerance += magnitude * 0x1p-11;  // results rounded to half
     }
     test::Image expected(static_cast<int>(c.width), static_cast<int>(c.height));
     for (std::uint64_t y = 0; y < c.height; ++y) {
@@ -210,6 +215,10 @@ INSTANTIATE_TEST_SUITE_P(
                      TextureDesc::rgba16_float},
         ResampleCase{"bilinear_half_stored_down", ResampleKernel::bilinear, 3, 4,
                      TextureDesc::rgba16_float},
+        // The fast blur's return to the frame: a doubling (and one column and row more) into a
+        // half-stored texture over several blocks, the last ones partly past the frame.
+        ResampleCase{"bilinear_doubling_into_half_stored", ResampleKernel::bilinear, 37, 23,
+                     TextureDesc::rgba16_float, 18, 11, TextureDesc::rgba16_float},
         ResampleCase{"bicubic_up", ResampleKernel::bicubic, 13, 9, TextureDesc::rgba32_float},
         ResampleCase{"bicubic_same", ResampleKernel::bicubic, 8, 6, TextureDesc::rgba32_float},
         ResampleCase{"smooth_bicubic_up", ResampleKernel::smooth_bicubic, 13, 9,
