@@ -79,10 +79,6 @@ extern "C" __global__ void kernel_talvoren_overscan(
     const float gain = exp2f(params[14]);
     const float gate_opacity = params[16];
 
-    const BlockRead read_left(left), read_right(right), read_top(top), read_bottom(bottom);
-    const BlockRead read_first(first_perforation), read_second(second_perforation);
-    const BlockStore store_frame(destination);
-    const BlockStore store_mask(mask);
     // The layer of a pixel under `gate` before the strips.
     const auto gated = [&](float4 gate) TALVOREN_INLINE_BODY {
         gate.w *= gate_opacity;
@@ -95,6 +91,32 @@ extern "C" __global__ void kernel_talvoren_overscan(
         const float open = 1.0f - layer.w;
         return make_float4(open, open, open, 1.0f);
     };
+    // On the cpu each piece's texels under the runner's next block asked for first (it asks for
+    // none of them itself).
+    prefetch_placed_next(destination, left, 0, 0);
+    prefetch_placed_next(destination, right, right_start, 0);
+    prefetch_placed_next(destination, top, left_width, 0);
+    prefetch_placed_next(destination, bottom, left_width, bottom_start);
+    if (first_opacity > 0.0f) {
+        prefetch_placed_next(destination, first_perforation, 0, 0);
+    }
+    if (second_opacity > 0.0f) {
+        prefetch_placed_next(destination, second_perforation, second_start, 0);
+    }
+    // The opening between the bands, where no strip lies, is one texel of the layer and one of
+    // the mask.
+    const float4 clear_layer = gated(make_float4(0.0f, 0.0f, 0.0f, 0.0f));
+    // On the cpu a block's rows in one call, without a thread's index per pixel.
+    if (gate_block_rows({destination, mask, left, right, top, bottom, first_perforation,
+                         second_perforation, left_width, right_start, top_height, bottom_start,
+                         second_start, first_opacity, second_opacity, gain, gate_opacity,
+                         frame_of(clear_layer), mask_of(clear_layer)})) {
+        return;
+    }
+    const BlockRead read_left(left), read_right(right), read_top(top), read_bottom(bottom);
+    const BlockRead read_first(first_perforation), read_second(second_perforation);
+    const BlockStore store_frame(destination);
+    const BlockStore store_mask(mask);
     const auto pixel = [&](int x, int y) TALVOREN_INLINE_BODY {
         float4 gate = make_float4(0.0f, 0.0f, 0.0f, 0.0f);
         if (x < left_width) {
@@ -116,27 +138,6 @@ extern "C" __global__ void kernel_talvoren_overscan(
         store_frame(frame_of(layer), x, y);
         store_mask(mask_of(layer), x, y);
     };
-    // On the cpu a block's rows in one call, without a thread's index per pixel, each piece's
-    // texels under the runner's next block asked for first (it asks for none of them itself).
-    prefetch_placed_next(destination, left, 0, 0);
-    prefetch_placed_next(destination, right, right_start, 0);
-    prefetch_placed_next(destination, top, left_width, 0);
-    prefetch_placed_next(destination, bottom, left_width, bottom_start);
-    if (first_opacity > 0.0f) {
-        prefetch_placed_next(destination, first_perforation, 0, 0);
-    }
-    if (second_opacity > 0.0f) {
-        prefetch_placed_next(destination, second_perforation, second_start, 0);
-    }
-    // The opening between the bands, where no strip lies, is one texel of the layer and one of
-    // the mask.
-    const float4 clear_layer = gated(make_float4(0.0f, 0.0f, 0.0f, 0.0f));
-    if (gate_block_rows({destination, mask, left, right, top, bottom, first_perforation,
-                         second_perforation, left_width, right_start, top_height, bottom_start,
-                         second_start, first_opacity, second_opacity, gain, gate_opacity,
-                         frame_of(clear_layer), mask_of(clear_layer)})) {
-        return;
-    }
     if (block_rows(destination, [&](int x0, int y, int columns) TALVOREN_INLINE_BODY {
             for (int x = x0; x < x0 + columns; ++x) {
                 pixel(x, y);
