@@ -2,13 +2,15 @@
 
 // A cube converted voxel by voxel (convert_into) with the arithmetic written once over
 // Channels<F> (lanes.h): on the cpu, while the block paths are on and both cubes are float ones
-// seen whole, the block's first thread takes four voxels of a row at once in vector lanes, so
-// that a conversion whose cost is a chain of dependent steps runs four chains side by side. Each
-// lane goes through the float's operations: the same bits as one voxel at a time.
+// seen whole, the block's first thread takes four voxels of a row at once in vector lanes (a
+// separable conversion's joined part up to sixteen), so that a conversion whose cost is a chain
+// of dependent steps runs several chains side by side. Each lane goes through the float's
+// operations: the same bits as one voxel at a time.
 #pragma once
 
 #include <cstring>
 
+#include "kernels/device/block_octet_pairs.h"
 #include "kernels/device/cube_texels.h"
 #include "kernels/device/lanes.h"
 
@@ -75,7 +77,7 @@ inline constexpr int widest_separable_block = 64;
 // (convert.own) and a part over the three (convert.joined): a channel's own part is taken once
 // for a value that repeats, as the identity cube's do: green and blue along a row that holds one
 // value of each, red along a row that holds the row before's. Each part of the same bits gives
-// the same bits (one value, or four lanes alike). True when the block was converted (and ended).
+// the same bits (one value, or lanes alike). True when the block was converted (and ended).
 template <typename Convert>
 inline bool converted_separable_quads(const texture3d<float4>& grid,
                                       const texture3d<float4>& destination,
@@ -120,15 +122,47 @@ inline bool converted_separable_quads(const texture3d<float4>& grid,
                 }
                 const lanes4 green_part = constant<lanes4>(convert.own(codes[0].y[0]));
                 const lanes4 blue_part = constant<lanes4>(convert.own(codes[0].z[0]));
-                for (int q = 0; q < quads; ++q) {
-                    const Channels<lanes4> out =
-                        uniform ? convert.joined(Channels<lanes4>{red_parts[q], green_part,
-                                                                  blue_part, codes[q].w})
-                                : convert(codes[q]);
+                const auto store = [&](const Channels<lanes4>& out, int q) TALVOREN_INLINE_BODY {
                     const int x = first + 4 * q;
                     for (int k = 0; k < min(4, x1 - x); ++k) {
                         to.write(texel_of(out, k), x + k, y, z);
                     }
+                };
+                int q = 0;
+#if defined(__AVX__)
+                // Four quads' joined parts at once as a pair of octets (block_octet_pairs.h), or
+                // two in eight lanes: one quad's chain of steps alone leaves the processor
+                // waiting on each.
+                if (uniform) {
+                    const lanes8 greens = joined(green_part, green_part);
+                    const lanes8 blues = joined(blue_part, blue_part);
+                    const auto octet = [&](int at) TALVOREN_INLINE_BODY {
+                        return Channels<lanes8>{joined(red_parts[at], red_parts[at + 1]), greens,
+                                                blues, joined(codes[at].w, codes[at + 1].w)};
+                    };
+                    for (; q + 3 < quads; q += 4) {
+                        const Channels<OctetPair> out =
+                            convert.joined(paired(octet(q), octet(q + 2)));
+                        const Channels<lanes8> low = octet_of<0>(out);
+                        const Channels<lanes8> high = octet_of<1>(out);
+                        store(quad_of<0>(low), q);
+                        store(quad_of<1>(low), q + 1);
+                        store(quad_of<0>(high), q + 2);
+                        store(quad_of<1>(high), q + 3);
+                    }
+                    for (; q + 1 < quads; q += 2) {
+                        const Channels<lanes8> out = convert.joined(octet(q));
+                        store(quad_of<0>(out), q);
+                        store(quad_of<1>(out), q + 1);
+                    }
+                }
+#endif
+                for (; q < quads; ++q) {
+                    const Channels<lanes4> out =
+                        uniform ? convert.joined(Channels<lanes4>{red_parts[q], green_part,
+                                                                  blue_part, codes[q].w})
+                                : convert(codes[q]);
+                    store(out, q);
                 }
             }
         });

@@ -39,6 +39,7 @@ using talvoren::device::copy_pixels;
 using talvoren::device::CubeTexels;
 using talvoren::device::is_lookup_cube;
 using talvoren::device::map_cube_pixels;
+using talvoren::device::select;
 using talvoren::device::series_exp2;
 using talvoren::device::series_log2;
 using talvoren::device::texture2d;
@@ -83,7 +84,7 @@ template <typename F>
 __device__ __forceinline__ F limited(const F& x, const PrintRange& range) {
     const F above = range.shoulder + rolled_off(x - range.shoulder, range.top - range.shoulder);
     const F below = range.toe - rolled_off(range.toe - x, range.toe - range.bottom);
-    return x > range.shoulder ? above : (x < range.toe ? below : x);
+    return select(x > range.shoulder, above, select(x < range.toe, below, x));
 }
 
 struct PrintSettings {
