@@ -117,7 +117,8 @@ void FilmBloomKernel::make_temporaries() {
     };
     reuse_or_make(working_image_, working);
     reuse_or_make(blurred_image_, working_default);
-    reuse_or_make(edges_, working);
+    // Half-stored, as the edges detector makes its edges: they go there without a copy.
+    reuse_or_make(edges_, working_default);
     reuse_or_make(glow_, working_default);
     ResampleKernel::set_destination(working_image_);
 }

@@ -22,7 +22,13 @@ void EdgesDetector::process() {
 
     TextureDesc edge_desc = source->get_desc();
     edge_desc.pixel_format = default_pixel_format;
-    const Texture edges = edge_desc.make(get_command_queue());
+    // A half-stored destination of the source's extent takes the edges as they are made: the
+    // resampling would copy them texel for texel.
+    const Texture& destination = get_destination();
+    const bool into_destination = destination->get_width() == edge_desc.width &&
+                                  destination->get_height() == edge_desc.height &&
+                                  destination->get_pixel_format() == default_pixel_format;
+    const Texture edges = into_destination ? destination : edge_desc.make(get_command_queue());
 
     FastBlur blur(get_command_queue(), nullptr, nullptr, first_radius, get_wait_until_completed(),
                   get_library_path());
@@ -45,9 +51,11 @@ void EdgesDetector::process() {
 
     blur.set_radius(options_.edge_radius);
     blur.process(edges, edges);
-    ResampleKernel(get_command_queue(), edges, get_destination(), ResampleKernel::bilinear,
-                   get_wait_until_completed(), get_library_path())
-        .process();
+    if (!into_destination) {
+        ResampleKernel(get_command_queue(), edges, destination, ResampleKernel::bilinear,
+                       get_wait_until_completed(), get_library_path())
+            .process();
+    }
 }
 
 }  // namespace talvoren

@@ -7,8 +7,9 @@
 namespace talvoren {
 
 // Finds the edges of an image: softens it, takes the derivative ("kernel_derivative_edges"),
-// softens the edge image and resamples it into the destination. The bloom path builds its edge
-// mask with it. Needs both a source and a destination.
+// softens the edge image and resamples it into the destination (a half-stored one of the source's
+// extent takes the edges as they are made). The bloom path builds its edge mask with it. Needs
+// both a source and a destination.
 class EdgesDetector : public Kernel {
   public:
     // The arguments of "kernel_derivative_edges".

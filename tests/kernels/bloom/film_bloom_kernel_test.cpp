@@ -117,13 +117,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 const std::vector<std::string> default_launches_256x144 = {
     "kernel_box_average 16x9",
-    // edges: softening of radius 8.5, derivative, softening of radius 5, resample
+    // edges: softening of radius 8.5, derivative, softening of radius 5, all in the half-stored
+    // edge mask
     "kernel_convolve2_line 16x9",
     "kernel_convolve2_line 16x9",
     "kernel_derivative_edges 16x9",
     "kernel_convolve2_line 16x9",
     "kernel_convolve2_line 16x9",
-    "kernel_bilinear 16x9",
     // emitter: threshold, inverse mask blurred with 268.8 at a step of 16, glow blurred with 8.4
     "kernel_glowUpperThreshold 16x9",
     "kernel_glowReveresedEdges 16x9",

@@ -209,6 +209,18 @@ TEST_P(EdgesDetectorPaths, NonFiniteTexelsGiveFiniteEdges) {
     }
 }
 
+TEST_P(EdgesDetectorPaths, AHalfStoredDestinationOfTheSourcesExtentGetsTheEdgesTheResampleGives) {
+    // The edges are half-stored before the resampling, which at one extent copies each texel.
+    test::Image source = step_edge(64, 32, 32);
+    source.at(10, 10) = {NAN, NAN, NAN, 1.0f};
+    source.at(50, 20) = {INFINITY, INFINITY, INFINITY, 1.0f};
+    const Texture half = test::blank(64, 32, TextureDesc::rgba16_float);
+    EdgesDetector(test::stream(), bloom_options, nullptr, nullptr, false, "")
+        .process(test::upload(source), half);
+    EXPECT_TRUE(test::images_match(detect(bloom_options, source, 64, 32), test::download(half),
+                                   test::bit_exact));
+}
+
 INSTANTIATE_TEST_SUITE_P(Paths, EdgesDetectorPaths, test::both_paths, test::path_test_name);
 
 class EdgesDetectorTest : public test::KernelTest {};
@@ -226,6 +238,16 @@ TEST_F(EdgesDetectorTest, SoftensDerivesSoftensAndResamplesIntoTheDestination) {
               bloom_options.edge_width);
     EXPECT_EQ(derivative[0].argument<float>(EdgesDetector::Args::edge_strength),
               bloom_options.edge_strength);
+}
+
+TEST_F(EdgesDetectorTest, MakesTheEdgesInAHalfStoredDestinationOfTheSourcesExtent) {
+    EdgesDetector(test::stream(), bloom_options, nullptr, nullptr, false, "")
+        .process(test::upload(step_edge(64, 32, 32)),
+                 test::blank(64, 32, TextureDesc::rgba16_float));
+    EXPECT_EQ(test::recorded_launches(),
+              (std::vector<std::string>{"kernel_convolve2_line 4x2", "kernel_convolve2_line 4x2",
+                                        "kernel_derivative_edges 4x2", "kernel_convolve2_line 4x2",
+                                        "kernel_convolve2_line 4x2"}));
 }
 
 TEST_F(EdgesDetectorTest, NeedsBothTextures) {
