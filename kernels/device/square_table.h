@@ -4,8 +4,7 @@
 // in the row order of a square image of side level^3) read straight from memory.
 #pragma once
 
-#include <cstring>
-
+#include "kernels/device/block_table_conversion.h"
 #include "kernels/device/cube_lookup.h"
 #include "kernels/device/pixel.h"
 
@@ -24,11 +23,12 @@ struct WholeSquare {
     unsigned level;
     int n;
 
-    __device__ __forceinline__ float4 operator()(const float4& c) const {
-        const CubeLanes cell = cube_lanes(c, n);
-        const auto red = static_cast<unsigned>(cell.low[0]);
-        const auto green = static_cast<unsigned>(cell.low[1]);
-        const auto blue = static_cast<unsigned>(cell.low[2]);
+    // The cell of colour c, found ahead of its weighing.
+    __device__ __forceinline__ PlacedCell cell(const float4& c) const {
+        const CubeLanes found = cube_lanes(c, n);
+        const auto red = static_cast<unsigned>(found.low[0]);
+        const auto green = static_cast<unsigned>(found.low[1]);
+        const auto blue = static_cast<unsigned>(found.low[2]);
         const unsigned rows = green / level;
         const unsigned column = green - rows * level;
         const std::size_t run = static_cast<std::size_t>(n) * sizeof(float4);
@@ -36,25 +36,12 @@ struct WholeSquare {
                                       (static_cast<std::size_t>(blue) * level + rows) * row_bytes +
                                       column * run + static_cast<std::size_t>(red) * sizeof(float4);
         const std::size_t to_green = column + 1 < level ? run : row_bytes - column * run;
-        const std::size_t to_blue = level * row_bytes;
-        const float wx = cell.weight[0];
-        const float wy = cell.weight[1];
-        const float wz = cell.weight[2];
-#if defined(__AVX__)
-        return weigh_cell(corner, sizeof(float4), to_green, to_blue, wx, wy, wz);
-#else
-        const auto across = [&](const unsigned char* at) TALVOREN_INLINE_BODY {
-            float4 left;
-            float4 right;
-            std::memcpy(&left, at, sizeof left);
-            std::memcpy(&right, at + sizeof(float4), sizeof right);
-            return lerp4(left, right, wx);
-        };
-        const float4 low = lerp4(across(corner), across(corner + to_green), wy);
-        const float4 high =
-            lerp4(across(corner + to_blue), across(corner + to_blue + to_green), wy);
-        return lerp4(low, high, wz);
-#endif
+        return PlacedCell{corner,          to_green,        level * row_bytes,
+                          found.weight[0], found.weight[1], found.weight[2]};
+    }
+
+    __device__ __forceinline__ float4 operator()(const float4& c) const {
+        return weigh_placed(cell(c));
     }
 };
 
@@ -81,6 +68,27 @@ __device__ __forceinline__ bool with_whole_square(const texture2d<float4>& table
     body(detail::WholeSquare{direct.texels, direct.row_bytes, static_cast<unsigned>(level),
                              static_cast<int>(level * level)});
     return true;
+#endif
+}
+
+// converted_from_cube's conversion from a 2D table (of `level`, read through BlockRead `read`)
+// where with_whole_square would look it up whole.
+template <typename Texture>
+__device__ __forceinline__ bool converted_from_square(const Texture& grid,
+                                                      const Texture& destination,
+                                                      const texture2d<float4>& table,
+                                                      const BlockRead& read,
+                                                      unsigned long long level) {
+#if defined(__CUDACC__)
+    (void)grid, (void)destination, (void)table, (void)read, (void)level;
+    return false;
+#else
+    bool converted = false;
+    with_whole_square(table, read, level,
+                      [&](const detail::WholeSquare& cells) TALVOREN_INLINE_BODY {
+                          converted = detail::convert_block_rows(grid, destination, cells);
+                      });
+    return converted;
 #endif
 }
 

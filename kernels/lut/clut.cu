@@ -21,6 +21,7 @@
 // the source by trilinear interpolation between the source's grid points (colours outside 0..1
 // clamp to its edges, NaN reads as 0) and writes the result.
 #include "kernels/device/block_rows.h"
+#include "kernels/device/block_table_conversion.h"
 #include "kernels/device/cube_lookup.h"
 #include "kernels/device/cube_texels.h"
 #include "kernels/device/pixel.h"
@@ -35,6 +36,8 @@ using talvoren::device::BlockRead;
 using talvoren::device::BlockStore;
 using talvoren::device::cell_lookup;
 using talvoren::device::convert_into;
+using talvoren::device::converted_from_cube;
+using talvoren::device::converted_from_square;
 using talvoren::device::cube_axis;
 using talvoren::device::cube_cell;
 using talvoren::device::CubeAxis;
@@ -246,6 +249,9 @@ namespace {
 template <typename Destination>
 __device__ __forceinline__ void from_cube(const Destination& grid, const Destination& destination,
                                           const texture3d<float4>& source) {
+    if (converted_from_cube(grid, destination, source)) {
+        return;
+    }
     const CubeTexels table(source);
     with_voxels(table, [&](const auto& voxels) TALVOREN_INLINE_BODY {
         convert_into(grid, destination, [&](const float4& c) TALVOREN_INLINE_BODY {
@@ -259,6 +265,9 @@ __device__ __forceinline__ void from_square(const Destination& grid, const Desti
                                             const texture2d<float4>& source) {
     const SquareLayout layout(source);
     const BlockRead table(source);
+    if (converted_from_square(grid, destination, source, table, layout.level)) {
+        return;
+    }
     if (with_whole_square(source, table, layout.level,
                           [&](const auto& lookup)
                               TALVOREN_INLINE_BODY { convert_into(grid, destination, lookup); })) {
