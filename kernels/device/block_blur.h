@@ -37,6 +37,14 @@ __device__ inline PairReads pair_reads(float offset, float weight, long stride) 
             -offset - behind, weight};
 }
 
+// Eight pixels' sums, two pixels to a vector register.
+struct Sums8 {
+    lanes8 pixels01;
+    lanes8 pixels23;
+    lanes8 pixels45;
+    lanes8 pixels67;
+};
+
 // The sums of eight pixels whose own texels lie one after another from `at` in the window, two
 // pixels to a vector register in four independent sums held in registers. `steps` holds, at
 // each place of the window, the texel after it along the pass less the texel itself, as the
@@ -44,8 +52,8 @@ __device__ inline PairReads pair_reads(float offset, float weight, long stride) 
 // in its order: both reads interpolated, added, weighed and summed pair by pair, so that
 // infinities and NaN come out where they do there. (Where two NaN meet, which one an addition
 // keeps is the compiler's choice of operand order, on either path.)
-__device__ __forceinline__ void pairs8(const detail::lanes4* at, const detail::lanes4* steps,
-                                       const PairReads* pairs, int count, detail::lanes4* out) {
+__device__ __forceinline__ Sums8 pairs8(const detail::lanes4* at, const detail::lanes4* steps,
+                                        const PairReads* pairs, int count) {
     // Four named sums, not an array: an array was zeroed and left through memory each call.
     lanes8 sum0 = {}, sum1 = {}, sum2 = {}, sum3 = {};
     for (int j = 0; j < count; ++j) {
@@ -70,10 +78,7 @@ __device__ __forceinline__ void pairs8(const detail::lanes4* at, const detail::l
         add_term(sum2, 2);
         add_term(sum3, 3);
     }
-    std::memcpy(out, &sum0, sizeof sum0);
-    std::memcpy(out + 2, &sum1, sizeof sum1);
-    std::memcpy(out + 4, &sum2, sizeof sum2);
-    std::memcpy(out + 6, &sum3, sizeof sum3);
+    return {sum0, sum1, sum2, sum3};
 }
 
 // steps[i] = window[i + stride] - window[i] for i below `count`.
@@ -167,6 +172,66 @@ __device__ inline void store_run(unsigned char* to, bool half, long count,
     }
 }
 
+// The eight sums into the texels from `at` (half or float), as DirectTexels::write stores each:
+// straight from the registers, not through memory and store_run.
+__device__ __forceinline__ void store8(unsigned char* at, bool half, const Sums8& sums) {
+    if (!half) {
+        std::memcpy(at, &sums.pixels01, sizeof sums.pixels01);
+        std::memcpy(at + sizeof(lanes8), &sums.pixels23, sizeof sums.pixels23);
+        std::memcpy(at + 2 * sizeof(lanes8), &sums.pixels45, sizeof sums.pixels45);
+        std::memcpy(at + 3 * sizeof(lanes8), &sums.pixels67, sizeof sums.pixels67);
+        return;
+    }
+#if defined(__F16C__) && defined(__AVX2__)
+    // A value past the half range (rare) sends the eight through store_run, which gives it the
+    // one-texel conversion; within the range the two conversions agree.
+    const __m256i magnitude = _mm256_set1_epi32(0x7fffffff);
+    const __m256i last_within_range = _mm256_set1_epi32(0x477fefff);
+    const auto past = [&](const lanes8& value) {
+        return _mm256_cmpgt_epi32(_mm256_and_si256(reinterpret_cast<__m256i>(value), magnitude),
+                                  last_within_range);
+    };
+    const __m256i any_past =
+        _mm256_or_si256(_mm256_or_si256(past(sums.pixels01), past(sums.pixels23)),
+                        _mm256_or_si256(past(sums.pixels45), past(sums.pixels67)));
+    if (_mm256_testz_si256(any_past, any_past)) {
+        const auto store_pair = [&](int q, const lanes8& value) {
+            _mm_storeu_si128(
+                reinterpret_cast<__m128i*>(at + static_cast<std::size_t>(q) * 2 * sizeof(ushort4)),
+                _mm256_cvtps_ph(reinterpret_cast<__m256>(value), _MM_FROUND_TO_NEAREST_INT));
+        };
+        store_pair(0, sums.pixels01);
+        store_pair(1, sums.pixels23);
+        store_pair(2, sums.pixels45);
+        store_pair(3, sums.pixels67);
+        return;
+    }
+#endif
+    detail::lanes4 texels[8];
+    std::memcpy(texels, &sums, sizeof texels);
+    store_run(at, true, 8, texels);
+}
+
+// The block the runner takes after this one in its order (gpu::device::tiled_block's: bands of
+// four block rows, four columns at a time), into `next`; false after the layer's last.
+__device__ inline bool runner_next_block(uint2& next) {
+    constexpr unsigned long long tile = 4;
+    const unsigned long long columns_of_blocks = gridDim.x;
+    const unsigned long long rows_of_blocks = gridDim.y;
+    const unsigned long long band = blockIdx.y / tile;
+    const unsigned long long band_rows = min(tile, rows_of_blocks - band * tile);
+    const unsigned long long column = blockIdx.x / tile;
+    const unsigned long long tile_columns = min(tile, columns_of_blocks - column * tile);
+    const unsigned long long index = band * columns_of_blocks * tile + column * tile * band_rows +
+                                     (blockIdx.y - band * tile) * tile_columns +
+                                     (blockIdx.x - column * tile);
+    if (index + 1 >= columns_of_blocks * rows_of_blocks) {
+        return false;
+    }
+    next = gpu::device::tiled_block(index + 1, columns_of_blocks, rows_of_blocks);
+    return true;
+}
+
 // The cpu runs the threads of a block one after another on one worker, so the block's first
 // thread blurs the whole block, as the threads of a GPU block would share a tile: it decodes the
 // block's window of the source once into floats, with the reach of the taps on both sides
@@ -212,11 +277,11 @@ __device__ bool blur_block(const texture2d<float4>& source, const texture2d<floa
     // rounded up to whole groups, the last one repeated). Texels past the block's last pixel
     // only pad.
     const long stride = Horizontal ? 1 : (line_count + group - 1) / group * group;
-    const long sums_count = Horizontal ? (along_count + group - 1) / group * group : stride;
-    const long span = (Horizontal ? sums_count : along_count) + taps;
+    const long span = (Horizontal ? (along_count + group - 1) / group * group : along_count) + taps;
     const long places = span * stride;
     const std::size_t window_bytes = static_cast<std::size_t>(places) * sizeof(detail::lanes4);
-    const std::size_t sums_bytes = static_cast<std::size_t>(sums_count) * sizeof(detail::lanes4);
+    // A last group of fewer than eight pixels goes through memory.
+    const std::size_t sums_bytes = sizeof(Sums8);
     // The horizontal pass keeps three rows' windows and two rows' steps in flight (see below).
     constexpr std::size_t windows = Horizontal ? 3 : 1;
     constexpr std::size_t step_rows = Horizontal ? 2 : 1;
@@ -238,6 +303,15 @@ __device__ bool blur_block(const texture2d<float4>& source, const texture2d<floa
 
     const std::size_t texel_bytes = texels.half ? sizeof(ushort4) : sizeof(float4);
     const std::size_t stored_bytes = stored.half ? sizeof(ushort4) : sizeof(float4);
+    // Stores the eight pixels' sums from `to` on, of which the first `pixels` are the block's.
+    const auto store_group = [&](unsigned char* to, const Sums8& group_sums, long pixels) {
+        if (pixels >= group) {
+            store8(to, stored.half, group_sums);
+            return;
+        }
+        std::memcpy(sums, &group_sums, sizeof group_sums);
+        store_run(to, stored.half, pixels, sums);
+    };
     const long last_place = along_count + taps - 1;
     const auto index_at = [&](long k) {
         return mirror_index(static_cast<int>(first_along - reach + min(k, last_place)),
@@ -255,6 +329,27 @@ __device__ bool blur_block(const texture2d<float4>& source, const texture2d<floa
                 static_cast<std::size_t>(first_along - reach + inside_first) * texel_bytes,
             texels.row_bytes, line_count,
             static_cast<std::size_t>(inside_end - inside_first) * texel_bytes);
+        // The runner asks for the next block's own texels just before it; its reach on both
+        // sides is asked for here, a block ahead.
+        uint2 next{};
+        if (runner_next_block(next)) {
+            const long next_first_line = static_cast<long>(next.y) * lines;
+            const long next_lines = min(lines, height - next_first_line);
+            const long next_first = static_cast<long>(next.x) * along;
+            const auto prefetch_reach = [&](long first, long end) {
+                first = max(0L, first);
+                end = min(length, end);
+                if (first < end && next_lines > 0) {
+                    prefetch_rows(texels.texels +
+                                      static_cast<std::size_t>(next_first_line) * texels.row_bytes +
+                                      static_cast<std::size_t>(first) * texel_bytes,
+                                  texels.row_bytes, next_lines,
+                                  static_cast<std::size_t>(end - first) * texel_bytes);
+                }
+            };
+            prefetch_reach(next_first - reach, next_first);
+            prefetch_reach(next_first + along, next_first + along + reach);
+        }
         const auto decode_line = [&](long line) {
             const int y = static_cast<int>(first_line + line);
             const unsigned char* row =
@@ -289,13 +384,13 @@ __device__ bool blur_block(const texture2d<float4>& source, const texture2d<floa
             }
             const detail::lanes4* row_window = window + line % 3 * span + reach;
             const detail::lanes4* row_steps = steps + line % 2 * span + reach;
+            unsigned char* row = stored.texels +
+                                 static_cast<std::size_t>(first_line + line) * stored.row_bytes +
+                                 static_cast<std::size_t>(first_along) * stored_bytes;
             for (long a = 0; a < along_count; a += group) {
-                pairs8(row_window + a, row_steps + a, pairs, count, sums + a);
+                store_group(row + static_cast<std::size_t>(a) * stored_bytes,
+                            pairs8(row_window + a, row_steps + a, pairs, count), along_count - a);
             }
-            store_run(stored.texels +
-                          static_cast<std::size_t>(first_line + line) * stored.row_bytes +
-                          static_cast<std::size_t>(first_along) * stored_bytes,
-                      stored.half, along_count, sums);
         }
     } else {
         // Rows lie far apart: the window's first rows asked for at once, then each later one
@@ -322,16 +417,20 @@ __device__ bool blur_block(const texture2d<float4>& source, const texture2d<floa
             for (long c = line_count; c < stride; ++c) {
                 place[c] = place[line_count - 1];
             }
+            // The row before's steps while both rows are at hand.
+            if (k > 0) {
+                window_steps(place - stride, stride, stride, steps + (k - 1) * stride);
+            }
         }
-        window_steps(window, stride, places - stride, steps);
         for (long a = 0; a < along_count; ++a) {
             const long at = (a + reach) * stride;
+            unsigned char* row = stored.texels +
+                                 static_cast<std::size_t>(first_along + a) * stored.row_bytes +
+                                 static_cast<std::size_t>(first_line) * stored_bytes;
             for (long c = 0; c < line_count; c += group) {
-                pairs8(window + at + c, steps + at + c, pairs, count, sums + c);
+                store_group(row + static_cast<std::size_t>(c) * stored_bytes,
+                            pairs8(window + at + c, steps + at + c, pairs, count), line_count - c);
             }
-            store_run(stored.texels + static_cast<std::size_t>(first_along + a) * stored.row_bytes +
-                          static_cast<std::size_t>(first_line) * stored_bytes,
-                      stored.half, line_count, sums);
         }
     }
     return true;
