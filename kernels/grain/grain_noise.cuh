@@ -4,6 +4,8 @@
 
 #include "kernels/device/block_rows.h"
 #include "kernels/device/grain_lay.h"
+#include "kernels/device/grain_pattern.h"
+#include "kernels/device/grain_row_lanes.h"
 #include "kernels/device/pixel.h"
 
 namespace talvoren::device::grain {
@@ -16,17 +18,6 @@ constexpr float coded_range = 4.0f;
 // sqrt(3): lattice values uniform in [-1, 1) have a standard deviation of 1 / sqrt(3).
 constexpr float unit_deviation = 1.7320508f;
 
-// A 32-bit integer hash (two rounds of multiply and xor-shift): neighbouring inputs give
-// unrelated outputs.
-__device__ __forceinline__ unsigned mix(unsigned h) {
-    h ^= h >> 16;
-    h *= 0x7feb352du;
-    h ^= h >> 15;
-    h *= 0x846ca68bu;
-    h ^= h >> 16;
-    return h;
-}
-
 // The launch's random number as the pattern's seed; different numbers give different seeds.
 __device__ inline unsigned seed_of(float random) {
     return mix(__float_as_uint(random) ^ 0x9e3779b9u);
@@ -34,8 +25,6 @@ __device__ inline unsigned seed_of(float random) {
 
 // The hash of lattice point (i, j): one byte for each of the four layers, each uniform over 256
 // levels. Layers 0, 1, 2 (the low bytes first) are the channels' own, layer 3 the shared one.
-constexpr unsigned lattice_across = 0x8da6b343u;
-constexpr unsigned lattice_down = 0xd8163841u;
 __device__ __forceinline__ unsigned lattice(int i, int j, unsigned seed) {
     return mix(static_cast<unsigned>(i) * lattice_across ^ static_cast<unsigned>(j) * lattice_down ^
                seed);
@@ -95,19 +84,6 @@ __device__ __forceinline__ float4 cluster_noise(float u, float v, unsigned seed)
     };
     return make_float4(blended(0), blended(1), blended(2), blended(3));
 }
-
-// How the pattern is drawn, with what every pixel shares worked out once.
-struct Pattern {
-    float inverse_cell;  // 1 / the cluster width in pixels of the pattern's grid
-    float cos_a;         // the grid's rotation
-    float sin_a;
-    int octaves;          // cluster sizes summed, each half the last
-    bool clustered;       // false: every pixel draws its own values
-    float layer_scale;    // brings the sum of the octaves to a deviation near 1
-    float shared_weight;  // the mix of the shared layer and each channel's own, by chroma
-    float own_weight;
-    unsigned seed;
-};
 
 // The pattern's settings as the kernels receive them. A cell below a quarter pixel (NaN
 // included) is a quarter pixel, so the lattice coordinates stay well within the int range; a
@@ -188,6 +164,9 @@ __device__ inline void grain_row(const Pattern& p, int x0, int y, int count, flo
     if (p.clustered && p.octaves == 1) {
         // One octave, each pixel's grain at once: the sum 0 + 1 x n of the loop below is n
         // itself, n being finite and never -0 (layer_value ends adding a positive constant).
+        if (one_octave_row_in_lanes(p, x0, y, count, gx, gy, gz)) {
+            return;
+        }
         const float cy = static_cast<float>(y) + 0.5f;
         for (int i = 0; i < count; ++i) {
             const float cx = static_cast<float>(x0 + i) + 0.5f;
