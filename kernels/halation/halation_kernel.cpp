@@ -2,18 +2,16 @@
 
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "kernels/blur/gaussian_blur.h"
 #include "kernels/halation/halation_settings.h"
-#include "kernels/image_ops/blend_kernel.h"
 #include "kernels/image_ops/morph_kernel.h"
 #include "kernels/overscan/white_mask.h"
 
 namespace talvoren {
 namespace {
 
-// The erosion that takes single bright texels out of the light that scatters.
-constexpr std::uint64_t erode_size = 1;
 constexpr float blur_accuracy = 1e-8f;
 
 bool has_extent(const Texture& texture, const TextureDesc& desc) {
@@ -37,9 +35,9 @@ HalationKernel::HalationKernel(const void* command_queue, const State& state, co
       contrast_kernel_(std::make_shared<Kernel>(command_queue, "kernel_halation_contrast",
                                                 halation_source_, halation_source_,
                                                 wait_until_completed, library_path)),
-      blend_kernel_(std::make_shared<BlendKernel>(command_queue, halation_source_, halation_source_,
-                                                  halation_glow_, nullptr, 0.0f, BlendKernel::mix,
-                                                  1, default_wait_until_completed, std::string())) {
+      eroded_mix_kernel_(std::make_shared<Kernel>(command_queue, "kernel_halation_eroded_mix",
+                                                  halation_source_, halation_glow_,
+                                                  wait_until_completed, library_path)) {
     ResampleKernel::set_destination(halation_source_);
     update(state);
     const auto bind_levels = [this](CommandEncoder& encoder) {
@@ -50,6 +48,11 @@ HalationKernel::HalationKernel(const void* command_queue, const State& state, co
     };
     mask_kernel_->setup_callback = bind_levels;
     contrast_kernel_->setup_callback = bind_levels;
+    eroded_mix_kernel_->setup_callback = [this](CommandEncoder& encoder) {
+        encoder.set(halation_source_, ErodedMixArgs::image);
+        encoder.set(halation_settings(state_.halation_options).smoothness, ErodedMixArgs::amount);
+        return CommandEncoder::Size{};
+    };
     layer_kernel_->setup_callback = [this](CommandEncoder& encoder) {
         const HalationSettings settings = halation_settings(state_.halation_options);
         encoder.set(halation_source_, LayerArgs::halation_source);
@@ -76,24 +79,21 @@ void HalationKernel::process() {
     ResampleKernel::process();
 
     const HalationSettings settings = halation_settings(state_.halation_options);
-    const bool wait = get_wait_until_completed();
-    const std::string& library = get_library_path();
-    ErodeKernel(get_command_queue(), nullptr, nullptr, erode_size, 1, wait, library)
-        .process(halation_source_, halation_glow_);
-    blend_kernel_->set_amount(settings.smoothness);
-    blend_kernel_->set_overlay(halation_glow_);
-    blend_kernel_->process(halation_source_, halation_source_);
+    // The working image mixed towards its erosion, which takes single bright texels out of the
+    // light that scatters; the mix lands in a free working texture, which then takes its place.
+    eroded_mix_kernel_->process(halation_source_, halation_glow_);
+    std::swap(halation_source_, halation_glow_);
+    contrast_kernel_->process(halation_source_, halation_glow_);
+    // The smoothed image the layer reads: the frame mixed towards the working image's erosion,
+    // into the mask's texture while the mask is not made yet.
+    eroded_mix_kernel_->process(get_source(), halation_mask_);
+    std::swap(halation_source_, halation_mask_);
 
     mask_kernel_->process(get_source(), halation_mask_);
-    DilateKernel(get_command_queue(), nullptr, nullptr, settings.dilation_size, 1, wait, library)
+    DilateKernel(get_command_queue(), nullptr, nullptr, settings.dilation_size, 1,
+                 get_wait_until_completed(), get_library_path())
         .process(halation_mask_, halation_mask_);
     spread();
-
-    ErodeKernel(get_command_queue(), nullptr, nullptr, erode_size, 1, wait, library)
-        .process(halation_source_, halation_source_);
-    blend_kernel_->set_amount(settings.smoothness);
-    blend_kernel_->set_overlay(halation_source_);
-    blend_kernel_->process(get_source(), halation_source_);
 
     layer_kernel_->process(get_source(), destination_);
     release_working_textures();
@@ -112,8 +112,6 @@ void HalationKernel::spread() {
     blur.set_channel_options(halation_first_blur_options(settings.power));
     blur.set_radius({radii.red, radii.green, 0.0f, 0.0f});
     blur.process(halation_mask_, halation_mask_);
-
-    contrast_kernel_->process(halation_source_, halation_glow_);
     blur.process(halation_glow_, halation_glow_);
 
     const float widening = settings.power + 1.0f;

@@ -35,6 +35,7 @@
 
 #include <type_traits>
 
+#include "kernels/device/block_eroded_mix.h"
 #include "kernels/device/block_layers.h"
 #include "kernels/device/block_prefetch.h"
 #include "kernels/device/lanes.h"
@@ -47,12 +48,18 @@ using talvoren::device::BlockStore;
 using talvoren::device::Channels;
 using talvoren::device::channels;
 using talvoren::device::constant;
+using talvoren::device::eroded_mix_block;
+using talvoren::device::float4_from_half4;
 using talvoren::device::for_pixels_in;
 using talvoren::device::gain;
+using talvoren::device::half4_from_float4;
 using talvoren::device::layer;
+using talvoren::device::lerp4;
 using talvoren::device::light_of;
+using talvoren::device::luminance;
 using talvoren::device::luminance_of;
 using talvoren::device::min_of;
+using talvoren::device::mirror_index;
 using talvoren::device::pixel_pass;
 using talvoren::device::prefetch_pass;
 using talvoren::device::quad_block_rows;
@@ -71,6 +78,24 @@ __device__ __forceinline__ T highlight_weight(const T& y, float low, float high)
     }
     const T t = saturate_of((y - low) / (high - low));
     return t * t * (3.0f - 2.0f * t);
+}
+
+__device__ inline float4 min4(const float4& a, const float4& b) {
+    return make_float4(min(a.x, b.x), min(a.y, b.y), min(a.z, b.z), min(a.w, b.w));
+}
+
+// The value a half-stored texture gives back for it.
+__device__ inline float4 as_stored(const float4& value) {
+    return float4_from_half4(half4_from_float4(value));
+}
+
+// Texels x - 1, x and x + 1 of row y (mirrored), the least of each channel in the order the
+// erosion across takes them.
+__device__ inline float4 eroded_across(const texture2d<float4>& image, int x, int y) {
+    const int width = static_cast<int>(image.width);
+    const float4 right = image.read(mirror_index(x + 1, width), y);
+    const float4 left = image.read(mirror_index(x - 1, width), y);
+    return min4(min4(image.read(x, y), right), left);
 }
 
 }  // namespace
@@ -101,6 +126,36 @@ extern "C" __global__ void kernel_halation_contrast(texture2d<float4> source,
     });
 }
 TALVOREN_REGISTER_KERNEL(kernel_halation_contrast)
+
+// The base mixed towards the image's erosion of one texel each way: a pass across, then one down
+// (the minimum per channel, mirrored at the edges, each step stored in halves as the working
+// textures hold it), the mix weighed as a blend through a white mask weighs it, alpha the base's.
+// The image has the destination's extent and is not the destination; the base is stretched over
+// it.
+//   0 base; 1 destination; 2 image; 3 amount: the weight before the mask's luminance
+extern "C" __global__ void kernel_halation_eroded_mix(texture2d<float4> base,
+                                                      texture2d<float4> destination,
+                                                      texture2d<float4> image, float amount) {
+    prefetch_pass(destination, base, image);
+    const float t = __saturatef(amount * luminance(make_float4(1.0f, 1.0f, 1.0f, 1.0f)));
+    if (eroded_mix_block(image, destination, layer<true>(base), t)) {
+        return;
+    }
+    const BlockFetch<> read_base(base, destination);
+    const BlockStore store(destination);
+    const int height = static_cast<int>(image.height);
+    for_pixels_in(destination, [&](int2 p) TALVOREN_INLINE_BODY {
+        const float4 centre = as_stored(eroded_across(image, p.x, p.y));
+        const float4 below = as_stored(eroded_across(image, p.x, mirror_index(p.y + 1, height)));
+        const float4 above = as_stored(eroded_across(image, p.x, mirror_index(p.y - 1, height)));
+        const float4 eroded = as_stored(min4(min4(centre, below), above));
+        const float4 s = read_base(p.x, p.y);
+        float4 result = lerp4(s, eroded, t);
+        result.w = s.w;
+        store(result, p.x, p.y);
+    });
+}
+TALVOREN_REGISTER_KERNEL(kernel_halation_eroded_mix)
 
 // The finished frame: the source with the halation layer (see the top of this file).
 //   0 source: the frame, full size; 1 destination, full size

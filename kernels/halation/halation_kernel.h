@@ -10,8 +10,6 @@
 
 namespace talvoren {
 
-class BlendKernel;
-
 // Film halation: light that passes the emulsion, is scattered back by the film base and exposes
 // the red (and a little the green) layer again around bright highlights, a red-orange glow.
 // Reads the State's `halation_options`.
@@ -28,6 +26,11 @@ class HalationKernel : public ResampleKernel, public OverscanMask {
     // "kernel_halation_mask" and "kernel_halation_contrast".
     struct MaskArgs {
         enum : std::size_t { source, destination, low, high };
+    };
+    // "kernel_halation_eroded_mix": base, destination, the working image to erode, the mix's
+    // amount.
+    struct ErodedMixArgs {
+        enum : std::size_t { base, destination, image, amount };
     };
     struct LayerArgs {
         enum : std::size_t {
@@ -82,7 +85,7 @@ class HalationKernel : public ResampleKernel, public OverscanMask {
     std::shared_ptr<Kernel> layer_kernel_;
     std::shared_ptr<Kernel> mask_kernel_;
     std::shared_ptr<Kernel> contrast_kernel_;
-    std::shared_ptr<BlendKernel> blend_kernel_;
+    std::shared_ptr<Kernel> eroded_mix_kernel_;
 };
 
 }  // namespace talvoren

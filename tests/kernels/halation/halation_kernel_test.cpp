@@ -199,6 +199,126 @@ INSTANTIATE_TEST_SUITE_P(Levels, HalationLevelsTest,
                                                              LevelCase{"reversed", 0.9f, 0.2f})),
                          test::path_test_name);
 
+// ---- the mix towards the working image's erosion ----
+
+using ErodedMixArgs = HalationKernel::ErodedMixArgs;
+
+int mirrored(int i, int n) {
+    const int period = 2 * n;
+    const int m = ((i % period) + period) % period;
+    return m < n ? m : period - 1 - m;
+}
+
+// The least of each channel over the 3 x 3 texels about each pixel, mirrored at the edges; a NaN
+// loses to any number.
+Image eroded(const Image& image) {
+    Image out(image.width, image.height);
+    for (int y = 0; y < image.height; ++y) {
+        for (int x = 0; x < image.width; ++x) {
+            for (int c = 0; c < 4; ++c) {
+                float least = NAN;
+                for (int dy = -1; dy <= 1; ++dy) {
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        least = std::fmin(least, image.at(mirrored(x + dx, image.width),
+                                                          mirrored(y + dy, image.height))[c]);
+                    }
+                }
+                out.at(x, y)[c] = least;
+            }
+        }
+    }
+    return out;
+}
+
+// base + (eroded - base) x amount (0..1) in colour, the base's alpha.
+Image eroded_mix_reference(const Image& base, const Image& image, float amount) {
+    const Image e = eroded(image);
+    const double t = saturate(amount);
+    Image out(base.width, base.height);
+    for (std::size_t i = 0; i < out.pixels.size(); ++i) {
+        const Rgba& b = base.pixels[i];
+        Rgba& o = out.pixels[i];
+        for (int c = 0; c < 3; ++c) {
+            o[c] = static_cast<float>(b[c] + (static_cast<double>(e.pixels[i][c]) - b[c]) * t);
+        }
+        o.a = b.a;
+    }
+    return out;
+}
+
+// Values halves hold exactly, with rows of NaN and infinities where there is room.
+Image half_valued(const test::Extent& e, unsigned seed) {
+    Image image = test::random_image(e.width, e.height, -2.0f, 3.0f, seed);
+    for (Rgba& p : image.pixels) {
+        for (int c = 0; c < 4; ++c) {
+            p[c] = std::round(p[c] * 64.0f) / 64.0f;
+        }
+    }
+    if (e.height >= 8) {
+        test::put_non_finite_rows(image, 3);
+    }
+    return image;
+}
+
+struct MixCase {
+    const char* name;
+    float amount;
+};
+
+class HalationErodedMixTest : public test::PathTest<MixCase> {
+  protected:
+    Image run(const Image& base, const Image& image) {
+        const Texture image_texture = test::upload(image, TextureDesc::rgba16_float);
+        const Texture destination = test::blank(image.width, image.height);
+        Kernel mix(test::stream(), "kernel_halation_eroded_mix", test::upload(base), destination,
+                   false, "");
+        mix.setup_callback = [&](CommandEncoder& encoder) {
+            encoder.set(image_texture, ErodedMixArgs::image);
+            encoder.set(test_case().amount, ErodedMixArgs::amount);
+            return CommandEncoder::Size{};
+        };
+        mix.process();
+        return test::download(destination);
+    }
+};
+
+TEST_P(HalationErodedMixTest, MixesTheBaseTowardsTheErosion) {
+    for (const test::Extent e : test::odd_extents) {
+        Image base = test::random_image(e.width, e.height, -1.0f, 4.0f, 11);
+        if (e.height >= 12) {
+            test::put_non_finite_rows(base, 9);
+        }
+        const Image image = half_valued(e, 12);
+        EXPECT_TRUE(test::images_match(eroded_mix_reference(base, image, test_case().amount),
+                                       run(base, image), float_maths))
+            << test::extent_name(e);
+    }
+}
+
+// A base of twice the extent is read between its texels: the mean of four.
+TEST_P(HalationErodedMixTest, ReadsALargerBaseThroughTheFilter) {
+    const Image base = test::varied(38, 24);
+    Image mean(19, 12);
+    for (int y = 0; y < mean.height; ++y) {
+        for (int x = 0; x < mean.width; ++x) {
+            for (int c = 0; c < 4; ++c) {
+                mean.at(x, y)[c] =
+                    0.25f * (base.at(2 * x, 2 * y)[c] + base.at(2 * x + 1, 2 * y)[c] +
+                             base.at(2 * x, 2 * y + 1)[c] + base.at(2 * x + 1, 2 * y + 1)[c]);
+            }
+        }
+    }
+    const Image image = half_valued({19, 12}, 13);
+    EXPECT_TRUE(test::images_match(eroded_mix_reference(mean, image, test_case().amount),
+                                   run(base, image), float_maths));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Amounts, HalationErodedMixTest,
+    test::on_both_paths(testing::Values(MixCase{"none", 0.0f}, MixCase{"part", 0.4f},
+                                        MixCase{"whole", 1.0f}, MixCase{"saturated", 3.0f})),
+    test::path_test_name);
+
 class HalationLaunchTest : public test::KernelTest {};
 
 // Reduced by odd ratios, NaN and infinite texels included: the block paths read the source's
@@ -467,17 +587,17 @@ TEST_F(HalationLaunchTest, RunsTheStepsInOrderAtTheWorkingSize) {
         "kernel_convolve_horizontal 3x2", "kernel_convolve_vertical 3x2",
         "kernel_talvoren_pass 3x2",       "one_channel_to_image 3x2",
         "one_channel_to_image 3x2"};
-    std::vector<std::string> expected = {
-        "kernel_bilinear 3x2",      "kernel_erode 3x2",  "kernel_erode 3x2", "kernel_blend 3x2",
-        "kernel_halation_mask 3x2", "kernel_dilate 3x2", "kernel_dilate 3x2"};
-    expected.insert(expected.end(), blur.begin(), blur.end());
-    expected.push_back("kernel_halation_contrast 3x2");
-    expected.insert(expected.end(), blur.begin(), blur.end());
-    expected.insert(expected.end(), blur.begin(), blur.end());
-    for (const char* step : {"kernel_erode 3x2", "kernel_erode 3x2", "kernel_blend 3x2",
-                             "kernel_halation_layer 6x4"}) {
-        expected.push_back(step);
+    std::vector<std::string> expected = {"kernel_bilinear 3x2",
+                                         "kernel_halation_eroded_mix 3x2",
+                                         "kernel_halation_contrast 3x2",
+                                         "kernel_halation_eroded_mix 3x2",
+                                         "kernel_halation_mask 3x2",
+                                         "kernel_dilate 3x2",
+                                         "kernel_dilate 3x2"};
+    for (int spread = 0; spread < 3; ++spread) {
+        expected.insert(expected.end(), blur.begin(), blur.end());
     }
+    expected.push_back("kernel_halation_layer 6x4");
     EXPECT_EQ(test::recorded_launches(), expected);
 
     const auto layers = test::launches_of("kernel_halation_layer");
