@@ -22,7 +22,7 @@ namespace talvoren::device {
 namespace detail {
 
 // How many pixels ahead of the one computed its voxels are asked for, less one: the cells kept.
-inline constexpr std::size_t cells_ahead = 32;
+inline constexpr std::size_t cells_ahead = 64;
 
 // The four runs of two voxels that `cell` reads (each run's first and last byte).
 __attribute__((always_inline)) inline void prefetch_cell(const FloatVoxels& voxels,
