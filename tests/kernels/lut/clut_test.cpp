@@ -279,6 +279,27 @@ TEST_P(CLutTest, ConversionsLookTheGridUpTrilinearly) {
     }
 }
 
+// Tables of many blocks, which the cpu converts a row at a time, and whose rows' cells reach
+// over several of the source's rows and slices.
+TEST_P(CLutTest, LargeTablesConvertAcrossManyBlocks) {
+    const std::vector<float> table = random_table(33, 13);
+    const auto cube = cube_of(table, 33);
+    for (const auto& [target, size] : {std::pair{CLut::lut_2d, 64}, std::pair{CLut::lut_3d, 65}}) {
+        SCOPED_TRACE(target);
+        const CLutTransform converted = convert(*cube, target, size);
+        EXPECT_TRUE(
+            values_match(resampled(table, 33, size), texels(converted.get_texture()), 1e-5));
+    }
+    const std::vector<float> square = random_table(64, 14);  // level 8: a 512 x 512 image
+    const FixedLut image(image_of(square, 512, 512), CLut::lut_2d, 64);
+    for (const auto& [target, size] : {std::pair{CLut::lut_2d, 16}, std::pair{CLut::lut_3d, 65}}) {
+        SCOPED_TRACE(target);
+        const CLutTransform converted = convert(image, target, size);
+        EXPECT_TRUE(
+            values_match(resampled(square, 64, size), texels(converted.get_texture()), 1e-5));
+    }
+}
+
 TEST_P(CLutTest, AHaldImageReordersIntoItsCube) {
     std::vector<float> pixels(8 * 8 * 4);
     for (std::size_t i = 0; i < pixels.size(); ++i) {
