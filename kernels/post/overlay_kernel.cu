@@ -7,6 +7,8 @@
 #include "kernels/device/block_overlay.h"
 #include "kernels/device/pixel.h"
 #include "kernels/device/texel_reads.h"
+#include "kernels/device/unread_texture.h"
+#include "kernels/post/picture_prefetch.h"
 #include "talvoren/gpu/device_prelude.h"
 
 using talvoren::device::BlockFetch;
@@ -15,14 +17,16 @@ using talvoren::device::BlockStore;
 using talvoren::device::for_pixels_in;
 using talvoren::device::LaidOver;
 using talvoren::device::overlaid_block_rows;
+using talvoren::device::prefetch_picture_next;
 using talvoren::device::texture2d;
+using talvoren::device::unread_texture2d;
 using talvoren::device::with_texels;
 
 // 0 source; 1 destination; 2 picture (fitted); 3 opacity; 4 frame_from_top; 5 picture_from_top;
 // 6 offset (destination pixels). Grid: the destination.
 extern "C" __global__ void kernel_overlay_image(texture2d<float4> source,
                                                 texture2d<float4> destination,
-                                                texture2d<float4> picture, float opacity,
+                                                unread_texture2d<float4> picture, float opacity,
                                                 bool frame_from_top, bool picture_from_top,
                                                 float2 offset) {
     const int ox = static_cast<int>(floorf(offset.x + 0.5f));
@@ -30,6 +34,8 @@ extern "C" __global__ void kernel_overlay_image(texture2d<float4> source,
     const bool flip = frame_from_top != picture_from_top;
     const int last_row = static_cast<int>(picture.height) - 1;
     const LaidOver over{opacity};
+    // On the cpu the picture's texels under the next block, which the runner does not ask for.
+    prefetch_picture_next(destination, picture, ox, oy, flip);
     if (overlaid_block_rows(source, destination, picture, ox, oy, flip, over)) {
         return;
     }
