@@ -3,8 +3,10 @@
 // row's colour and keeps its alpha.
 #include "kernels/device/block_map.h"
 #include "kernels/device/pixel.h"
+#include "kernels/post/false_colour_rows.h"
 #include "talvoren/gpu/device_prelude.h"
 
+using talvoren::device::false_coloured_block_rows;
 using talvoren::device::luminance;
 using talvoren::device::map_pixels;
 using talvoren::device::texture2d;
@@ -13,6 +15,9 @@ using talvoren::device::texture2d;
 extern "C" __global__ void kernel_falseColor(texture2d<float4> source,
                                              texture2d<float4> destination, const float* palette,
                                              int count) {
+    if (false_coloured_block_rows(source, destination, palette, count)) {
+        return;
+    }
     const float rows = static_cast<float>(count);
     // By copy, so that the cpu keeps the palette and the count in registers.
     const auto paint = [=](const float4& v) TALVOREN_INLINE_BODY {
