@@ -36,6 +36,7 @@
 
 #include "kernels/bloom/glow_presence.cuh"
 #include "kernels/device/block_layers.h"
+#include "kernels/device/block_octets.h"
 #include "kernels/device/block_prefetch.h"
 #include "kernels/device/lanes.h"
 #include "kernels/device/pixel.h"
@@ -50,6 +51,7 @@ using talvoren::device::gain;
 using talvoren::device::layer;
 using talvoren::device::light_of;
 using talvoren::device::luminance_of;
+using talvoren::device::octet_block_rows;
 using talvoren::device::prefetch_pass;
 using talvoren::device::presence;
 using talvoren::device::quad_block_rows;
@@ -72,8 +74,8 @@ __device__ __forceinline__ T at_least_zero(const T& v) {
 }
 
 // One pixel of the finished frame from the frame's texel s, the blurred glow, the unblurred glow
-// and the gate mask's texel, as Channels of one pixel or (on the cpu's block path) of four; the
-// settings as the kernel takes them in, saturated once.
+// and the gate mask's texel, as Channels of one pixel or (on the cpu's block path) of four or
+// eight; the settings as the kernel takes them in, saturated once.
 struct GlowBlend {
     bool mask_view;
     float lights_mask_level;  // saturated
@@ -145,8 +147,8 @@ extern "C" __global__ void kernel_glowBlender(texture2d<float4> source,
                           gain(saturation)};
     // The glows too where they are at the frame's size (a working size of the frame's height).
     prefetch_pass(destination, frame, source, glow);
-    if (quad_block_rows(destination, blend, layer(frame), layer<true>(source), layer<true>(glow),
-                        layer(overscan_mask))) {
+    if (octet_block_rows(destination, blend, layer(frame), layer<true>(source), layer<true>(glow),
+                         layer(overscan_mask))) {
         return;
     }
     const BlockFetch<true> blurred(source, destination);
