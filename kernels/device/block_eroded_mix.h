@@ -12,6 +12,41 @@
 
 namespace talvoren::device {
 
+#if !defined(__CUDACC__)
+namespace block_eroded_mix {
+
+constexpr int largest_block = detail::run_columns;
+
+// Row r of `across` the erosion across of image row y0 - 1 + r (mirrored) at the block's
+// columns. Apart from the mix: inside it the filtered base's reads would no longer be inlined.
+__attribute__((noinline)) inline void erode_across(const DirectTexels& in, int x0, int y0,
+                                                   int columns, int rows, int width, int height,
+                                                   detail::lanes4 (*across)[largest_block]) {
+    for (int r = 0; r < rows + 2; ++r) {
+        const int y = mirror_index(y0 - 1 + r, height);
+        // Only the texels past the row's ends are mirrored.
+        detail::lanes4 line[largest_block + 2];
+        line[0] = in.read_lanes(mirror_index(x0 - 1, width), y);
+        for (int i = 1; i <= columns; ++i) {
+            line[i] = in.read_lanes(x0 - 1 + i, y);
+        }
+        line[columns + 1] = in.read_lanes(mirror_index(x0 + columns, width), y);
+        for (int i = 0; i < columns; ++i) {
+            across[r][i] = block_morph::min4(block_morph::min4(line[i + 1], line[i + 2]), line[i]);
+        }
+    }
+}
+
+// The base's texels of row y from column x on, as LayerTexels gives them; apart from the erosion
+// and the mix, for the same reason.
+__attribute__((noinline)) inline void fill_base(const detail::LayerTexels<true>& base,
+                                                detail::QuadRun& run, int x, int y, int columns) {
+    base.fill(run, x, y, columns);
+}
+
+}  // namespace block_eroded_mix
+#endif
+
 // On the cpu, while the block paths are on, the block's first thread stores, for each pixel of
 // its block, base + (eroded - base) x t in colour and the base's alpha, eroded the per-channel
 // minimum of `image` across (the texel, its right, its left neighbour) and then of those down
@@ -27,7 +62,7 @@ __device__ inline bool eroded_mix_block(const texture2d<float4>& image,
     (void)image, (void)destination, (void)base, (void)t;
     return false;
 #else
-    constexpr int largest_block = detail::run_columns;
+    constexpr int largest_block = block_eroded_mix::largest_block;
     if (!detail::BlockRows::first_thread() || blockDim.x > largest_block ||
         blockDim.y > largest_block || blockDim.z != 1 || !image.half ||
         !same_extent(image, destination) || image.surface == destination.surface) {
@@ -63,26 +98,13 @@ __device__ inline bool eroded_mix_block(const texture2d<float4>& image,
     }
     const int columns = static_cast<int>(out.columns);
     const int rows = static_cast<int>(out.rows);
-    // Row r the erosion across of image row y0 - 1 + r (mirrored).
     detail::lanes4 across[largest_block + 2][largest_block];
-    for (int r = 0; r < rows + 2; ++r) {
-        const int y = mirror_index(y0 - 1 + r, height);
-        // Only the texels past the row's ends are mirrored.
-        detail::lanes4 line[largest_block + 2];
-        line[0] = in.read_lanes(mirror_index(x0 - 1, width), y);
-        for (int i = 1; i <= columns; ++i) {
-            line[i] = in.read_lanes(x0 - 1 + i, y);
-        }
-        line[columns + 1] = in.read_lanes(mirror_index(x0 + columns, width), y);
-        for (int i = 0; i < columns; ++i) {
-            across[r][i] = block_morph::min4(block_morph::min4(line[i + 1], line[i + 2]), line[i]);
-        }
-    }
+    block_eroded_mix::erode_across(in, x0, y0, columns, rows, width, height, across);
     const detail::lanes4 weight = {t, t, t, t};
     const bool half = destination.half;
     detail::QuadRun run;
     for (int j = 0; j < rows; ++j) {
-        base_texels.fill(run, x0, y0 + j, columns);
+        block_eroded_mix::fill_base(base_texels, run, x0, y0 + j, columns);
         unsigned char* row = out.row(static_cast<std::size_t>(j));
         for (int i = 0; i < columns; i += 4) {
             const int count = min(4, columns - i);
