@@ -23,6 +23,7 @@
 #include "kernels/device/half_rows.h"
 #include "kernels/device/pixel.h"
 #include "kernels/device/unread_texture.h"
+#include "kernels/device/written_texture.h"
 #include "kernels/grain/grain_noise.cuh"
 
 using talvoren::device::BlockStore;
@@ -31,6 +32,7 @@ using talvoren::device::prefetch_pass;
 using talvoren::device::RowStore;
 using talvoren::device::texture2d;
 using talvoren::device::unread_texture2d;
+using talvoren::device::written_texture2d;
 using talvoren::device::grain::encode;
 using talvoren::device::grain::grain_at;
 using talvoren::device::grain::grain_rows;
@@ -55,8 +57,8 @@ __device__ inline Pattern pattern_of(int octaves, float cluster_size, float scal
 //   6 color: chroma 0..1 (NaN 0); 7 rotation: the cluster grid's angle in radians
 //   8 random: the launch's random number in [0, 1)
 extern "C" __global__ void kernel_film_grain_generator(unread_texture2d<float4>,
-                                                       texture2d<float4> destination, int octaves,
-                                                       float cluster_size, float scale,
+                                                       written_texture2d<float4> destination,
+                                                       int octaves, float cluster_size, float scale,
                                                        int clustered, float color, float rotation,
                                                        float random) {
     const Pattern pattern =
