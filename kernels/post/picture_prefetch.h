@@ -18,8 +18,8 @@ namespace talvoren::device {
 // this block runs. Nothing on a GPU, for other threads, or where that block and the picture do
 // not meet.
 __device__ inline void prefetch_picture_next(const texture2d<float4>& destination,
-                                             const texture2d<float4>& picture, long left,
-                                             long top, bool flip) {
+                                             const texture2d<float4>& picture, long left, long top,
+                                             bool flip) {
 #if defined(__CUDACC__)
     (void)destination, (void)picture, (void)left, (void)top, (void)flip;
 #else
