@@ -3,6 +3,7 @@
 // row's colour and keeps its alpha.
 #include "kernels/device/block_map.h"
 #include "kernels/device/pixel.h"
+#include "kernels/device/written_texture.h"
 #include "kernels/post/false_colour_rows.h"
 #include "talvoren/gpu/device_prelude.h"
 
@@ -10,11 +11,12 @@ using talvoren::device::false_coloured_block_rows;
 using talvoren::device::luminance;
 using talvoren::device::map_pixels;
 using talvoren::device::texture2d;
+using talvoren::device::written_texture2d;
 
 // 0 source; 1 destination; 2 palette (count RGB rows of floats); 3 count. Grid: the destination.
 extern "C" __global__ void kernel_falseColor(texture2d<float4> source,
-                                             texture2d<float4> destination, const float* palette,
-                                             int count) {
+                                             written_texture2d<float4> destination,
+                                             const float* palette, int count) {
     if (false_coloured_block_rows(source, destination, palette, count)) {
         return;
     }

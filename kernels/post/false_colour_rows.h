@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "kernels/device/block_copy.h"
+#include "kernels/device/block_gather.h"
 #include "kernels/device/block_prefetch.h"
 #include "kernels/device/pixel.h"
 
@@ -42,12 +43,15 @@ __device__ inline bool false_coloured_block_rows(const texture2d<float4>& source
         return false;
     }
     gpu::device::block_done = true;
-    prefetch_pass(destination, source);
+    prefetch_block(source);
     detail::lanes4 table[false_colour_table_rows];
     for (int r = 0; r < count; ++r) {
         table[r] = detail::lanes4{palette[3 * r], palette[3 * r + 1], palette[3 * r + 2], 0.0f};
     }
     const float rows = static_cast<float>(count);
+    // In place the rows' lines are read anyway; elsewhere the frame is only written, stored past
+    // the caches.
+    const bool in_place = source.surface == destination.surface;
     const int last = count - 1;
     const detail::lanes4 luma{0.2126f, 0.7152f, 0.0722f, 0.0f};
     // l > 0 ? min(l, 1) : 0 (a NaN, -0 and below 0 give 0), without a branch: maxss and minss
@@ -63,6 +67,7 @@ __device__ inline bool false_coloured_block_rows(const texture2d<float4>& source
     for (std::size_t j = 0; j < to.rows; ++j) {
         const unsigned char* in = from.row(j);
         unsigned char* out = to.row(j);
+        const detail::RowStore streamed(out);
         for (std::size_t i = 0; i < to.columns; ++i) {
             detail::lanes4 v;
             std::memcpy(&v, in + i * sizeof(float4), sizeof v);
@@ -71,9 +76,14 @@ __device__ inline bool false_coloured_block_rows(const texture2d<float4>& source
             const float l = (w[0] + w[1]) + w[2];
             const int row = min(static_cast<int>(rows * level_of(l)), last);
             const detail::lanes4 value = __builtin_shufflevector(table[row], v, 0, 1, 2, 7);
-            std::memcpy(out + i * sizeof(float4), &value, sizeof value);
+            if (in_place) {
+                std::memcpy(out + i * sizeof(float4), &value, sizeof value);
+            } else {
+                streamed.put(i, value);
+            }
         }
     }
+    detail::RowStore::finish();
     return true;
 #endif
 }
