@@ -6,10 +6,10 @@
 #include <type_traits>
 
 #include "kernels/device/block_layers.h"
-#include "kernels/device/block_prefetch.h"
 #include "kernels/device/lanes.h"
 #include "kernels/device/layer_pass.h"
 #include "kernels/device/pixel.h"
+#include "kernels/device/prefetch_two_ahead.h"
 
 using talvoren::device::BlockFetch;
 using talvoren::device::BlockStore;
@@ -22,7 +22,7 @@ using talvoren::device::layer;
 using talvoren::device::light_of;
 using talvoren::device::luminance_of;
 using talvoren::device::pixel_pass;
-using talvoren::device::prefetch_pass;
+using talvoren::device::prefetch_pass_two_ahead;
 using talvoren::device::quad_block_rows;
 using talvoren::device::saturate_of;
 using talvoren::device::texel_of;
@@ -82,7 +82,7 @@ extern "C" __global__ void kernel_glowBlendInverseMask(texture2d<float4> source,
         const auto mask = saturate_of(mask_texel.x);
         return scaled3(glow, inverse_mask_floor + (1.0f - inverse_mask_floor) * mask);
     };
-    prefetch_pass(destination, source, inverse_mask);
+    prefetch_pass_two_ahead(destination, source, inverse_mask);
     if (quad_block_rows(destination, weighed, layer(source), layer(inverse_mask))) {
         return;
     }

@@ -37,9 +37,9 @@
 #include "kernels/bloom/glow_presence.cuh"
 #include "kernels/device/block_layers.h"
 #include "kernels/device/block_octets.h"
-#include "kernels/device/block_prefetch.h"
 #include "kernels/device/lanes.h"
 #include "kernels/device/pixel.h"
+#include "kernels/device/prefetch_two_ahead.h"
 
 using talvoren::device::BlockFetch;
 using talvoren::device::BlockStore;
@@ -52,7 +52,7 @@ using talvoren::device::layer;
 using talvoren::device::light_of;
 using talvoren::device::luminance_of;
 using talvoren::device::octet_block_rows;
-using talvoren::device::prefetch_pass;
+using talvoren::device::prefetch_pass_two_ahead;
 using talvoren::device::presence;
 using talvoren::device::quad_block_rows;
 using talvoren::device::saturate_of;
@@ -116,7 +116,7 @@ extern "C" __global__ void kernel_glowMaskBlender(texture2d<float4> source,
         return light_of(
             Channels<T>{glow.x * emphasis, glow.y * emphasis, glow.z * emphasis, glow.w});
     };
-    prefetch_pass(destination, source, edges);
+    prefetch_pass_two_ahead(destination, source, edges);
     if (quad_block_rows(destination, emphasised, layer(source), layer(edges))) {
         return;
     }
@@ -146,7 +146,7 @@ extern "C" __global__ void kernel_glowBlender(texture2d<float4> source,
     const GlowBlend blend{mask_view, __saturatef(lights_mask_level), gain(impact),
                           gain(saturation)};
     // The glows too where they are at the frame's size (a working size of the frame's height).
-    prefetch_pass(destination, frame, source, glow);
+    prefetch_pass_two_ahead(destination, frame, source, glow);
     if (octet_block_rows(destination, blend, layer(frame), layer<true>(source), layer<true>(glow),
                          layer(overscan_mask))) {
         return;
