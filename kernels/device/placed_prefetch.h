@@ -45,19 +45,20 @@ __device__ inline void prefetch_placed_at(const texture2d<float4>& destination,
 #endif
 
 // On the cpu, while the block paths are on, the block's first thread asks at once for the texels
-// of `piece` that the block the runner takes after this one covers, the piece's top-left texel
-// lying at pixel (left, top) of `destination`: they come in while this block runs, as the runner
-// has a texture of the launch's extent come in, for a piece it is not to ask for itself (an
-// unread_texture2d). Nothing on a GPU, for other threads, or where that block and the piece do
-// not meet.
-__device__ inline void prefetch_placed_next(const texture2d<float4>& destination,
-                                            const texture2d<float4>& piece, long left, long top) {
+// of `piece` that the runner's block after the next one covers, the piece's top-left texel lying
+// at pixel (left, top) of `destination`: they come in while this block and the next run, for a
+// piece the runner is not to ask for itself (an unread_texture2d); a lead of one block left them
+// arriving late. Nothing on a GPU, for other threads, or where that block and the piece do not
+// meet.
+__device__ inline void prefetch_placed_ahead(const texture2d<float4>& destination,
+                                             const texture2d<float4>& piece, long left, long top) {
 #if defined(__CUDACC__)
     (void)destination, (void)piece, (void)left, (void)top;
 #else
     if (gpu::device::block_paths && threadIdx.x == 0 && threadIdx.y == 0 && threadIdx.z == 0) {
         const uint2 next = next_block();
-        detail::prefetch_placed_at(destination, piece, left, top, next.x, next.y);
+        const uint2 after = next_block(next.x, next.y, gridDim.x, gridDim.y);
+        detail::prefetch_placed_at(destination, piece, left, top, after.x, after.y);
     }
 #endif
 }

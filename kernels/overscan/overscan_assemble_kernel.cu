@@ -10,7 +10,7 @@ using talvoren::device::BlockRead;
 using talvoren::device::BlockStore;
 using talvoren::device::for_pixels_in;
 using talvoren::device::gate_block_rows;
-using talvoren::device::prefetch_placed_next;
+using talvoren::device::prefetch_placed_ahead;
 using talvoren::device::texture2d;
 using talvoren::device::unread_texture2d;
 using talvoren::device::written_texture2d;
@@ -91,17 +91,17 @@ extern "C" __global__ void kernel_talvoren_overscan(
         const float open = 1.0f - layer.w;
         return make_float4(open, open, open, 1.0f);
     };
-    // On the cpu each piece's texels under the runner's next block asked for first (it asks for
-    // none of them itself).
-    prefetch_placed_next(destination, left, 0, 0);
-    prefetch_placed_next(destination, right, right_start, 0);
-    prefetch_placed_next(destination, top, left_width, 0);
-    prefetch_placed_next(destination, bottom, left_width, bottom_start);
+    // On the cpu each piece's texels two blocks ahead asked for first (the runner asks for none
+    // of them itself).
+    prefetch_placed_ahead(destination, left, 0, 0);
+    prefetch_placed_ahead(destination, right, right_start, 0);
+    prefetch_placed_ahead(destination, top, left_width, 0);
+    prefetch_placed_ahead(destination, bottom, left_width, bottom_start);
     if (first_opacity > 0.0f) {
-        prefetch_placed_next(destination, first_perforation, 0, 0);
+        prefetch_placed_ahead(destination, first_perforation, 0, 0);
     }
     if (second_opacity > 0.0f) {
-        prefetch_placed_next(destination, second_perforation, second_start, 0);
+        prefetch_placed_ahead(destination, second_perforation, second_start, 0);
     }
     // The opening between the bands, where no strip lies, is one texel of the layer and one of
     // the mask.

@@ -12,7 +12,7 @@ using talvoren::device::BlockStore;
 using talvoren::device::for_pixels_in;
 using talvoren::device::GateOver;
 using talvoren::device::overlaid_block_rows;
-using talvoren::device::prefetch_placed_next;
+using talvoren::device::prefetch_placed_ahead;
 using talvoren::device::texture2d;
 using talvoren::device::unread_texture2d;
 using talvoren::device::with_texels;
@@ -33,8 +33,8 @@ extern "C" __global__ void kernel_talvoren_overscan_overlay(texture2d<float4> so
     const int ox = static_cast<int>(floorf(offset.x + 0.5f));
     const int oy = static_cast<int>(floorf(offset.y + 0.5f));
     const GateOver over{opacity};
-    // On the cpu the overlay's texels under the next block, which the runner does not ask for.
-    prefetch_placed_next(destination, overlay, ox, oy);
+    // On the cpu the overlay's texels two blocks ahead, which the runner does not ask for.
+    prefetch_placed_ahead(destination, overlay, ox, oy);
     if (overlaid_block_rows(source, destination, overlay, ox, oy, false, over)) {
         return;
     }
