@@ -8,6 +8,7 @@
 #include <type_traits>
 
 #include "kernels/device/block_copy.h"
+#include "kernels/device/block_gather.h"
 #include "kernels/device/lanes.h"
 #include "kernels/device/pixel.h"
 
@@ -59,8 +60,9 @@ struct LaidOver {
 // destination may be one texture, whose texels beside the picture are then left as they are; a
 // one-texel source gives its fetch_at texel for every pixel, as BlockFetch reads it. Float textures
 // seen whole, the source of the destination's extent or of one texel; false on a GPU and wherever
-// the per-pixel code must run.
-template <typename Over>
+// the per-pixel code must run. With `Streamed`, a destination other than the source takes its mixed
+// texels past the caches (one the runner does not ask for: a written_texture2d).
+template <bool Streamed = false, typename Over>
 __device__ inline bool overlaid_block_rows(const texture2d<float4>& source,
                                            const texture2d<float4>& destination,
                                            const texture2d<float4>& picture, long left, long top,
@@ -120,6 +122,7 @@ __device__ inline bool overlaid_block_rows(const texture2d<float4>& source,
         const long y = static_cast<long>(to.y0 + j);
         const unsigned char* in = from.row(j);
         unsigned char* out = to.row(j);
+        const detail::RowStore streamed(out);
         const bool inside = covered(y);
         const long ia = inside ? a : x1;
         const long ib = inside ? b : x1;
@@ -155,8 +158,15 @@ __device__ inline bool overlaid_block_rows(const texture2d<float4>& source,
                 value =
                     detail::lanes(over(detail::from_lanes(under), detail::from_lanes(top_texel)));
             }
-            std::memcpy(out + at, &value, sizeof value);
+            if (Streamed && !in_place) {
+                streamed.put(static_cast<std::size_t>(ia - x0 + i), value);
+            } else {
+                std::memcpy(out + at, &value, sizeof value);
+            }
         }
+    }
+    if (Streamed && !in_place) {
+        detail::RowStore::finish();
     }
     return true;
 #endif

@@ -8,6 +8,7 @@
 #include "kernels/device/pixel.h"
 #include "kernels/device/texel_reads.h"
 #include "kernels/device/unread_texture.h"
+#include "kernels/device/written_texture.h"
 #include "kernels/post/picture_prefetch.h"
 #include "talvoren/gpu/device_prelude.h"
 
@@ -21,11 +22,12 @@ using talvoren::device::prefetch_picture_next;
 using talvoren::device::texture2d;
 using talvoren::device::unread_texture2d;
 using talvoren::device::with_texels;
+using talvoren::device::written_texture2d;
 
 // 0 source; 1 destination; 2 picture (fitted); 3 opacity; 4 frame_from_top; 5 picture_from_top;
 // 6 offset (destination pixels). Grid: the destination.
 extern "C" __global__ void kernel_overlay_image(texture2d<float4> source,
-                                                texture2d<float4> destination,
+                                                written_texture2d<float4> destination,
                                                 unread_texture2d<float4> picture, float opacity,
                                                 bool frame_from_top, bool picture_from_top,
                                                 float2 offset) {
@@ -36,7 +38,7 @@ extern "C" __global__ void kernel_overlay_image(texture2d<float4> source,
     const LaidOver over{opacity};
     // On the cpu the picture's texels under the next block, which the runner does not ask for.
     prefetch_picture_next(destination, picture, ox, oy, flip);
-    if (overlaid_block_rows(source, destination, picture, ox, oy, flip, over)) {
+    if (overlaid_block_rows<true>(source, destination, picture, ox, oy, flip, over)) {
         return;
     }
     const BlockFetch<> read_source(source, destination);
