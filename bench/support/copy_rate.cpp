@@ -86,8 +86,10 @@ FrameCopy::~FrameCopy() {
 }
 
 double FrameCopy::seconds() {
-    sync_.arrive_and_wait();
+    // The clock starts before the copiers are let go: read after, it would start only when
+    // this thread is scheduled again, which on a busy or single core is after the copy.
     const auto start = std::chrono::steady_clock::now();
+    sync_.arrive_and_wait();
     sync_.arrive_and_wait();
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
