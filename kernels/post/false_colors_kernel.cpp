@@ -72,8 +72,10 @@ void FalseColorsKernel::set_destination(const Texture& destination) {
     }
     const void* queue = destination->get_command_queue();
     const int resolution = overlay::resolution_class(destination->get_width());
-    set_image(overlay::false_color_gradient_image::instance().get(queue, resolution));
-    scale_->set_image(overlay::false_color_scale_image::instance().get(queue, resolution));
+    auto& gradient = overlay::false_color_gradient_image::instance();
+    auto& scale = overlay::false_color_scale_image::instance();
+    set_image(gradient.get(queue, resolution), gradient);
+    scale_->set_image(scale.get(queue, resolution), scale);
 }
 
 void FalseColorsKernel::process() {

@@ -1,8 +1,10 @@
 #include "kernels/post/overlay_image_cache.h"
 
+#include <algorithm>
 #include <exception>
 #include <vector>
 
+#include "src/platforms/cuda/texture_holder.h"
 #include "src/platforms/cuda/texture_input.h"
 
 namespace talvoren::overlay {
@@ -33,6 +35,27 @@ Texture image_cache::get_in_default_space(const void* command_queue, int resolut
 std::size_t image_cache::decoded() const {
     const std::lock_guard lock(mutex_);
     return entries_.size();
+}
+
+Texture image_cache::fitted(const Texture& image, const TextureDesc& desc, int resample_mode,
+                            const void* command_queue, const std::function<Texture()>& fit) {
+    std::unique_lock lock(mutex_);
+    const auto entry = std::find_if(entries_.begin(), entries_.end(), [&](const auto& candidate) {
+        return image && candidate.second->get_texture() == image;
+    });
+    if (entry == entries_.end()) {
+        lock.unlock();
+        return fit();
+    }
+    const FitKey key{entry->first, resample_mode, reinterpret_cast<std::uintptr_t>(command_queue)};
+    const auto found = fitted_.find(key);
+    if (found != fitted_.end() && found->second->get_width() == desc.width &&
+        found->second->get_height() == desc.height) {
+        return found->second;
+    }
+    Texture texture = fit();
+    fitted_.insert_or_assign(key, texture);
+    return texture;
 }
 
 Texture image_cache::make_texture(const void* command_queue, int resolution,

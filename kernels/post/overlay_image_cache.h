@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -38,6 +39,12 @@ class image_cache {
     // How many pictures this cache has decoded.
     std::size_t decoded() const;
 
+    // The picture fitted to the desc's extent by `fit`, which makes a fitted copy. A picture of
+    // this cache never changes, so its copy is made on the first request and kept, the last size
+    // per resample mode and queue; any other picture is fitted anew.
+    Texture fitted(const Texture& image, const TextureDesc& desc, int resample_mode,
+                   const void* command_queue, const std::function<Texture()>& fit);
+
   protected:
     // The texture of the PNG bytes, decoded on the first request of its key; empty without
     // bytes or when decoding fails (nothing is kept then).
@@ -51,9 +58,14 @@ class image_cache {
     // differ in one share an entry.
     using Key = std::tuple<int, int, std::uintptr_t, std::int32_t>;
 
+    // The picture's entry, the resample mode and the queue the copy is fitted on; the copy's
+    // extent is the rest of its key.
+    using FitKey = std::tuple<Key, int, std::uintptr_t>;
+
     int set_number_;
     mutable std::mutex mutex_;
     std::map<Key, std::shared_ptr<TextureInput>> entries_;
+    std::map<FitKey, Texture> fitted_;
 };
 
 }  // namespace overlay

@@ -5,6 +5,7 @@
 
 #include "kernels/core/pass_kernel.h"
 #include "kernels/core/resample_kernel.h"
+#include "kernels/post/overlay_image_cache.h"
 
 namespace talvoren {
 
@@ -24,6 +25,14 @@ OverlayKernel::~OverlayKernel() = default;
 
 void OverlayKernel::set_image(const Texture& image) {
     image_ = image;
+    set_ = nullptr;
+    fitted_ = nullptr;
+    fit();
+}
+
+void OverlayKernel::set_image(const Texture& image, overlay::image_cache& set) {
+    image_ = image;
+    set_ = &set;
     fitted_ = nullptr;
     fit();
 }
@@ -50,8 +59,12 @@ void OverlayKernel::fit() {
         return;
     }
     const void* queue = destination->get_command_queue();
-    fitted_ = desc.make(queue);
-    ResampleKernel(queue, image_, fitted_, resample_mode_, wait_until_completed_, "").process();
+    const auto resample = [&] {
+        Texture fitted = desc.make(queue);
+        ResampleKernel(queue, image_, fitted, resample_mode_, wait_until_completed_, "").process();
+        return fitted;
+    };
+    fitted_ = set_ ? set_->fitted(image_, desc, resample_mode_, queue, resample) : resample();
     if (destination->get_width() == desc.width) {
         offset_ = {0.0f, (height - static_cast<float>(desc.height)) * 0.5f};
     } else {

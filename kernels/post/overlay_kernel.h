@@ -7,10 +7,15 @@
 
 namespace talvoren {
 
+namespace overlay {
+class image_cache;
+}
+
 // Lays a picture over the frame ("kernel_overlay_image"): the picture is resampled to fit inside
 // the destination with its aspect kept, centred, and blended at an opacity. Each new picture or
-// destination fits it anew. Without a fitted picture (none given, or none decoded) the source is
-// copied to the destination, or nothing is done when they are one texture.
+// destination fits it anew, unless it is a picture set's, whose fitted copy the set keeps for
+// every kernel of the same size. Without a fitted picture (none given, or none decoded) the source
+// is copied to the destination, or nothing is done when they are one texture.
 class OverlayKernel : public Kernel {
   public:
     struct Args {
@@ -29,6 +34,8 @@ class OverlayKernel : public Kernel {
     ~OverlayKernel() override;
 
     void set_image(const Texture& image);
+    // A picture of the set, which never changes: its fitted copy is shared through the set.
+    void set_image(const Texture& image, overlay::image_cache& set);
     void set_destination(const Texture& destination) override;
     using Kernel::process;
     void process() override;
@@ -42,6 +49,7 @@ class OverlayKernel : public Kernel {
     void fit();
 
     Texture image_;
+    overlay::image_cache* set_ = nullptr;
     Texture fitted_;
     int resample_mode_;
     Options options_;
