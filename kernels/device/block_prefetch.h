@@ -27,19 +27,16 @@ __device__ inline void prefetch_rows(const void* first, std::size_t row_bytes, l
         }
     }
 }
-#endif
 
-// On the cpu, while the block paths are on, the block's first thread asks for the block's
-// texels of `texture` (a texture of the launch's extent, seen whole); nothing on a GPU.
-template <bool ForWrite = false>
-__device__ inline void prefetch_block(const texture2d<float4>& texture) {
-#if defined(__CUDACC__)
-    (void)texture;
-#else
-    const unsigned long long x0 = static_cast<unsigned long long>(blockIdx.x) * blockDim.x;
-    const unsigned long long y0 = static_cast<unsigned long long>(blockIdx.y) * blockDim.y;
-    if (!gpu::device::block_paths || threadIdx.x != 0 || threadIdx.y != 0 || threadIdx.z != 0 ||
-        x0 >= texture.width || y0 >= texture.height) {
+namespace detail {
+
+// Asks for the texels of `texture` (of the launch's extent, seen whole) under block (bx, by).
+template <bool ForWrite>
+__device__ inline void prefetch_block_at(const texture2d<float4>& texture, unsigned bx,
+                                         unsigned by) {
+    const unsigned long long x0 = static_cast<unsigned long long>(bx) * blockDim.x;
+    const unsigned long long y0 = static_cast<unsigned long long>(by) * blockDim.y;
+    if (x0 >= texture.width || y0 >= texture.height) {
         return;
     }
     const DirectTexels texels(texture);
@@ -53,6 +50,22 @@ __device__ inline void prefetch_block(const texture2d<float4>& texture) {
         min(static_cast<unsigned long long>(blockDim.y), texture.height - y0);
     prefetch_rows<ForWrite>(texels.texels + y0 * texels.row_bytes + x0 * texel, texels.row_bytes,
                             static_cast<long>(rows), static_cast<std::size_t>(columns) * texel);
+}
+
+}  // namespace detail
+#endif
+
+// On the cpu, while the block paths are on, the block's first thread asks for the block's
+// texels of `texture` (a texture of the launch's extent, seen whole); nothing on a GPU.
+template <bool ForWrite = false>
+__device__ inline void prefetch_block(const texture2d<float4>& texture) {
+#if defined(__CUDACC__)
+    (void)texture;
+#else
+    if (!gpu::device::block_paths || threadIdx.x != 0 || threadIdx.y != 0 || threadIdx.z != 0) {
+        return;
+    }
+    detail::prefetch_block_at<ForWrite>(texture, blockIdx.x, blockIdx.y);
 #endif
 }
 

@@ -5,41 +5,11 @@
 // block's rows only.
 #pragma once
 
-#include <cstddef>
-
 #include "kernels/device/block_prefetch.h"
 #include "kernels/device/next_block.h"
 #include "kernels/device/pixel.h"
 
 namespace talvoren::device {
-
-#if !defined(__CUDACC__)
-namespace detail {
-
-// Asks for the texels of `texture` (of the launch's extent, seen whole) under block (bx, by).
-template <bool ForWrite>
-__device__ inline void prefetch_block_at(const texture2d<float4>& texture, unsigned bx,
-                                         unsigned by) {
-    const unsigned long long x0 = static_cast<unsigned long long>(bx) * blockDim.x;
-    const unsigned long long y0 = static_cast<unsigned long long>(by) * blockDim.y;
-    if (x0 >= texture.width || y0 >= texture.height) {
-        return;
-    }
-    const DirectTexels texels(texture);
-    if (texels.texels == nullptr) {
-        return;
-    }
-    const std::size_t texel = texels.half ? sizeof(ushort4) : sizeof(float4);
-    const unsigned long long columns =
-        min(static_cast<unsigned long long>(blockDim.x), texture.width - x0);
-    const unsigned long long rows =
-        min(static_cast<unsigned long long>(blockDim.y), texture.height - y0);
-    prefetch_rows<ForWrite>(texels.texels + y0 * texels.row_bytes + x0 * texel, texels.row_bytes,
-                            static_cast<long>(rows), static_cast<std::size_t>(columns) * texel);
-}
-
-}  // namespace detail
-#endif
 
 // On the cpu, while the block paths are on, the block's first thread asks for the rows of the
 // block after the next one of the sources of the destination's extent, and of the destination
