@@ -15,6 +15,8 @@
 
 namespace talvoren::ofx {
 
+class Interaction;
+
 // The base of the parameter contexts: one per effect section, which defines the section's
 // parameters, reacts to their changes and writes their values into the State. A context built
 // without an effect instance (by the factory) serves describe only; one built with an instance
@@ -57,6 +59,11 @@ class EffectContext {
     // The process-wide default State the sliders take their defaults and ranges from.
     virtual const State& defaults() { return default_state(); }
     virtual ~EffectContext() = default;
+
+    // The effect instance this context belongs to, as the plug-in's instance; null for a
+    // describe-only context or an effect of another type. Defined beside the instance class,
+    // in the OpenFX layer above this library.
+    Interaction* get_interaction() const;
 
   protected:
     // The identity every override starts from.

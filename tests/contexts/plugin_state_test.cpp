@@ -62,6 +62,13 @@ class PluginStateTest : public FilterPluginFixture {
     }
 };
 
+TEST_F(PluginStateTest, AContextOfTheInstanceReachesItAndADescribeOnlyOneNothing) {
+    const talvoren::ofx::EffectContext of_instance(0, 0, nullptr, &interaction());
+    EXPECT_EQ(of_instance.get_interaction(), &interaction());
+    const talvoren::ofx::EffectContext describe_only(0, 0, nullptr, nullptr);
+    EXPECT_EQ(describe_only.get_interaction(), nullptr);
+}
+
 TEST_F(PluginStateTest, EveryParameterLandsInItsStateFieldAtRender) {
     edit("bloomProfileSelector", std::string("custom"));
     double value = 3.0;
