@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <exception>
-#include <initializer_list>
+#include <iterator>
 #include <opencv2/core.hpp>
 #include <opencv2/imgcodecs.hpp>
 #include <opencv2/imgproc.hpp>
@@ -93,18 +93,16 @@ void build_decoder_list_once() {
     static_cast<void>(built);
 }
 
-// Bytes that OpenCV would hand to its DICOM decoder: "DICM" after the 128-byte preamble, and
-// none of the signatures of the decoders it tries first. That decoder's library asserts on a
-// damaged file, which aborts the whole process; no image of ours is a DICOM file.
+// Bytes that OpenCV may hand to its DICOM decoder: "DICM" after the 128-byte preamble, whatever
+// comes before it (a decoder that is built in but switched off, as OpenEXR's, claims nothing).
+// That decoder's library asserts on a damaged file, which aborts the whole process; no image of
+// ours is a DICOM file.
 bool reaches_dicom_decoder(const std::vector<std::uint8_t>& encoded) {
-    const auto has = [&](std::size_t at, std::initializer_list<std::uint8_t> magic) {
-        return encoded.size() >= at + magic.size() &&
-               std::equal(magic.begin(), magic.end(), encoded.begin() + static_cast<long>(at));
-    };
-    const bool named_first = has(0, {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'}) ||
-                             has(0, {0xff, 0xd8, 0xff}) || has(0, {'I', 'I', 42, 0}) ||
-                             has(0, {'M', 'M', 0, 42}) || has(0, {0x76, 0x2f, 0x31, 0x01});
-    return !named_first && has(128, {'D', 'I', 'C', 'M'});
+    constexpr std::size_t preamble = 128;
+    constexpr std::uint8_t magic[] = {'D', 'I', 'C', 'M'};
+    return encoded.size() >= preamble + sizeof magic &&
+           std::equal(std::begin(magic), std::end(magic),
+                      encoded.begin() + static_cast<long>(preamble));
 }
 
 Error decode_into(const std::vector<std::uint8_t>& encoded, TextureDesc::PixelFormat format,

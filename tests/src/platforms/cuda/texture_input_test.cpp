@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <opencv2/core.hpp>
 #include <opencv2/imgcodecs.hpp>
 #include <string>
@@ -141,9 +143,10 @@ TEST_F(TextureInputTest, BytesThatAreNoImageKeepTheTexture) {
 }
 
 TEST_F(TextureInputTest, BytesForTheDicomDecoderAreRefusedBeforeIt) {
-    // A damaged PNG with "DICM" after the 128-byte preamble, as the fuzzer made it: the DICOM
-    // decoder's library asserted on it and aborted the process.
-    const std::vector<std::uint8_t> bytes{
+    // A damaged PNG with "DICM" after the 128-byte preamble, as the fuzzer made it, and the
+    // same after OpenEXR's magic number (its decoder is switched off): the DICOM decoder's
+    // library asserted on both and aborted the process.
+    const std::vector<std::uint8_t> damaged_png{
         0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0x25,
         0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff,
         0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff,
@@ -153,15 +156,20 @@ TEST_F(TextureInputTest, BytesForTheDicomDecoderAreRefusedBeforeIt) {
         0x52, 0xf8, 0x00, 0x00, 0x00, 0x0e, 0x49, 0x44, 0x41, 0x54, 0x79, 0x9c, 0x63, 0x60, 0xf8,
         0xcf, 0xd0, 0xe0, 0x00, 0x00, 0x05, 0x42, 0x01, 0xc0, 0x70, 0x36, 0x36, 0xd6, 0x00, 0x00,
         0x00, 0x00, 0x49, 0x45, 0x4e, 0x44, 0xae, 0x42, 0x44, 0x49, 0x43, 0x4d, 0x60, 0x82};
-    std::vector<std::uint8_t> pixels;
-    std::size_t width = 1;
-    std::size_t height = 1;
-    std::size_t channels = 1;
-    EXPECT_EQ(TextureInput::decode_image(bytes, TextureDesc::rgba32_float, pixels, width, height,
-                                         channels)
-                  .value(),
-              400);
-    EXPECT_EQ(width + height + channels, 0u);
+    std::vector<std::uint8_t> after_exr_magic = damaged_png;
+    const std::uint8_t exr_magic[] = {0x76, 0x2f, 0x31, 0x01};
+    std::copy(std::begin(exr_magic), std::end(exr_magic), after_exr_magic.begin());
+    for (const std::vector<std::uint8_t>& bytes : {damaged_png, after_exr_magic}) {
+        std::vector<std::uint8_t> pixels;
+        std::size_t width = 1;
+        std::size_t height = 1;
+        std::size_t channels = 1;
+        EXPECT_EQ(TextureInput::decode_image(bytes, TextureDesc::rgba32_float, pixels, width,
+                                             height, channels)
+                      .value(),
+                  400);
+        EXPECT_EQ(width + height + channels, 0u);
+    }
 }
 
 TEST_F(TextureInputTest, DecodeImageReturnsTheConvertedPixels) {
